@@ -1,0 +1,30 @@
+#pragma once
+// The subcommands of rosterpad-cli. Each takes its own arguments (without the program and command
+// names), prints its result on stdout, and returns the exit code: 0 success, 1 a user error with
+// one clear line on stderr. A command raises UsageError for arguments it cannot take.
+
+#include <QStringList>
+
+#include "model/rosterpad_error.h"
+
+namespace cli {
+
+class UsageError : public rp::RosterpadError {
+ public:
+  using rp::RosterpadError::RosterpadError;
+};
+
+struct Command {
+  const char* name;
+  const char* summary;  // one line for the overview
+  const char* help;     // full --help text
+  int (*run)(const QStringList& args);
+};
+
+int RunDump(const QStringList& args);
+int RunImport(const QStringList& args);
+
+extern const char kDumpHelp[];
+extern const char kImportHelp[];
+
+}  // namespace cli

@@ -1,0 +1,75 @@
+// rosterpad-cli import FILE.json -o OUT.LRM [--clean]
+
+#include <QFile>
+
+#include <cstdio>
+
+#include "cli/cli_command.h"
+#include "cli/record_json.h"
+#include "model/file_reason.h"
+#include "model/lrm_file.h"
+#include "model/lrm_store_check.h"
+
+namespace cli {
+
+const char kImportHelp[] =
+    "usage: rosterpad-cli import FILE.json -o OUT.LRM [--clean]\n"
+    "\n"
+    "Writes the record of a JSON object as 'dump' prints it. Missing keys are empty; a family\n"
+    "array of fewer than 12 entries is padded with empty entries. OUT gets the extension .LRM\n"
+    "appended unless it already ends in .LRM (any letter case).\n"
+    "\n"
+    "The file format has no escape, so a record it cannot hold is refused and nothing is written:\n"
+    "a '\"' in any value, '#' or '@' in an education field, '@' in a family entry, a character\n"
+    "outside GBK. With --clean, '\"', '#' and '@' are replaced by their full-width forms (each\n"
+    "replacement reported on stderr); characters outside GBK are still refused.\n";
+
+int RunImport(const QStringList& args) {
+  QString input, output;
+  bool clean = false;
+  for (int i = 0; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("-o") && i + 1 < args.size()) {
+      output = args[++i];
+    } else if (args[i] == QLatin1String("--clean")) {
+      clean = true;
+    } else if (!args[i].startsWith(QLatin1Char('-')) && input.isEmpty()) {
+      input = args[i];
+    } else {
+      throw UsageError("unexpected argument '" + args[i].toStdString() + "'");
+    }
+  }
+  if (input.isEmpty() || output.isEmpty()) throw UsageError("expects FILE.json and -o OUT.LRM");
+
+  QFile file(input);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw rp::RosterpadError("无法打开文件: " + input.toStdString() + "\n" + file.errorString().toStdString());
+  }
+  std::vector<rp::StoreProblem> problems;
+  rp::TRmspbRecord record = RecordFromJson(file.readAll(), input, problems);
+
+  if (clean) {
+    for (const auto& r : rp::CleanLrmProblems(record)) {
+      std::fprintf(stderr, "rosterpad-cli import: field %s: replaced %s by %s\n", r.field.c_str(),
+                   r.character.c_str(), r.replacement.c_str());
+    }
+  }
+  for (const auto& p : rp::FindLrmProblems(record)) problems.push_back(p);
+  if (!problems.empty()) {
+    std::fprintf(stderr, "rosterpad-cli import: %s cannot be stored, nothing written:\n",
+                 input.toUtf8().constData());
+    for (const auto& p : problems) std::fprintf(stderr, "  %s\n", p.Describe().c_str());
+    if (!clean) {
+      for (const auto& p : problems) {
+        if (p.cleanable) {
+          std::fprintf(stderr, "  (--clean replaces the characters that have full-width forms)\n");
+          break;
+        }
+      }
+    }
+    return 1;
+  }
+  rp::WriteLrmRecord(rp::WithLrmExtension(output.toStdString()), record);
+  return 0;
+}
+
+}  // namespace cli

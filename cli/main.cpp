@@ -1,0 +1,67 @@
+// rosterpad-cli: the record and report engine without windows.
+
+#include <QGuiApplication>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "cli/cli_command.h"
+#include "report/fonts.h"
+
+namespace {
+
+const cli::Command kCommands[] = {
+    {"dump", "print an .LRM record as JSON", cli::kDumpHelp, cli::RunDump},
+    {"import", "write an .LRM record from JSON", cli::kImportHelp, cli::RunImport},
+};
+
+void PrintOverview(FILE* to) {
+  std::fprintf(to, "usage: rosterpad-cli COMMAND [ARGS...]\n\ncommands:\n");
+  for (const auto& c : kCommands) std::fprintf(to, "  %-10s %s\n", c.name, c.summary);
+  std::fprintf(to, "\n'rosterpad-cli COMMAND --help' describes one command.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    // Qt wants a private runtime folder even without a display; make the one it would pick.
+    QByteArray dir = "/tmp/runtime-" + QByteArray::number(getuid());
+    mkdir(dir.constData(), 0700);
+    qputenv("XDG_RUNTIME_DIR", dir);
+  }
+  QGuiApplication app(argc, argv);
+  report::InstallFontSubstitutions();
+
+  QStringList args = QCoreApplication::arguments();
+  args.removeFirst();
+  if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+    PrintOverview(args.isEmpty() ? stderr : stdout);
+    return args.isEmpty() ? 1 : 0;
+  }
+  const QString name = args.takeFirst();
+  for (const auto& c : kCommands) {
+    if (name != QLatin1String(c.name)) continue;
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+      std::fputs(c.help, stdout);
+      return 0;
+    }
+    try {
+      return c.run(args);
+    } catch (const cli::UsageError& e) {
+      std::fprintf(stderr, "rosterpad-cli %s: %s\n%s", c.name, e.what(), c.help);
+      return 1;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "rosterpad-cli %s: %s\n", c.name, e.what());
+      return 1;
+    }
+  }
+  std::fprintf(stderr, "rosterpad-cli: unknown command '%s'\n", name.toUtf8().constData());
+  PrintOverview(stderr);
+  return 1;
+}

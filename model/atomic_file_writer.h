@@ -1,0 +1,21 @@
+#pragma once
+// Writes a file the user keeps so that a failure never leaves a half-written file: the bytes go to
+// a temporary file in the same folder, which is flushed to disk and then renamed over the target.
+
+#include <string>
+
+namespace rp {
+
+// Replaces the file at `path` with `bytes`. On success the file holds exactly `bytes` (a new file
+// gets mode 0666 less the umask, a replaced one keeps its mode). On any failure the old file is
+// left byte for byte as it was, the temporary file is removed, and FileError is raised naming the
+// file and the system's reason.
+void WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+// Stages of a write, for tests that make one of them fail.
+enum class AtomicWriteStage { None, Open, Write, Flush, Rename };
+
+// Makes the next writes fail at `stage` as if the system had refused it (None switches it off).
+void SetAtomicWriteFailureForTesting(AtomicWriteStage stage);
+
+}  // namespace rp

@@ -1,0 +1,24 @@
+#pragma once
+// Runs the built rosterpad-cli as a child process and captures what it prints.
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct CliResult {
+  int exitCode = -1;
+  std::string out;  // standard output, bytes as printed
+  std::string err;  // standard error
+};
+
+// Runs rosterpad-cli with the given arguments (no shell involved) and waits for it.
+CliResult RunCli(const std::vector<std::string>& args);
+
+// A fresh empty folder under the system's temporary folder, removed by the caller or left for the OS.
+std::string MakeTempDir();
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+}  // namespace testsupport
