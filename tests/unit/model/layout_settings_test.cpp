@@ -93,6 +93,17 @@ TEST_F(LayoutSettingsFile, NoFileGivesTheDefaults) {
   ExpectDefaultMargins(s);
 }
 
+TEST(LayoutSettings, TheShippedFileHoldsTheDefaults) {
+  const std::string path = std::string(ROSTERPAD_SOURCE_DIR) + "/resources/Zolv.ini";
+  ASSERT_TRUE(IniFile::Load(path).found()) << path;
+  LayoutSettings s;
+  report::ReadLayoutSettings(path, s);
+  EXPECT_EQ(s.FResumeSizeA4, kDefaultResumeA4);
+  EXPECT_EQ(s.FRegisterSizeA4, kDefaultRegisterA4);
+  EXPECT_EQ(s.FResumeSizeB5, kDefaultResumeB5);
+  ExpectDefaultMargins(s);
+}
+
 TEST_F(LayoutSettingsFile, ReadsAFileAndReadingTwiceGivesTheSameResult) {
   std::string path = WriteZolv(
       "[A4简历]\r\nLine1=40,12\r\n[a4登记表]\r\nline5=100,6\r\n[A4页边距]\r\n左=25.5\r\n"
