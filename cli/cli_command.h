@@ -23,8 +23,10 @@ struct Command {
 
 int RunDump(const QStringList& args);
 int RunImport(const QStringList& args);
+int RunTemplate(const QStringList& args);
 
 extern const char kDumpHelp[];
 extern const char kImportHelp[];
+extern const char kTemplateHelp[];
 
 }  // namespace cli

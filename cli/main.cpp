@@ -17,6 +17,7 @@ namespace {
 const cli::Command kCommands[] = {
     {"dump", "print an .LRM record as JSON", cli::kDumpHelp, cli::RunDump},
     {"import", "write an .LRM record from JSON", cli::kImportHelp, cli::RunImport},
+    {"template", "list or render a report template", cli::kTemplateHelp, cli::RunTemplate},
 };
 
 void PrintOverview(FILE* to) {

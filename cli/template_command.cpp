@@ -1,0 +1,111 @@
+// rosterpad-cli template FILE.fr3 [--names] [-o OUT.pdf|OUT.png] [--dpi N]
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli_command.h"
+#include "cli/json_text.h"
+#include "report/page_export.h"
+#include "report/prepared_pages.h"
+#include "report/template_reader.h"
+
+namespace cli {
+
+const char kTemplateHelp[] =
+    "usage: rosterpad-cli template FILE.fr3 [--names] [-o OUT.pdf|OUT.png] [--dpi N]\n"
+    "\n"
+    "Reads a report template and shows what it holds; warnings about parts of the file that are\n"
+    "skipped go to stderr.\n"
+    "  --names     print every band and view of the printable pages as a JSON array of objects\n"
+    "              {name, kind, page, x, y, w, h, visible}: page 1 is the first printable page,\n"
+    "              x, y, w, h are millimetres on the paper (margins and band included).\n"
+    "  -o OUT      render the template unfilled to OUT.pdf, or to OUT.png (one file per page:\n"
+    "              OUT-1.png, OUT-2.png, ... when there are several pages).\n"
+    "  --dpi N     resolution of PNG output (default 150).\n"
+    "Without --names or -o, prints a one-line summary.\n";
+
+namespace {
+
+std::string Mm(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
+}  // namespace
+
+int RunTemplate(const QStringList& args) {
+  QString file, out;
+  bool names = false;
+  double dpi = 150;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == QLatin1String("--names")) {
+      names = true;
+    } else if (a == QLatin1String("-o")) {
+      if (++i >= args.size()) throw UsageError("-o needs a file name");
+      out = args[i];
+    } else if (a == QLatin1String("--dpi")) {
+      bool ok = false;
+      if (++i < args.size()) dpi = args[i].toDouble(&ok);
+      if (!ok || dpi < 10 || dpi > 1200) throw UsageError("--dpi needs a number from 10 to 1200");
+    } else if (a.startsWith(QLatin1Char('-'))) {
+      throw UsageError("unknown option " + a.toStdString());
+    } else if (file.isEmpty()) {
+      file = a;
+    } else {
+      throw UsageError("expects one template file");
+    }
+  }
+  if (file.isEmpty()) throw UsageError("expects a template file");
+  if (!out.isEmpty() && !out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) &&
+      !out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+    throw UsageError("-o takes a .pdf or .png file name");
+  }
+
+  std::vector<std::string> warnings;
+  const report::Report report = report::ReadTemplateFile(file, &warnings);
+  for (const auto& w : warnings) std::fprintf(stderr, "rosterpad-cli template: warning: %s\n", w.c_str());
+
+  if (names) {
+    std::string json = "[";
+    bool first = true;
+    for (const auto& placed : report::PlaceObjects(report)) {
+      const report::ReportObject& o = *placed.Object;
+      json += first ? "\n" : ",\n";
+      first = false;
+      json += "  {\"name\": " + JsonString(o.Name.toStdString()) + ", \"kind\": \"" + report::KindName(o.Kind()) +
+              "\", \"class\": " + JsonString(o.ClassName.toStdString()) +
+              ", \"page\": " + std::to_string(placed.PageNumber) + ", \"x\": " + Mm(placed.Rect.x()) +
+              ", \"y\": " + Mm(placed.Rect.y()) + ", \"w\": " + Mm(placed.Rect.width()) +
+              ", \"h\": " + Mm(placed.Rect.height()) + ", \"visible\": " + (placed.Shown ? "true" : "false") + "}";
+    }
+    json += first ? "]\n" : "\n]\n";
+    std::fwrite(json.data(), 1, json.size(), stdout);
+  }
+  if (!out.isEmpty()) {
+    const report::PreparedPages pages = report::BuildPages(report);
+    if (out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+      report::ExportPdf(pages, out);
+      std::fprintf(stderr, "wrote %s (%d pages)\n", out.toUtf8().constData(), pages.Count());
+    } else {
+      for (const QString& written : report::ExportPng(pages, out, dpi)) {
+        std::fprintf(stderr, "wrote %s\n", written.toUtf8().constData());
+      }
+    }
+  }
+  if (!names && out.isEmpty()) {
+    int printable = 0;
+    for (const auto& page : report.Pages) printable += page->IsPrintable() ? 1 : 0;
+    std::printf("%s: %d printable pages, %zu objects, %zu warnings\n", file.toUtf8().constData(), printable,
+                report::PlaceObjects(report).size(), warnings.size());
+  }
+  return 0;
+}
+
+}  // namespace cli

@@ -1,0 +1,103 @@
+#include "report/page_export.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "model/atomic_file_writer.h"
+#include "model/rosterpad_error.h"
+#include "report/page_renderer.h"
+
+namespace report {
+
+namespace {
+
+constexpr int kPdfResolution = 1200;
+
+QPageLayout LayoutFor(const PreparedPage& page) {
+  const QPageSize size(QSizeF(page.PaperWidth, page.PaperHeight), QPageSize::Millimeter, QString(),
+                       QPageSize::ExactMatch);
+  return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+}  // namespace
+
+QByteArray RenderPdf(const PreparedPages& pages) {
+  if (pages.Pages.empty()) throw rp::RosterpadError("没有可输出的页面");
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kPdfResolution);
+    writer.setCreator(QStringLiteral("Rosterpad"));
+    writer.setPageLayout(LayoutFor(pages.Pages.front()));
+    QPainter painter;
+    if (!painter.begin(&writer)) throw rp::RosterpadError("无法生成 PDF");
+    for (std::size_t i = 0; i < pages.Pages.size(); ++i) {
+      const PreparedPage& page = pages.Pages[i];
+      if (i > 0) {
+        writer.setPageLayout(LayoutFor(page));
+        if (!writer.newPage()) throw rp::RosterpadError("无法生成 PDF");
+      }
+      painter.resetTransform();
+      painter.scale(kPdfResolution / 25.4, kPdfResolution / 25.4);
+      RenderPage(painter, page);
+    }
+    if (!painter.end()) throw rp::RosterpadError("无法生成 PDF");
+  }
+  return bytes;
+}
+
+void ExportPdf(const PreparedPages& pages, const QString& path) {
+  QByteArray bytes;
+  try {
+    bytes = RenderPdf(pages);
+  } catch (const rp::RosterpadError& e) {
+    throw rp::FileError(path.toStdString(), std::string(e.what()) + ": " + path.toStdString());
+  }
+  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString());
+}
+
+QImage RenderPageImage(const PreparedPage& page, double dpi) {
+  if (!(dpi >= 10 && dpi <= 1200)) throw rp::RosterpadError("分辨率必须在 10 到 1200 dpi 之间");
+  const QSize size(std::max(1, qRound(page.PaperWidth / 25.4 * dpi)), std::max(1, qRound(page.PaperHeight / 25.4 * dpi)));
+  QImage image(size, QImage::Format_RGB32);
+  image.setDotsPerMeterX(qRound(dpi / 0.0254));
+  image.setDotsPerMeterY(qRound(dpi / 0.0254));
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.scale(dpi / 25.4, dpi / 25.4);
+  RenderPage(painter, page);
+  painter.end();
+  return image;
+}
+
+QStringList ExportPng(const PreparedPages& pages, const QString& path, double dpi) {
+  if (pages.Pages.empty()) throw rp::FileError(path.toStdString(), "没有可输出的页面: " + path.toStdString());
+  QStringList written;
+  const QFileInfo info(path);
+  for (std::size_t i = 0; i < pages.Pages.size(); ++i) {
+    QString target = path;
+    if (pages.Pages.size() > 1) {
+      const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+      const QString stem = suffix.isEmpty() ? path : path.left(path.size() - suffix.size());
+      target = stem + QLatin1Char('-') + QString::number(i + 1) + suffix;
+    }
+    const QImage image = RenderPageImage(pages.Pages[i], dpi);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+      throw rp::FileError(target.toStdString(), "无法生成 PNG: " + target.toStdString());
+    }
+    rp::WriteFileAtomically(target.toStdString(), bytes.toStdString());
+    written << target;
+  }
+  return written;
+}
+
+}  // namespace report

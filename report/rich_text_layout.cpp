@@ -1,0 +1,84 @@
+#include "report/rich_text_layout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include "report/page_renderer.h"
+#include "report/rich_view.h"
+
+namespace report {
+
+namespace {
+
+constexpr double kTwipsPerPx = 15;  // 1440 twips per inch, 96 px per inch
+
+QTextCharFormat CharFormat(const RichCharFormat& f) {
+  QTextCharFormat c;
+  FontSpec spec;
+  spec.Name = f.FontName;
+  spec.Size = f.Size;
+  spec.Bold = f.Bold;
+  spec.Italic = f.Italic;
+  spec.Underline = f.Underline;
+  c.setFont(MakeFont(spec));
+  return c;
+}
+
+QTextBlockFormat BlockFormat(const RichParaFormat& p) {
+  QTextBlockFormat b;
+  b.setLeftMargin(p.LeftIndent / kTwipsPerPx);
+  b.setTextIndent(p.FirstIndent / kTwipsPerPx);
+  b.setRightMargin(p.RightIndent / kTwipsPerPx);
+  b.setTopMargin(0);
+  b.setBottomMargin(0);
+  switch (p.Align) {
+    case RichAlign::Left: b.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute); break;
+    case RichAlign::Center: b.setAlignment(Qt::AlignHCenter); break;
+    case RichAlign::Right: b.setAlignment(Qt::AlignRight | Qt::AlignAbsolute); break;
+    case RichAlign::Justify: b.setAlignment(Qt::AlignJustify); break;
+  }
+  return b;
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> MakeRichDocument(const RichView& view, double widthPx) {
+  auto doc = std::make_unique<QTextDocument>();
+  doc->documentLayout()->setPaintDevice(TextLayoutDevice());
+  doc->setDocumentMargin(0);
+  doc->setUndoRedoEnabled(false);
+  doc->setDefaultFont(MakeFont(FontSpec{view.DefaultChar.FontName, view.DefaultChar.Size}));
+  QTextOption option = doc->defaultTextOption();
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  doc->setDefaultTextOption(option);
+  QTextCursor cursor(doc.get());
+  bool first = true;
+  for (const RichParagraph& p : view.Paragraphs) {
+    if (first) {
+      cursor.setBlockFormat(BlockFormat(p.Para));
+      cursor.setBlockCharFormat(CharFormat(p.Char));
+      first = false;
+    } else {
+      cursor.insertBlock(BlockFormat(p.Para), CharFormat(p.Char));
+    }
+    cursor.insertText(p.Text, CharFormat(p.Char));
+  }
+  doc->setTextWidth(widthPx > 1 ? widthPx : 1);
+  return doc;
+}
+
+int RichLineCount(const RichView& view, double widthPx) {
+  if (view.Paragraphs.empty()) return 0;
+  auto doc = MakeRichDocument(view, widthPx);
+  int lines = 0;
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    doc->documentLayout()->blockBoundingRect(block);  // makes sure the block is laid out
+    lines += std::max(1, block.layout()->lineCount());
+  }
+  return lines;
+}
+
+}  // namespace report

@@ -1,0 +1,25 @@
+#pragma once
+// Reads template files (the report kit's .fr3 XML) into a Report, leniently: attribute values that
+// are not valid UTF-8 are taken as GBK, numbers may use ',' or '.', unknown elements and attributes
+// are skipped with a warning, and a script is never run.
+
+#include <QByteArray>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "report/report.h"
+
+namespace report {
+
+// The report held by `bytes`. `fileName` only names the file in messages. A file that is not XML,
+// is not a report template, or inherits from a parent template raises rp::RosterpadError naming the
+// file and the line. Warnings (UTF-8, one line each, with their line) are appended to `warnings`.
+Report ReadTemplate(const QByteArray& bytes, const QString& fileName, std::vector<std::string>* warnings = nullptr);
+
+// Reads the template file at `path`: rp::FileError when it cannot be opened or read, otherwise as
+// ReadTemplate.
+Report ReadTemplateFile(const QString& path, std::vector<std::string>* warnings = nullptr);
+
+}  // namespace report

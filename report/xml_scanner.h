@@ -1,0 +1,30 @@
+#pragma once
+// A lenient reader for the XML of template files. It works on bytes: attribute values come out with
+// their character references resolved but otherwise as the file holds them, so that the template
+// reader can decide between UTF-8 and GBK for each value. It never fails for the bytes of a value.
+
+#include <QByteArray>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace report {
+
+struct XmlElement {
+  QByteArray Name;
+  std::vector<std::pair<QByteArray, QByteArray>> Attributes;  // in file order, references resolved
+  int Line = 0;                                               // line of the start tag, from 1
+  std::vector<std::unique_ptr<XmlElement>> Children;
+};
+
+// Parses `bytes` into the root element. A structural fault (the file is not XML, a tag that is not
+// closed, a mismatched end tag) raises XmlSyntaxError with the line of the fault.
+std::unique_ptr<XmlElement> ParseXml(const QByteArray& bytes);
+
+struct XmlSyntaxError {
+  int Line;
+  QByteArray Message;
+};
+
+}  // namespace report
