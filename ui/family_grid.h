@@ -1,0 +1,50 @@
+#pragma once
+// The family-member table: 6 columns by 13 rows addressed as (column, row). Row 0 is the fixed
+// header row, column 0 the fixed column of row numbers; rows 1 to 12 hold family entries 1 to 12
+// and columns 1 to 5 their fields. Row 0 is the table's header, so it stays in view when the rows
+// scroll.
+
+#include <QTableWidget>
+
+namespace ui {
+
+class TFamilyGrid : public QTableWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kColCount = 6;
+  static constexpr int kRowCount = 13;  // header row included
+
+  explicit TFamilyGrid(QWidget* parent = nullptr);
+
+  // Writes the header texts into row 0.
+  void WriteHeaderRow();
+
+  // Text of a cell; column 0 to 5, row 0 to 12. Outside the table: empty (Cells) or ignored.
+  QString Cells(int col, int row) const;
+  void SetCells(int col, int row, const QString& text);
+
+  // The current row 1 to 12 (the row of the focused cell) and setting it; the column stays.
+  int Row() const;
+  void SetRow(int row);
+
+  // True once a cell edit ended with a text other than the cell's text when the edit began;
+  // never false again.
+  bool Modified() const { return modified_; }
+
+  // The row commands on the current row. They move columns 1 to 5 only; column 0 keeps its
+  // numbers. MoveUp and MoveDown return false (and change nothing) on row 1 and row 12.
+  bool MoveUp();
+  bool MoveDown();
+  void DeleteRow();
+  void InsertRow();
+
+ private:
+  friend class FamilyCellDelegate;
+  void SwapRows(int a, int b);
+  void CopyRow(int from, int to);
+  void EmptyRow(int row);
+
+  bool modified_ = false;
+};
+
+}  // namespace ui
