@@ -1,0 +1,157 @@
+// Building pages and drawing them: positions, snapshots, PDF text, PNG pixels.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "model/gbk.h"
+#include "model/rosterpad_error.h"
+#include "report/memo_view.h"
+#include "report/page_export.h"
+#include "report/prepared_pages.h"
+#include "report/rich_text_layout.h"
+#include "report/rich_view.h"
+#include "report/set_memo_text.h"
+#include "report/template_reader.h"
+
+namespace report {
+namespace {
+
+const QString kSampleForm = QStringLiteral(ROSTERPAD_FIXTURES_DIR "/templates/sample_form.fr3");
+
+QString PdfText(const QByteArray& pdf) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("x.pdf"));
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(pdf);
+  f.close();
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+  EXPECT_TRUE(p.waitForFinished(60000));
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST(BuildPages, ViewsAtTheirPlaceOnThePaper) {
+  const Report r = ReadTemplateFile(kSampleForm);
+  const PreparedPages pages = BuildPages(r);
+  ASSERT_EQ(pages.Count(), 1);
+  EXPECT_EQ(pages.Pages[0].PaperWidth, 210);
+  const PreparedView* memo1 = nullptr;
+  for (const auto& v : pages.Pages[0].Views) {
+    if (v.Object->Name == QLatin1String("Memo1")) memo1 = &v;
+  }
+  ASSERT_NE(memo1, nullptr);
+  // Left margin 20 + 0, top margin 15 + 9 mm, 20 x 10 mm.
+  EXPECT_NEAR(memo1->Rect.x(), 20, 1e-3);
+  EXPECT_NEAR(memo1->Rect.y(), 24, 1e-3);
+  EXPECT_NEAR(memo1->Rect.width(), 20, 1e-3);
+  EXPECT_NEAR(memo1->Rect.height(), 10, 1e-3);
+}
+
+TEST(BuildPages, SnapshotIsNotChangedByLaterFills) {
+  Report r = ReadTemplateFile(kSampleForm);
+  PreparedPages pages = BuildPages(r);
+  SetMemoText(r, rp::Gbk("新"), "Memo1");
+  for (const auto& v : pages.Pages[0].Views) {
+    if (v.Object->Name == QLatin1String("Memo1")) {
+      EXPECT_EQ(ObjectCast<MemoView>(*v.Object).Text, QStringLiteral("姓  名"));
+    }
+  }
+  AppendPages(pages, r);
+  EXPECT_EQ(pages.Count(), 2);
+  EXPECT_TRUE(BuildPages(Report()).Pages.empty());
+}
+
+TEST(RenderPdf, TextExtractsExactlyWithTheSongFont) {
+  const Report r = ReadTemplateFile(kSampleForm);
+  const QString text = PdfText(RenderPdf(BuildPages(r)));
+  EXPECT_TRUE(text.contains(QStringLiteral("干部任免审批表"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("北京大学中文系学习"))) << text.toStdString();
+}
+
+TEST(RenderPdf, TheKitsTemplateRendersAllPages) {
+  const Report r = ReadTemplateFile(QStringLiteral(ROSTERPAD_SHARED_DIR "/fr3-samples/acbr-DACTE_1_04.fr3"));
+  const PreparedPages pages = BuildPages(r);
+  ASSERT_EQ(pages.Count(), 5);
+  const QByteArray pdf = RenderPdf(pages);
+  EXPECT_TRUE(pdf.startsWith("%PDF"));
+  EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 5);
+  EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("DOCUMENTOS ORIGINÁRIOS")));
+}
+
+TEST(RenderPng, FrameLinesAreDarkAndCellsWhite) {
+  const Report r = ReadTemplateFile(kSampleForm);
+  const QImage image = RenderPageImage(BuildPages(r).Pages[0], 150);
+  ASSERT_EQ(image.size(), QSize(1240, 1754));
+  auto at = [&image](double xMm, double yMm) { return qGray(image.pixel(int(xMm / 25.4 * 150), int(yMm / 25.4 * 150))); };
+  struct Case { const char* what; double x, y; bool dark; };
+  const Case cases[] = {
+      {"Memo1 left line, 2 px", 20.05, 29, true},
+      {"Memo1 top line, 2 px", 30, 24.05, true},
+      {"Picture1 right line, 2 px", 194.95, 50, true},
+      {"rule Line1", 100, 15 + 105.0, true},
+      {"inside Rich1, below its text", 80, 80, false},
+      {"left of the frame", 18, 29, false},
+      {"right of the frame", 197, 50, false},
+      {"picture centred in its box", 167.5, 59, true},
+      {"picture not enlarged", 167.5, 40, false},
+  };
+  for (const Case& c : cases) {
+    if (c.dark) EXPECT_LT(at(c.x, c.y), 128) << c.what;
+    else EXPECT_EQ(at(c.x, c.y), 255) << c.what;
+  }
+}
+
+TEST(RenderPng, ZeroAndNegativeFontSizesDrawWithoutFailing) {
+  Report r = ReadTemplateFile(kSampleForm);
+  for (double size : {0.0, -5.0, 0.3}) {
+    ObjectCast<MemoView>(*r.FindObject(QStringLiteral("Memo22"))).Font.Size = size;
+    auto& rich = ObjectCast<RichView>(*r.FindObject(QStringLiteral("Rich1")));
+    rich.SetFontForAll(QStringLiteral("宋体"), size);
+    const QImage image = RenderPageImage(BuildPages(r).Pages[0], 72);
+    EXPECT_FALSE(image.isNull());
+    EXPECT_GT(RichLineCount(rich, 185), 0);
+  }
+}
+
+TEST(RenderPng, ExportNamesEachPageAndReportsFailure) {
+  QTemporaryDir dir;
+  const Report r = ReadTemplateFile(kSampleForm);
+  PreparedPages pages = BuildPages(r);
+  EXPECT_EQ(ExportPng(pages, dir.filePath(QStringLiteral("one.png")), 50), QStringList{dir.filePath(QStringLiteral("one.png"))});
+  AppendPages(pages, r);
+  const QStringList two = ExportPng(pages, dir.filePath(QStringLiteral("two.png")), 50);
+  ASSERT_EQ(two.size(), 2);
+  EXPECT_TRUE(two[1].endsWith(QLatin1String("two-2.png")));
+  EXPECT_TRUE(QImage(two[1]).size() == QSize(413, 585));
+  const std::string bad = "/nonexistent-folder/x.pdf";
+  try {
+    ExportPdf(pages, QString::fromStdString(bad));
+    FAIL();
+  } catch (const rp::FileError& e) {
+    EXPECT_NE(std::string(e.what()).find(bad), std::string::npos);
+  }
+  EXPECT_THROW(ExportPdf(PreparedPages(), dir.filePath(QStringLiteral("empty.pdf"))), rp::FileError);
+}
+
+TEST(RichLineCount, CountsWrappedLines) {
+  RichView rich;
+  rich.DefaultChar.FontName = QStringLiteral("宋体");
+  rich.DefaultChar.Size = 10;
+  EXPECT_EQ(RichLineCount(rich, 185), 0);
+  rich.AddText(QStringLiteral("短\r\n\r\n") + QString(60, QChar(0x4E2D)));
+  const int narrow = RichLineCount(rich, 185);
+  const int wide = RichLineCount(rich, 2000);
+  EXPECT_EQ(wide, 3);
+  // 60 ideographs of 10 pt (about 13 px each) do not fit in 185 px: several lines.
+  EXPECT_GE(narrow, 2 + 4);
+  EXPECT_LE(narrow, 2 + 6);
+  // A left indent narrows the lines further.
+  rich.SetIndents(0, 1500, 0, 0);
+  EXPECT_GT(RichLineCount(rich, 185), narrow);
+}
+
+}  // namespace
+}  // namespace report
