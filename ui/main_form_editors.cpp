@@ -27,8 +27,15 @@ W* Named(W* widget, const char* name) {
   return widget;
 }
 
+QFont SongFont(int pixels) {
+  QFont font(QStringLiteral("宋体"));
+  font.setPixelSize(pixels);
+  return font;
+}
+
 QLabel* Label(QWidget* parent, const char* text, int x, int y) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setFont(SongFont(14));
   label->setAttribute(Qt::WA_TranslucentBackground);
   label->move(x, y);
   label->adjustSize();
@@ -125,6 +132,7 @@ std::string FamilyFieldName(const char* column, int row) {
 
 QWidget* TMainForm::BuildFrontTab() {
   auto* tab = Named(new QWidget(), "bsSkinTabSheetFront");
+  tab->setFont(SongFont(14));
   auto* layout = new QVBoxLayout(tab);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -205,6 +213,7 @@ QWidget* TMainForm::BuildFrontTab() {
 
 QWidget* TMainForm::BuildBackTab() {
   auto* tab = Named(new QWidget(), "bsSkinTabSheetBack");
+  tab->setFont(SongFont(14));
   auto* layout = new QVBoxLayout(tab);
   layout->setContentsMargins(0, 0, 0, 0);
 
