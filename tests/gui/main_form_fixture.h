@@ -71,10 +71,13 @@ inline QByteArray ReadBytes(const QString& path) {
 
 // Types `text` into `widget` as key presses carrying the characters (QTest::keyClicks takes ASCII only).
 inline void TypeText(QWidget* widget, const QString& text) {
-  for (const QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
+    const QString character = text.mid(i, pair ? 2 : 1);
+    if (pair) ++i;
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
     QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, character);
     QCoreApplication::sendEvent(widget, &release);
   }
 }
