@@ -10,6 +10,7 @@
 #include "model/atomic_file_writer.h"
 #include "model/rosterpad_error.h"
 #include "report/page_renderer.h"
+#include "report/png_encoder.h"
 
 namespace report {
 
@@ -87,13 +88,7 @@ QStringList ExportPng(const PreparedPages& pages, const QString& path, double dp
       const QString stem = suffix.isEmpty() ? path : path.left(path.size() - suffix.size());
       target = stem + QLatin1Char('-') + QString::number(i + 1) + suffix;
     }
-    const QImage image = RenderPageImage(pages.Pages[i], dpi);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-      throw rp::FileError(target.toStdString(), "无法生成 PNG: " + target.toStdString());
-    }
+    const QByteArray bytes = EncodePng(RenderPageImage(pages.Pages[i], dpi));
     rp::WriteFileAtomically(target.toStdString(), bytes.toStdString());
     written << target;
   }
