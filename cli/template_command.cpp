@@ -69,7 +69,14 @@ int RunTemplate(const QStringList& args) {
   }
 
   std::vector<std::string> warnings;
-  const report::Report report = report::ReadTemplateFile(file, &warnings);
+  report::Report report;
+  try {
+    report = report::ReadTemplateFile(file, &warnings);
+  } catch (const rp::RosterpadError& e) {
+    std::string line = e.what();  // one line on the terminal
+    for (char& c : line) c = c == '\n' ? ' ' : c;
+    throw rp::RosterpadError(line);
+  }
   for (const auto& w : warnings) std::fprintf(stderr, "rosterpad-cli template: warning: %s\n", w.c_str());
 
   if (names) {

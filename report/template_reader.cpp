@@ -5,6 +5,10 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -190,7 +194,7 @@ class Reader {
 
  private:
   [[noreturn]] void Fail(int line, const QString& detail) {
-    throw rp::RosterpadError("无法读取模板文件: " + fileName_.toStdString() + "\n第 " + std::to_string(line) +
+    throw rp::RosterpadError("无法读取模板文件: " + fileName_.toStdString() + ", 第 " + std::to_string(line) +
                              " 行: " + detail.toStdString());
   }
   void Warn(int line, const std::string& text) {
@@ -427,17 +431,29 @@ Report ReadTemplate(const QByteArray& bytes, const QString& fileName, std::vecto
 }
 
 Report ReadTemplateFile(const QString& path, std::vector<std::string>* warnings) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    const int err = errno ? errno : EIO;
-    throw rp::FileError(path.toStdString(), rp::FileErrorMessage("无法打开文件", path.toStdString(), err));
+  const std::string name = path.toStdString();
+  const QByteArray native = QFile::encodeName(path);
+  const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw rp::FileError(name, rp::FileErrorMessage("无法打开文件", name, errno));
+  QByteArray bytes;
+  struct stat info {};
+  int err = 0;
+  if (fstat(fd, &info) != 0) {
+    err = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    err = EISDIR;
+  } else {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) { err = errno; break; }
+      if (n == 0) break;
+      bytes.append(buffer, n);
+    }
   }
-  errno = 0;
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    throw rp::FileError(path.toStdString(),
-                        rp::FileErrorMessage("无法读取文件", path.toStdString(), errno ? errno : EIO));
-  }
+  ::close(fd);
+  if (err) throw rp::FileError(name, rp::FileErrorMessage("无法读取文件", name, err));
   return ReadTemplate(bytes, path, warnings);
 }
 

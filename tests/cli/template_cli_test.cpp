@@ -1,0 +1,50 @@
+// rosterpad-cli template, run as the template author runs it.
+#include <gtest/gtest.h>
+
+#include "support/cli_runner.h"
+
+namespace {
+
+using testsupport::RunCli;
+
+const std::string kFixtures = ROSTERPAD_FIXTURES_DIR "/templates/";
+
+TEST(TemplateCli, NamesGivePositionsOnThePaper) {
+  auto r = RunCli({"template", kFixtures + "gbk_claims_utf8.fr3", "--names"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  // Left margin 12.5 + 37.7953 px (10 mm); top margin 10 + the band + 7.55906 px (2 mm).
+  EXPECT_NE(r.out.find("{\"name\": \"MemoXM\", \"kind\": \"memo\", \"class\": \"TfrxMemoView\", \"page\": 1, "
+                       "\"x\": 22.5, \"y\": 12, \"w\": 20, \"h\": 10, \"visible\": true}"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("\"name\": \"Gauge1\", \"kind\": \"unknown\""), std::string::npos);
+  EXPECT_NE(r.err.find("warning: line 8: element <TfrxGaugeView> Gauge1 is not drawn"), std::string::npos) << r.err;
+}
+
+TEST(TemplateCli, RendersPdfAndPng) {
+  const std::string dir = testsupport::MakeTempDir();
+  for (const char* out : {"/form.pdf", "/form.png"}) {
+    auto r = RunCli({"template", kFixtures + "sample_form.fr3", "-o", dir + out, "--dpi", "60"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string bytes = testsupport::ReadFileBytes(dir + out);
+    EXPECT_TRUE(bytes.rfind("%PDF", 0) == 0 || bytes.rfind("\x89PNG", 0) == 0) << out;
+  }
+}
+
+TEST(TemplateCli, BadInputGivesOneLineAndExitOne) {
+  struct Case { std::vector<std::string> args; const char* part; };
+  const Case cases[] = {
+      {{"template", kFixtures + "not_xml.fr3"}, "not_xml.fr3, 第 3 行: not an XML file"},
+      {{"template", kFixtures + "missing.fr3"}, "missing.fr3"},
+      {{"template", kFixtures + "sample_form.fr3", "-o", "out.txt"}, "-o takes a .pdf or .png file name"},
+      {{"template"}, "expects a template file"},
+  };
+  for (const Case& c : cases) {
+    auto r = RunCli(c.args);
+    EXPECT_EQ(r.exitCode, 1) << c.part;
+    EXPECT_NE(r.err.find(c.part), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("rosterpad-cli template:"), 0u) << r.err;
+  }
+}
+
+}  // namespace
