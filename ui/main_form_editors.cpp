@@ -42,11 +42,27 @@ QLabel* Label(QWidget* parent, const char* text, int x, int y) {
   return label;
 }
 
-// A label of one line beside an editor at `editorTop`, or of two lines centred on it.
+// A label beside an editor whose top is `editorTop`: one line centred on the editor's row, or two
+// lines ("a\nb") drawn as two labels one under the other, centred on it together.
 QLabel* RowLabel(QWidget* parent, const char* text, int x, int editorTop) {
-  QLabel* label = Label(parent, text, x, 0);
-  label->move(x, editorTop + (kEditHeight - label->height()) / 2);
-  return label;
+  const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
+  const int centre = editorTop + kEditHeight / 2;
+  constexpr int kLineGap = 2;
+  QLabel* first = nullptr;
+  int top = 0;
+  for (int i = 0; i < lines.size(); ++i) {
+    QLabel* label = Label(parent, "", x, 0);
+    label->setText(lines[i]);
+    label->adjustSize();
+    if (i == 0) {
+      first = label;
+      const int total = lines.size() * label->height() + (lines.size() - 1) * kLineGap;
+      top = centre - total / 2;
+    }
+    label->move(x, top);
+    top += label->height() + kLineGap;
+  }
+  return first;
 }
 
 QLineEdit* TextEdit(QWidget* parent, const char* name, int x, int y, int width) {
