@@ -1,0 +1,141 @@
+#include "report/resume_filler.h"
+
+#include <QFont>
+#include <QTextLayout>
+
+#include <algorithm>
+
+#include "model/gbk.h"
+#include "report/page_renderer.h"
+
+namespace report {
+
+namespace {
+
+constexpr double kBoxTextWidthPx = 185 - 2 * 2;
+constexpr int kTwipsPerPoint = 20;
+
+// Twips to pixels at 96 dpi.
+double TwipsToPx(int twips) { return twips / 15.0; }
+
+bool IsBlank(const QString& line) {
+  for (QChar c : line) {
+    if (c.unicode() > 0x20) return false;
+  }
+  return true;
+}
+
+bool StartsWithDigit(const QString& line) {
+  for (QChar c : line) {
+    if (c.unicode() <= 0x20) continue;
+    return c.unicode() >= '0' && c.unicode() <= '9';
+  }
+  return false;
+}
+
+// The resume without its trailing bytes up to 0x20 (spaces, tabs, line breaks).
+std::string TrimTrailing(const std::string& gbk) {
+  size_t end = gbk.size();
+  while (end > 0 && static_cast<unsigned char>(gbk[end - 1]) <= 0x20) --end;
+  return gbk.substr(0, end);
+}
+
+// The built-in tables, for entries the settings file left uncovered.
+int DefaultSize(int viewMode, bool pageA4, int entry) {
+  static const LayoutSettings defaults = [] {
+    LayoutSettings s;
+    ReadLayoutSettings(std::string(), s);  // no file: every built-in pair
+    return s;
+  }();
+  const FontSizeTable& table = viewMode == 3 ? defaults.FRegisterSizeA4
+                               : pageA4      ? defaults.FResumeSizeA4
+                                             : defaults.FResumeSizeB5;
+  return table.Entry(entry);
+}
+
+}  // namespace
+
+int ResumeFontSize(int lineCount, int viewMode, bool pageA4, const LayoutSettings& settings) {
+  if (viewMode != 1 && viewMode != 3) return 8;
+  const int entry = std::clamp(lineCount / 2, FontSizeTable::kFirstEntry, FontSizeTable::kLastEntry);
+  const FontSizeTable& table = viewMode == 3 ? settings.FRegisterSizeA4
+                               : pageA4      ? settings.FResumeSizeA4
+                                             : settings.FResumeSizeB5;
+  const int size = table.Entry(entry);
+  return size != 0 ? size : DefaultSize(viewMode, pageA4, entry);
+}
+
+std::vector<RichDisplayLine> ResumeDisplayLines(const std::vector<RichParagraph>& paragraphs) {
+  std::vector<RichDisplayLine> lines;
+  for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+    const RichParagraph& para = paragraphs[p];
+    if (para.Text.isEmpty()) {
+      lines.push_back({p, QString()});
+      continue;
+    }
+    QFont font(para.Char.FontName);
+    font.setPixelSize(std::max(1, qRound(para.Char.Size * 96.0 / 72.0)));
+    font.setBold(para.Char.Bold);
+    font.setItalic(para.Char.Italic);
+    const double firstStart = TwipsToPx(para.Para.LeftIndent + para.Para.FirstIndent);
+    const double restStart = TwipsToPx(para.Para.LeftIndent);
+    const double right = TwipsToPx(para.Para.RightIndent);
+    QTextLayout layout(para.Text, font, TextLayoutDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (bool first = true;; first = false) {
+      QTextLine line = layout.createLine();
+      if (!line.isValid()) break;
+      const double start = first ? firstStart : restStart;
+      line.setLineWidth(std::max(1.0, kBoxTextWidthPx - start - right));
+      lines.push_back({p, para.Text.mid(line.textStart(), line.textLength())});
+    }
+    layout.endLayout();
+  }
+  return lines;
+}
+
+void FillResume(Report& report, const std::string& gzjl, int viewMode, bool pageA4,
+                const LayoutSettings& settings) {
+  ReportObject* object = report.FindObject(QStringLiteral("Rich1"));
+  if (!object) return;
+  auto& rich = ObjectCast<RichView>(*object);
+
+  rich.Clear();
+  rich.AddText(QString::fromStdString(rp::Utf8(TrimTrailing(gzjl))));
+  const int size = ResumeFontSize(static_cast<int>(ResumeDisplayLines(rich.Paragraphs).size()), viewMode,
+                                  pageA4, settings);
+
+  if (size == 11 && !rich.Paragraphs.empty() && !ResumeDisplayLines(rich.Paragraphs)[0].text.isEmpty()) {
+    RichParagraph space;
+    space.Text = QStringLiteral(" ");
+    space.Char = rich.DefaultChar;
+    space.Para = rich.DefaultPara;
+    rich.Paragraphs.insert(rich.Paragraphs.begin(), space);
+  }
+
+  // Every entry: its first line at 5 pt, the following lines 9 x size further right, 5 pt from
+  // the right edge.
+  rich.SetFontForAll(QStringLiteral("宋体"), size);
+  const int offset = 9 * size * kTwipsPerPoint;
+  const int start = 5 * kTwipsPerPoint;
+  rich.SetIndents(0, start + offset, -offset, 5 * kTwipsPerPoint);
+
+  rich.RemoveTrailingBlankParagraphs();
+
+  // A closing block: the lines after the last blank line, unless one of them starts with a digit.
+  const std::vector<RichDisplayLine> lines = ResumeDisplayLines(rich.Paragraphs);
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    if (IsBlank(lines[i].text)) {
+      if (i + 1 < lines.size()) {
+        rich.SetIndents(lines[i + 1].paragraph, 25 * kTwipsPerPoint, -5 * kTwipsPerPoint, 5 * kTwipsPerPoint);
+      }
+      break;
+    }
+    if (StartsWithDigit(lines[i].text)) break;
+  }
+}
+
+}  // namespace report

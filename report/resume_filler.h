@@ -1,0 +1,41 @@
+#pragma once
+// Lays the resume into the rich-text object `Rich1`: one font size for the whole resume chosen by
+// its length from the layout settings' tables, a hanging indent that grows with the size, and an
+// indent of its own for a closing block after the last blank line.
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "report/layout_settings.h"
+#include "report/report.h"
+#include "report/rich_view.h"
+
+namespace report {
+
+// The font size of the resume for `lineCount` display lines: entry lineCount / 2 of the table of
+// the view mode and paper (front page: A4 or B5 table; registration sheet: its A4 table on both
+// papers; any other view mode: 8). An index below 1 uses entry 1 and above 100 entry 100; an entry
+// the settings left at 0 takes the built-in default table's size for that entry.
+int ResumeFontSize(int lineCount, int viewMode, bool pageA4, const LayoutSettings& settings);
+
+// One display line of rich content: the paragraph it belongs to and its text.
+struct RichDisplayLine {
+  std::size_t paragraph = 0;
+  QString text;
+};
+
+// The display lines of `paragraphs` as they wrap in the resume's editing box, 185 pixels wide at
+// 96 dpi. Lines are measured with each paragraph's own font and indents in a text width of 181
+// pixels (the box less a 2-pixel border on each side; the box has no scroll bar and no inner
+// margin). An empty paragraph is one empty line.
+std::vector<RichDisplayLine> ResumeDisplayLines(const std::vector<RichParagraph>& paragraphs);
+
+// Fills `Rich1` of `report` with the resume `gzjl` (GBK, lines separated by CR LF). Nothing happens
+// when the report has no `Rich1`; an object of that name of another kind raises "Invalid class
+// typecast".
+void FillResume(Report& report, const std::string& gzjl, int viewMode, bool pageA4,
+                const LayoutSettings& settings);
+
+}  // namespace report
