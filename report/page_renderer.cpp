@@ -233,6 +233,15 @@ double MemoAutoWidthPx(const MemoView& memo) {
   return layout.widest + 2 * memo.GapX;
 }
 
+bool MemoTextOverflows(const MemoView& memo, double boxWidthPx, double boxHeightPx) {
+  if (memo.Text.isEmpty()) return false;
+  const double textWidth = boxWidthPx - 2 * memo.GapX;
+  const double textHeight = boxHeightPx - 2 * memo.GapY;
+  const MemoLayout layout = LayOutMemo(memo, textWidth);
+  constexpr double kTolerance = 0.5;  // px: rounding of the font metrics
+  return layout.height > textHeight + kTolerance || (!memo.WordWrap && layout.widest > textWidth + kTolerance);
+}
+
 void RenderView(QPainter& painter, const ReportObject& view, const QRectF& rectMm) {
   painter.save();
   // Inside a view the units are px at 96 dpi, the template's own unit.

@@ -35,4 +35,9 @@ QFont MakeFont(const FontSpec& spec);
 // Width in px at 96 dpi that an AutoWidth memo takes: its widest line plus the two gaps.
 double MemoAutoWidthPx(const MemoView& memo);
 
+// Whether the memo's text, drawn as RenderView draws it into a box of `boxWidthPx` x `boxHeightPx`
+// (px at 96 dpi, gaps inside), runs past the box: lines below its bottom, or for a memo without
+// word wrap, a line wider than the box.
+bool MemoTextOverflows(const MemoView& memo, double boxWidthPx, double boxHeightPx);
+
 }  // namespace report
