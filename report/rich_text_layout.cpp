@@ -1,6 +1,7 @@
 #include "report/rich_text_layout.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -27,8 +28,14 @@ QTextCharFormat CharFormat(const RichCharFormat& f) {
   return c;
 }
 
-QTextBlockFormat BlockFormat(const RichParaFormat& p) {
+// The paragraph format; every line is at least as high as the font's ascent plus descent, so
+// that fonts whose line gap is negative do not set wrapped lines of ideographs into each other.
+QTextBlockFormat BlockFormat(const RichParaFormat& p, const RichCharFormat& c) {
   QTextBlockFormat b;
+  FontSpec spec;
+  spec.Name = c.FontName;
+  spec.Size = c.Size;
+  b.setLineHeight(QFontMetricsF(MakeFont(spec), TextLayoutDevice()).height(), QTextBlockFormat::MinimumHeight);
   b.setLeftMargin(p.LeftIndent / kTwipsPerPx);
   b.setTextIndent(p.FirstIndent / kTwipsPerPx);
   b.setRightMargin(p.RightIndent / kTwipsPerPx);
@@ -58,11 +65,11 @@ std::unique_ptr<QTextDocument> MakeRichDocument(const RichView& view, double wid
   bool first = true;
   for (const RichParagraph& p : view.Paragraphs) {
     if (first) {
-      cursor.setBlockFormat(BlockFormat(p.Para));
+      cursor.setBlockFormat(BlockFormat(p.Para, p.Char));
       cursor.setBlockCharFormat(CharFormat(p.Char));
       first = false;
     } else {
-      cursor.insertBlock(BlockFormat(p.Para), CharFormat(p.Char));
+      cursor.insertBlock(BlockFormat(p.Para, p.Char), CharFormat(p.Char));
     }
     cursor.insertText(p.Text, CharFormat(p.Char));
   }
