@@ -438,6 +438,7 @@ void TMainForm::ShowRecordField(const std::string& field) {
     if (modified) {
       if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setModified(true);
       if (auto* combo = qobject_cast<TComboEdit*>(editor)) combo->lineEdit()->setModified(true);
+      if (auto* memo = qobject_cast<TMemoEdit*>(editor)) memo->SetModified(true);
     }
     return;
   }
