@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeView>
 
 #include "main_form_fixture.h"
 #include "ui/dev_local_translator.h"
@@ -146,6 +147,18 @@ TEST_F(StartUpTest, AMissingDefaultPhotoLeavesThePictureEmptyWithoutAMessage) {
   CreateForm(report::ProgramPaths::ForFolder(folder.path()));
   EXPECT_TRUE(form->AdvPicture1->IsEmpty());
   EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QStringLiteral("\n")));
+}
+
+TEST_F(StartUpTest, TheLeftPanelCollapsesSidewaysAndOpensAgain) {
+  auto* roll = Find<QToolButton>("bsSkinExPanel1Roll");
+  const int open = form->bsSkinExPanel1->width();
+  EXPECT_EQ(open, 257);
+  Click(roll);
+  EXPECT_FALSE(form->JamShellTree1->isVisible());
+  EXPECT_LT(form->bsSkinExPanel1->width(), 40);
+  Click(roll);
+  EXPECT_TRUE(form->JamShellTree1->isVisible());
+  EXPECT_EQ(form->bsSkinExPanel1->width(), open);
 }
 
 TEST_F(StartUpTest, TheExitButtonClosesTheWindow) {
