@@ -77,15 +77,26 @@ std::unique_ptr<QTextDocument> MakeRichDocument(const RichView& view, double wid
   return doc;
 }
 
-int RichLineCount(const RichView& view, double widthPx) {
-  if (view.Paragraphs.empty()) return 0;
+std::vector<RichDisplayLine> RichDisplayLines(const RichView& view, double widthPx) {
+  std::vector<RichDisplayLine> lines;
+  if (view.Paragraphs.empty()) return lines;
   auto doc = MakeRichDocument(view, widthPx);
-  int lines = 0;
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+  std::size_t paragraph = 0;
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++paragraph) {
     doc->documentLayout()->blockBoundingRect(block);  // makes sure the block is laid out
-    lines += std::max(1, block.layout()->lineCount());
+    const QTextLayout* layout = block.layout();
+    if (layout->lineCount() == 0) {
+      lines.push_back(RichDisplayLine{paragraph, 0, 0});
+      continue;
+    }
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      lines.push_back(RichDisplayLine{paragraph, line.textStart(), line.textLength()});
+    }
   }
   return lines;
 }
+
+int RichLineCount(const RichView& view, double widthPx) { return int(RichDisplayLines(view, widthPx).size()); }
 
 }  // namespace report

@@ -148,6 +148,16 @@ TEST(RichLineCount, CountsWrappedLines) {
   // 60 ideographs of 10 pt (about 13 px each) do not fit in 185 px: several lines.
   EXPECT_GE(narrow, 2 + 4);
   EXPECT_LE(narrow, 2 + 6);
+  const std::vector<RichDisplayLine> lines = RichDisplayLines(rich, 185);
+  ASSERT_EQ(int(lines.size()), narrow);
+  EXPECT_EQ(lines[1].Paragraph, 1u);
+  EXPECT_EQ(lines[1].Length, 0);
+  int covered = 0;  // the wrapped lines of the last paragraph cover its text in order
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].Start, covered);
+    covered += lines[i].Length;
+  }
+  EXPECT_EQ(covered, 60);
   // A left indent narrows the lines further.
   rich.SetIndents(0, 1500, 0, 0);
   EXPECT_GT(RichLineCount(rich, 185), narrow);

@@ -1,11 +1,13 @@
 // Writing templates: the clean form, and read -> write -> read giving the same report.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "report/memo_view.h"
+#include "report/picture_view.h"
 #include "report/rich_view.h"
 #include "report/template_reader.h"
 #include "report/template_writer.h"
@@ -60,6 +62,26 @@ TEST(TemplateWriter, CleanFormAndAwkwardTexts) {
   Report loaded;
   ASSERT_TRUE(loaded.LoadFromFile(path));
   EXPECT_TRUE(loaded == r);
+}
+
+TEST(TemplateWriter, PicturesKeepTheirFileBytes) {
+  Report r = ReadTemplateFile(QStringLiteral(ROSTERPAD_FIXTURES_DIR "/templates/sample_form.fr3"));
+  auto& picture = ObjectCast<PictureView>(*r.FindObject(QStringLiteral("Picture1")));
+  QImage image(30, 20, QImage::Format_RGB32);
+  image.fill(Qt::darkGreen);
+  for (const char* format : {"JPEG", "BMP", "PNG"}) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, format));
+    ASSERT_TRUE(picture.SetImageData(bytes));
+    const Report back = ReadTemplate(WriteTemplate(r), QStringLiteral("x"));
+    const auto& read = ObjectCast<PictureView>(*back.FindObject(QStringLiteral("Picture1")));
+    EXPECT_EQ(read.ImageData, bytes) << format;
+    EXPECT_EQ(read.Image.size(), QSize(30, 20)) << format;
+  }
+  EXPECT_FALSE(picture.SetImageData("not an image"));
+  EXPECT_TRUE(picture.Image.isNull());
 }
 
 }  // namespace
