@@ -97,16 +97,23 @@ std::vector<RichDisplayLine> ResumeDisplayLines(const std::vector<RichParagraph>
   return lines;
 }
 
+int ResumeLineCount(const RichView& rich, const std::string& gzjl) {
+  RichView fresh;
+  fresh.DefaultChar = rich.DefaultChar;
+  fresh.DefaultPara = rich.DefaultPara;
+  fresh.AddText(QString::fromStdString(rp::Utf8(TrimTrailing(gzjl))));
+  return static_cast<int>(ResumeDisplayLines(fresh.Paragraphs).size());
+}
+
 void FillResume(Report& report, const std::string& gzjl, int viewMode, bool pageA4,
                 const LayoutSettings& settings) {
   ReportObject* object = report.FindObject(QStringLiteral("Rich1"));
   if (!object) return;
   auto& rich = ObjectCast<RichView>(*object);
 
+  const int size = ResumeFontSize(ResumeLineCount(rich, gzjl), viewMode, pageA4, settings);
   rich.Clear();
   rich.AddText(QString::fromStdString(rp::Utf8(TrimTrailing(gzjl))));
-  const int size = ResumeFontSize(static_cast<int>(ResumeDisplayLines(rich.Paragraphs).size()), viewMode,
-                                  pageA4, settings);
 
   if (size == 11 && !rich.Paragraphs.empty() && !ResumeDisplayLines(rich.Paragraphs)[0].text.isEmpty()) {
     RichParagraph space;

@@ -32,6 +32,11 @@ struct RichDisplayLine {
 // margin). An empty paragraph is one empty line.
 std::vector<RichDisplayLine> ResumeDisplayLines(const std::vector<RichParagraph>& paragraphs);
 
+// The display-line count that chooses the resume's size: the resume without its trailing bytes up to
+// 0x20, added to an emptied `rich` in the formats new text takes there, measured as
+// ResumeDisplayLines does.
+int ResumeLineCount(const RichView& rich, const std::string& gzjl);
+
 // Fills `Rich1` of `report` with the resume `gzjl` (GBK, lines separated by CR LF). Nothing happens
 // when the report has no `Rich1`; an object of that name of another kind raises "Invalid class
 // typecast".
