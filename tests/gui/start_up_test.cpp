@@ -124,6 +124,8 @@ TEST_F(StartUpTest, EditorsSitWhereTheFormHasThem) {
 TEST_F(StartUpTest, DevLocalTranslatesTheEditorsBuiltInTexts) {
   EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("撤消(&U)"));
   EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "Select All"), QStringLiteral("全选"));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("是(&Y)"));
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "not in the file"), QStringLiteral("not in the file"));
   EXPECT_TRUE(dialogs->errors.isEmpty());
 }
 
