@@ -1,22 +1,26 @@
 #include "report/resume_filler.h"
 
-#include <QFont>
-#include <QTextLayout>
+#include <QString>
 
 #include <algorithm>
 
 #include "model/gbk.h"
-#include "report/page_renderer.h"
+#include "report/rich_text_layout.h"
 
 namespace report {
 
 namespace {
 
-constexpr double kBoxTextWidthPx = 185 - 2 * 2;
 constexpr int kTwipsPerPoint = 20;
 
-// Twips to pixels at 96 dpi.
-double TwipsToPx(int twips) { return twips / 15.0; }
+// The text of each display line of `rich` in the editing box.
+std::vector<std::pair<std::size_t, QString>> DisplayLines(const RichView& rich) {
+  std::vector<std::pair<std::size_t, QString>> lines;
+  for (const RichDisplayLine& l : RichDisplayLines(rich, kResumeBoxTextWidthPx)) {
+    lines.emplace_back(l.Paragraph, rich.Paragraphs[l.Paragraph].Text.mid(l.Start, l.Length));
+  }
+  return lines;
+}
 
 bool IsBlank(const QString& line) {
   for (QChar c : line) {
@@ -65,44 +69,12 @@ int ResumeFontSize(int lineCount, int viewMode, bool pageA4, const LayoutSetting
   return size != 0 ? size : DefaultSize(viewMode, pageA4, entry);
 }
 
-std::vector<RichDisplayLine> ResumeDisplayLines(const std::vector<RichParagraph>& paragraphs) {
-  std::vector<RichDisplayLine> lines;
-  for (std::size_t p = 0; p < paragraphs.size(); ++p) {
-    const RichParagraph& para = paragraphs[p];
-    if (para.Text.isEmpty()) {
-      lines.push_back({p, QString()});
-      continue;
-    }
-    QFont font(para.Char.FontName);
-    font.setPixelSize(std::max(1, qRound(para.Char.Size * 96.0 / 72.0)));
-    font.setBold(para.Char.Bold);
-    font.setItalic(para.Char.Italic);
-    const double firstStart = TwipsToPx(para.Para.LeftIndent + para.Para.FirstIndent);
-    const double restStart = TwipsToPx(para.Para.LeftIndent);
-    const double right = TwipsToPx(para.Para.RightIndent);
-    QTextLayout layout(para.Text, font, TextLayoutDevice());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (bool first = true;; first = false) {
-      QTextLine line = layout.createLine();
-      if (!line.isValid()) break;
-      const double start = first ? firstStart : restStart;
-      line.setLineWidth(std::max(1.0, kBoxTextWidthPx - start - right));
-      lines.push_back({p, para.Text.mid(line.textStart(), line.textLength())});
-    }
-    layout.endLayout();
-  }
-  return lines;
-}
-
 int ResumeLineCount(const RichView& rich, const std::string& gzjl) {
   RichView fresh;
   fresh.DefaultChar = rich.DefaultChar;
   fresh.DefaultPara = rich.DefaultPara;
   fresh.AddText(QString::fromStdString(rp::Utf8(TrimTrailing(gzjl))));
-  return static_cast<int>(ResumeDisplayLines(fresh.Paragraphs).size());
+  return RichLineCount(fresh, kResumeBoxTextWidthPx);
 }
 
 void FillResume(Report& report, const std::string& gzjl, int viewMode, bool pageA4,
@@ -115,7 +87,7 @@ void FillResume(Report& report, const std::string& gzjl, int viewMode, bool page
   rich.Clear();
   rich.AddText(QString::fromStdString(rp::Utf8(TrimTrailing(gzjl))));
 
-  if (size == 11 && !rich.Paragraphs.empty() && !ResumeDisplayLines(rich.Paragraphs)[0].text.isEmpty()) {
+  if (size == 11 && !rich.Paragraphs.empty() && !DisplayLines(rich)[0].second.isEmpty()) {
     RichParagraph space;
     space.Text = QStringLiteral(" ");
     space.Char = rich.DefaultChar;
@@ -133,15 +105,15 @@ void FillResume(Report& report, const std::string& gzjl, int viewMode, bool page
   rich.RemoveTrailingBlankParagraphs();
 
   // A closing block: the lines after the last blank line, unless one of them starts with a digit.
-  const std::vector<RichDisplayLine> lines = ResumeDisplayLines(rich.Paragraphs);
+  const auto lines = DisplayLines(rich);
   for (std::size_t i = lines.size(); i-- > 0;) {
-    if (IsBlank(lines[i].text)) {
+    if (IsBlank(lines[i].second)) {
       if (i + 1 < lines.size()) {
-        rich.SetIndents(lines[i + 1].paragraph, 25 * kTwipsPerPoint, -5 * kTwipsPerPoint, 5 * kTwipsPerPoint);
+        rich.SetIndents(lines[i + 1].first, 25 * kTwipsPerPoint, -5 * kTwipsPerPoint, 5 * kTwipsPerPoint);
       }
       break;
     }
-    if (StartsWithDigit(lines[i].text)) break;
+    if (StartsWithDigit(lines[i].second)) break;
   }
 }
 

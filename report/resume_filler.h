@@ -3,10 +3,7 @@
 // its length from the layout settings' tables, a hanging indent that grows with the size, and an
 // indent of its own for a closing block after the last blank line.
 
-#include <QString>
-
 #include <string>
-#include <vector>
 
 #include "report/layout_settings.h"
 #include "report/report.h"
@@ -20,21 +17,14 @@ namespace report {
 // the settings left at 0 takes the built-in default table's size for that entry.
 int ResumeFontSize(int lineCount, int viewMode, bool pageA4, const LayoutSettings& settings);
 
-// One display line of rich content: the paragraph it belongs to and its text.
-struct RichDisplayLine {
-  std::size_t paragraph = 0;
-  QString text;
-};
-
-// The display lines of `paragraphs` as they wrap in the resume's editing box, 185 pixels wide at
-// 96 dpi. Lines are measured with each paragraph's own font and indents in a text width of 181
-// pixels (the box less a 2-pixel border on each side; the box has no scroll bar and no inner
-// margin). An empty paragraph is one empty line.
-std::vector<RichDisplayLine> ResumeDisplayLines(const std::vector<RichParagraph>& paragraphs);
+// The editing box in which the resume's display lines are counted: 185 pixels wide at 96 dpi, less
+// a 2-pixel border on each side (no scroll bar, no inner margin). Lines are laid out with each
+// paragraph's own font and indents, as the page draws rich text.
+constexpr double kResumeBoxTextWidthPx = 185 - 2 * 2;
 
 // The display-line count that chooses the resume's size: the resume without its trailing bytes up to
-// 0x20, added to an emptied `rich` in the formats new text takes there, measured as
-// ResumeDisplayLines does.
+// 0x20, added to an emptied `rich` in the formats new text takes there, laid out in the editing
+// box.
 int ResumeLineCount(const RichView& rich, const std::string& gzjl);
 
 // Fills `Rich1` of `report` with the resume `gzjl` (GBK, lines separated by CR LF). Nothing happens

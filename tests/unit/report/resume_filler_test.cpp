@@ -132,19 +132,15 @@ TEST(FillResume, EmptyResumeLeavesRichEmpty) {
 }
 
 TEST(FillResume, LongParagraphsCountTheirWrappedLines) {
-  // One paragraph that wraps onto many lines of the 185-pixel box counts as those lines.
+  // One paragraph that wraps onto many lines of the 185-pixel box counts as those lines, in the
+  // hanging indent the template's Rich1 gives new text.
   std::string para = "1990.01--2000.01 ";
   for (int i = 0; i < 120; ++i) para += rp::Gbk("某");
-  std::vector<RichParagraph> paragraphs(1);
-  paragraphs[0].Text = QString::fromStdString(rp::Utf8(para));
-  paragraphs[0].Char.Size = 10;
-  paragraphs[0].Para.LeftIndent = 1740;
-  paragraphs[0].Para.FirstIndent = -1740;
-  const auto lines = ResumeDisplayLines(paragraphs);
-  EXPECT_GT(lines.size(), 20u);
-  QString joined;
-  for (const auto& l : lines) joined += l.text;
-  EXPECT_EQ(joined, paragraphs[0].Text) << "lines cover the paragraph exactly";
+  Report report = ReportWithRich();
+  const auto& rich = Rich(report);
+  EXPECT_GT(ResumeLineCount(rich, para), 20);
+  EXPECT_EQ(ResumeLineCount(rich, "1990 a\r\n\r\n1991 b \r\n  "), 3);
+  EXPECT_EQ(ResumeLineCount(rich, ""), 1);
 }
 
 TEST(FillResume, MissingOrWrongObject) {
