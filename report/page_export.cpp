@@ -65,8 +65,10 @@ void ExportPdf(const PreparedPages& pages, const QString& path) {
 
 QImage RenderPageImage(const PreparedPage& page, double dpi) {
   if (!(dpi >= 10 && dpi <= 1200)) throw rp::RosterpadError("分辨率必须在 10 到 1200 dpi 之间");
-  const QSize size(std::max(1, qRound(page.PaperWidth / 25.4 * dpi)), std::max(1, qRound(page.PaperHeight / 25.4 * dpi)));
-  QImage image(size, QImage::Format_RGB32);
+  const double w = page.PaperWidth / 25.4 * dpi, h = page.PaperHeight / 25.4 * dpi;
+  if (!(w < 20000 && h < 20000)) throw rp::RosterpadError("页面太大，无法生成图像");
+  QImage image(QSize(std::max(1, qRound(w)), std::max(1, qRound(h))), QImage::Format_RGB32);
+  if (image.isNull()) throw rp::RosterpadError("页面太大，无法生成图像");
   image.setDotsPerMeterX(qRound(dpi / 0.0254));
   image.setDotsPerMeterY(qRound(dpi / 0.0254));
   image.fill(Qt::white);
@@ -88,7 +90,12 @@ QStringList ExportPng(const PreparedPages& pages, const QString& path, double dp
       const QString stem = suffix.isEmpty() ? path : path.left(path.size() - suffix.size());
       target = stem + QLatin1Char('-') + QString::number(i + 1) + suffix;
     }
-    const QByteArray bytes = EncodePng(RenderPageImage(pages.Pages[i], dpi));
+    QByteArray bytes;
+    try {
+      bytes = EncodePng(RenderPageImage(pages.Pages[i], dpi));
+    } catch (const rp::RosterpadError& e) {
+      throw rp::FileError(target.toStdString(), std::string(e.what()) + ": " + target.toStdString());
+    }
     rp::WriteFileAtomically(target.toStdString(), bytes.toStdString());
     written << target;
   }
