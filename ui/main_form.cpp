@@ -300,7 +300,7 @@ void TMainForm::FormCreate() {
   FCurrentReport = nullptr;
   setWindowTitle(QStringLiteral("Rosterpad V 0.22   Quenmoor"));
   Localise();
-  if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(QRect(QPoint(0, 0), screen->size()));
+  PlaceOnScreen();
   FPageA4 = bsSkinCheckRadioBoxPageA4->isChecked();
   FDataChanged = false;
   FFileName.clear();
@@ -312,6 +312,16 @@ void TMainForm::FormCreate() {
   cxLabelName->clear();
   AdvStringGrid1->WriteHeaderRow();
   NonPhotoPath = paths_.NonPhotoPath;
+}
+
+void TMainForm::PlaceOnScreen() {
+  // The frame's top-left corner at 0, 0 and the frame as large as the screen; the frame's own
+  // margins are known once the window is shown, until then the inside takes the screen's size.
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QSize margins = frameGeometry().size() - geometry().size();
+  move(0, 0);
+  resize(screen->size() - margins);
 }
 
 void TMainForm::Localise() {
@@ -343,6 +353,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
+  PlaceOnScreen();
   FViewMode = 0;
   SetPreviewButtonsVisible(false);
   bsSkinPanelPhoto->setFixedWidth(bsSkinPanelPhoto->height() * 4 / 5);

@@ -120,6 +120,7 @@ class TMainForm : public QMainWindow {
   void FormCreate();
   void FormShow();
   void Localise();
+  void PlaceOnScreen();
   void LoadTemplates();       // the three report slots: filled in when the report engine lands
   void ReadLayoutSettings();  // Zolv.ini: filled in when the layout settings land
 

@@ -46,8 +46,9 @@ TEST_F(StartUpTest, StateAfterStartUp) {
   EXPECT_GT(form->Layout.FLeftMarginA4, 0) << "the layout settings were read";
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(0, 0));
-    EXPECT_EQ(form->height(), screen->size().height());
-    EXPECT_GE(form->width(), screen->size().width()) << "the screen's width, or more on a screen narrower than the command bar";
+    EXPECT_EQ(form->frameGeometry().height(), screen->size().height());
+    EXPECT_GE(form->frameGeometry().width(), screen->size().width())
+        << "the screen's width, or more on a screen narrower than the command bar";
   }
 }
 
