@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <map>
+
 #include "model/gbk.h"
 #include "model/rosterpad_error.h"
 #include "report/memo_view.h"
@@ -48,6 +50,36 @@ TEST(BuildPages, ViewsAtTheirPlaceOnThePaper) {
   EXPECT_NEAR(memo1->Rect.y(), 24, 1e-3);
   EXPECT_NEAR(memo1->Rect.width(), 20, 1e-3);
   EXPECT_NEAR(memo1->Rect.height(), 10, 1e-3);
+}
+
+TEST(BuildPages, BandsFlowInOrderAndTheFooterSitsAtTheBottom) {
+  const QByteArray xml =
+      "<TfrxReport><TfrxReportPage Name='P' PaperWidth='100' PaperHeight='200' LeftMargin='10' TopMargin='20' "
+      "BottomMargin='5'>"
+      "<TfrxPageFooter Name='Foot' Top='0' Height='37.7953'><TfrxMemoView Name='F' Width='10' Height='10'/></TfrxPageFooter>"
+      "<TfrxMasterData Name='Data' Top='50' Height='75.5906'><TfrxMemoView Name='D' Left='3.77953' Top='3.77953' "
+      "Width='10' Height='10' AutoWidth='True' Text='wide text'/></TfrxMasterData>"
+      "<TfrxPageHeader Name='Head' Top='300' Height='37.7953'><TfrxMemoView Name='H' Width='10' Height='10'/></TfrxPageHeader>"
+      "<TfrxReportTitle Name='Title' Top='900' Height='18.89765'><TfrxMemoView Name='T' Width='10' Height='10' "
+      "Visible='False'/></TfrxReportTitle>"
+      "</TfrxReportPage></TfrxReport>";
+  const Report r = ReadTemplate(xml, QStringLiteral("bands.fr3"));
+  std::map<QString, QRectF> placed;
+  for (const PlacedObject& p : PlaceObjects(r)) placed[p.Object->Name] = p.Rect;
+  EXPECT_NEAR(placed[QStringLiteral("Title")].y(), 20, 1e-4);   // title first, 5 mm high
+  EXPECT_NEAR(placed[QStringLiteral("H")].y(), 25, 1e-4);       // then the page header, 10 mm
+  EXPECT_NEAR(placed[QStringLiteral("D")].y(), 36, 1e-4);       // then the data band; the view 1 mm into it
+  EXPECT_NEAR(placed[QStringLiteral("D")].x(), 11, 1e-4);
+  EXPECT_NEAR(placed[QStringLiteral("F")].y(), 200 - 5 - 10, 1e-4);
+  const PreparedPages pages = BuildPages(r);
+  ASSERT_EQ(pages.Count(), 1);
+  EXPECT_EQ(pages.Pages[0].Views.size(), 3u);  // the invisible title memo is not built
+  for (const auto& v : pages.Pages[0].Views) {
+    if (v.Object->Name == QLatin1String("D")) {
+      EXPECT_GT(v.Rect.width(), 10);  // AutoWidth: the text is wider than 10 px
+      EXPECT_LT(v.Rect.width(), 30);
+    }
+  }
 }
 
 TEST(BuildPages, SnapshotIsNotChangedByLaterFills) {
