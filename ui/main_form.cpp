@@ -414,17 +414,9 @@ void TMainForm::bsSkinPageControl1Change(int index) {
   }
 }
 
-void TMainForm::FillCurrentReport() {}
-void TMainForm::RefreshPreview() {}
-
 void TMainForm::bsSkinPageControl1Resize() {
   const int left = (bsSkinTabSheetEdit->width() - bsSkinPageControlEdit->width()) / 2;
   bsSkinPageControlEdit->setGeometry(left, 0, bsSkinPageControlEdit->width(), bsSkinTabSheetEdit->height());
-}
-
-void TMainForm::bsSkinCheckRadioBoxPageA4Click() {
-  FPageA4 = bsSkinCheckRadioBoxPageA4->isChecked();
-  bsSkinCheckRadioBoxPageA4->setText(FPageA4 ? QStringLiteral("A4 页面") : QStringLiteral("B5 页面"));
 }
 
 void TMainForm::bsSkinButton3Click() { close(); }

@@ -14,6 +14,7 @@
 
 #include "model/lrm_store_check.h"
 #include "model/rmspb_record.h"
+#include "report/fill_inputs.h"
 #include "report/layout_settings.h"
 #include "report/program_paths.h"
 #include "report/report.h"
@@ -147,8 +148,10 @@ class TMainForm : public QMainWindow {
   void ShowEditingTab();
   void SetPreviewButtonsVisible(bool visible);
   QWidget* CurrentPreviewControl() const;
-  void FillCurrentReport();  // report engine: later
-  void RefreshPreview();     // report engine: later
+  // report slots (main_form_reports.cpp)
+  report::FillInputs CurrentFillInputs() const;
+  void FillCurrentReport();
+  void RefreshPreview();
 
   // exit rule: the control that holds the focus, and what to do when the focus leaves it
   void OnFocusChanged(QWidget* old, QWidget* now);

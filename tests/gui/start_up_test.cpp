@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include "main_form_fixture.h"
+#include "report/memo_view.h"
 #include "ui/dev_local_translator.h"
 #include "ui/family_grid.h"
 #include "ui/photo_box.h"
@@ -90,6 +91,33 @@ TEST_F(StartUpTest, PreviewTabsSetTheViewModeAndCollectTheEditTypedJustBefore) {
   EXPECT_EQ(form->FCurrentReport, &form->frxReportZM) << "the report of the preview shown last stays";
   EXPECT_TRUE(form->bsSkinSpeedButtonPrintReport->isHidden());
   EXPECT_EQ(form->Record, before);
+}
+
+TEST_F(StartUpTest, APreviewTabFillsItsReportFromTheRecord) {
+  TypeInto(form->cxTextEditName, QStringLiteral("Li"));
+  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetZM);
+  auto* name = dynamic_cast<report::MemoView*>(form->frxReportZM.FindObject(QStringLiteral("frxDBDatasetMainA0101")));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->Text, QStringLiteral("Li"));
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QStringLiteral("\n")));
+}
+
+TEST_F(StartUpTest, ThePaperSwitchInTheEditingViewReloadsTheTemplatesAndKeepsTheView) {
+  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetBM);
+  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetEdit);
+  ASSERT_FALSE(form->FNeedPrepare[2]);
+  auto nameWidth = [this] { return form->frxReportZM.FindObject(QStringLiteral("frxDBDatasetMainA0101"))->Width; };
+  const double a4Width = nameWidth();
+  Click(form->bsSkinCheckRadioBoxPageA4);
+  EXPECT_FALSE(form->FPageA4);
+  EXPECT_EQ(form->bsSkinCheckRadioBoxPageA4->text(), QStringLiteral("B5 页面"));
+  EXPECT_LT(nameWidth(), a4Width) << "the front page now has the B5 template";
+  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FCurrentReport, &form->frxReportBM) << "the report of the preview shown last";
+  for (int mode = 1; mode <= 3; ++mode) EXPECT_TRUE(form->FNeedPrepare[mode]) << mode;
+  Click(form->bsSkinCheckRadioBoxPageA4);
+  EXPECT_EQ(form->bsSkinCheckRadioBoxPageA4->text(), QStringLiteral("A4 页面"));
+  EXPECT_EQ(nameWidth(), a4Width);
 }
 
 TEST_F(StartUpTest, TheEditingPagesStayCentredAndOverhangWhenNarrow) {
