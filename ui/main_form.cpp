@@ -269,6 +269,8 @@ void TMainForm::ConnectHandlers() {
   connect(bsSkinButtonInsert, &QPushButton::clicked, this, [this] { Guard([this] { bsSkinButtonInsertClick(); }); });
   connect(bsSkinCheckRadioBoxPageA4, &QCheckBox::clicked, this,
           [this] { Guard([this] { bsSkinCheckRadioBoxPageA4Click(); }); });
+  connect(bsSkinCheckRadioBoxPageSize, &QCheckBox::clicked, this,
+          [this] { Guard([this] { bsSkinCheckRadioBoxPageSizeClick(); }); });
   connect(JamShellTree1, &QTreeView::doubleClicked, this, [this] { Guard([this] { JamShellTree1DblClick(); }); });
   connect(AdvPicture1, &TPhotoBox::LoadRequested, this, [this] { Guard([this] { N1Click(); }); });
   connect(AdvPicture1, &TPhotoBox::SaveRequested, this, [this] { Guard([this] { N2Click(); }); });

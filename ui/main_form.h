@@ -140,6 +140,7 @@ class TMainForm : public QMainWindow {
   void bsSkinPageControl1Change(int index);
   void bsSkinPageControl1Resize();
   void bsSkinCheckRadioBoxPageA4Click();
+  void bsSkinCheckRadioBoxPageSizeClick();
   void ShortcutClick(QPushButton* button);
   template <typename Body>
   void Guard(Body&& body);

@@ -56,4 +56,9 @@ void TMainForm::bsSkinCheckRadioBoxPageA4Click() {
   if (QWidget* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
 }
 
+void TMainForm::bsSkinCheckRadioBoxPageSizeClick() {
+  FillCurrentReport();
+  // ShowReport on the current report comes with the preview controls.
+}
+
 }  // namespace ui

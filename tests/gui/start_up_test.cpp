@@ -120,6 +120,15 @@ TEST_F(StartUpTest, ThePaperSwitchInTheEditingViewReloadsTheTemplatesAndKeepsThe
   EXPECT_EQ(nameWidth(), a4Width);
 }
 
+TEST_F(StartUpTest, TheMarginsSwitchRefillsTheCurrentReport) {
+  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetBM);
+  const report::ReportPage& page = form->frxReportBM.Page(1);
+  EXPECT_EQ(page.LeftMargin, form->Layout.FRightMarginA4) << "mirrored: the back page swaps the sides";
+  Click(form->bsSkinCheckRadioBoxPageSize);
+  EXPECT_EQ(page.LeftMargin, form->Layout.FEqualMarginA4);
+  EXPECT_EQ(page.RightMargin, form->Layout.FEqualMarginA4);
+}
+
 TEST_F(StartUpTest, TheEditingPagesStayCentredAndOverhangWhenNarrow) {
   for (int width : {1366, 700}) {
     form->resize(width, 700);
