@@ -81,7 +81,15 @@ PreparedPage BuildPage(const ReportPage& page) {
     prepared.Rect = rect;
     if (o.Kind() == ObjectKind::Memo) {
       const auto& memo = static_cast<const MemoView&>(o);
-      if (memo.AutoWidth) prepared.Rect.setWidth(PxToMm(MemoAutoWidthPx(memo)));
+      if (memo.AutoWidth) {
+        // The box takes the width of its text; a right-aligned box keeps its right edge and a
+        // centred one its centre, so the text stays where the template puts it.
+        const double width = PxToMm(MemoAutoWidthPx(memo));
+        const double grow = width - rect.width();
+        if (memo.HorzAlign == HAlign::Right) prepared.Rect.moveLeft(rect.left() - grow);
+        else if (memo.HorzAlign == HAlign::Center) prepared.Rect.moveLeft(rect.left() - grow / 2);
+        prepared.Rect.setWidth(width);
+      }
     }
     prepared.Object = std::shared_ptr<const ReportObject>(o.Clone());
     out.Views.push_back(std::move(prepared));

@@ -82,6 +82,24 @@ TEST(BuildPages, BandsFlowInOrderAndTheFooterSitsAtTheBottom) {
   }
 }
 
+TEST(BuildPages, AutoWidthKeepsTheEdgeTheAlignmentNames) {
+  // Boxes 100 px wide at x 100 px; the text is narrower, so each box shrinks toward its anchor.
+  const QByteArray xml =
+      "<TfrxReport><TfrxReportPage Name='P' LeftMargin='0' TopMargin='0'><TfrxPageHeader Name='H' Height='100'>"
+      "<TfrxMemoView Name='L' Left='100' Width='100' Height='20' AutoWidth='True' Text='2013'/>"
+      "<TfrxMemoView Name='R' Left='100' Width='100' Height='20' AutoWidth='True' HAlign='haRight' Text='2013'/>"
+      "<TfrxMemoView Name='C' Left='100' Width='100' Height='20' AutoWidth='True' HAlign='haCenter' Text='2013'/>"
+      "</TfrxPageHeader></TfrxReportPage></TfrxReport>";
+  const PreparedPages pages = BuildPages(ReadTemplate(xml, QStringLiteral("auto.fr3")));
+  std::map<QString, QRectF> rects;
+  for (const auto& v : pages.Pages[0].Views) rects[v.Object->Name] = v.Rect;
+  const double left = PxToMm(100), right = PxToMm(200);
+  EXPECT_LT(rects[QStringLiteral("L")].width(), PxToMm(60));
+  EXPECT_NEAR(rects[QStringLiteral("L")].left(), left, 1e-6);
+  EXPECT_NEAR(rects[QStringLiteral("R")].right(), right, 1e-6);
+  EXPECT_NEAR(rects[QStringLiteral("C")].center().x(), (left + right) / 2, 1e-6);
+}
+
 TEST(BuildPages, SnapshotIsNotChangedByLaterFills) {
   Report r = ReadTemplateFile(kSampleForm);
   PreparedPages pages = BuildPages(r);
