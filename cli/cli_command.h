@@ -24,9 +24,15 @@ struct Command {
 int RunDump(const QStringList& args);
 int RunImport(const QStringList& args);
 int RunTemplate(const QStringList& args);
+int RunFill(const QStringList& args);
+int RunRender(const QStringList& args);
+int RunBatch(const QStringList& args);
 
 extern const char kDumpHelp[];
 extern const char kImportHelp[];
 extern const char kTemplateHelp[];
+extern const char kFillHelp[];
+extern const char kRenderHelp[];
+extern const char kBatchHelp[];
 
 }  // namespace cli

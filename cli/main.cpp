@@ -17,6 +17,9 @@ namespace {
 const cli::Command kCommands[] = {
     {"dump", "print an .LRM record as JSON", cli::kDumpHelp, cli::RunDump},
     {"import", "write an .LRM record from JSON", cli::kImportHelp, cli::RunImport},
+    {"fill", "fill a form into its template and show what was written", cli::kFillHelp, cli::RunFill},
+    {"render", "render a filled form to PDF or PNG", cli::kRenderHelp, cli::RunRender},
+    {"batch", "render every form under a folder to PDF", cli::kBatchHelp, cli::RunBatch},
     {"template", "list or render a report template", cli::kTemplateHelp, cli::RunTemplate},
 };
 

@@ -1,0 +1,141 @@
+// rosterpad-cli fill FILE.LRM --view front|back|register [options]
+
+#include <cstdio>
+
+#include <QTextDocument>
+
+#include "cli/cli_command.h"
+#include "cli/fill_job.h"
+#include "cli/json_text.h"
+#include "model/gbk.h"
+#include "report/fill_dispatch.h"
+#include "report/memo_view.h"
+#include "report/page_renderer.h"
+#include "report/picture_view.h"
+#include "report/resume_filler.h"
+#include "report/rich_text_layout.h"
+#include "report/rich_view.h"
+#include "report/template_loading.h"
+
+namespace cli {
+
+const char kFillHelp[] =
+    "usage: rosterpad-cli fill FILE.LRM --view front|back|register [options]\n"
+    "\n"
+    "Loads the template of the view and paper, fills it with the form as the editor does, and\n"
+    "prints one JSON object:\n"
+    "  objects  every object written, in the order of its last write: name, kind (memo, picture,\n"
+    "           rich), text, fontSize, overflow (the text does not fit its box when drawn);\n"
+    "           pictures give bytes instead of text; Rich1 also gives lineCount (the line count\n"
+    "           that chose its size) and its paragraphs with startIndent, offset and rightIndent\n"
+    "           in points\n"
+    "  margins  left and right margin (mm) of the first printable page, or null\n"
+    "  error    null, or the message of the error that stopped the fill (exit status 1)\n"
+    "\n"
+    "options:\n"
+    "  --view front|back|register\n" ROSTERPAD_FILL_OPTIONS_HELP;
+
+namespace {
+
+std::string Number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s == "-0" ? "0" : s;
+}
+
+std::string Bool(bool b) { return b ? "true" : "false"; }
+
+std::string MemoJson(const report::MemoView& memo) {
+  const double width = memo.AutoWidth ? std::max(memo.Width, report::MemoAutoWidthPx(memo)) : memo.Width;
+  return "\"kind\": \"memo\", \"text\": " + JsonString(memo.Text.toStdString()) +
+         ", \"fontSize\": " + Number(memo.Font.Size) +
+         ", \"overflow\": " + Bool(report::MemoTextOverflows(memo, width, memo.Height));
+}
+
+std::string RichJson(const report::RichView& rich, int lineCount) {
+  bool overflow = false;
+  if (!rich.Paragraphs.empty()) {
+    auto doc = report::MakeRichDocument(rich, rich.Width - 2 * rich.GapX);
+    overflow = doc->size().height() > rich.Height - 2 * rich.GapY + 0.5;
+  }
+  std::string text;
+  std::string paragraphs = "[";
+  for (size_t i = 0; i < rich.Paragraphs.size(); ++i) {
+    const auto& p = rich.Paragraphs[i];
+    text += (i ? "\r\n" : "") + p.Text.toStdString();
+    const double start = (p.Para.LeftIndent + p.Para.FirstIndent) / 20.0;
+    paragraphs += std::string(i ? ", " : "") + "{\"text\": " + JsonString(p.Text.toStdString()) +
+                  ", \"startIndent\": " + Number(start) + ", \"offset\": " + Number(-p.Para.FirstIndent / 20.0) +
+                  ", \"rightIndent\": " + Number(p.Para.RightIndent / 20.0) + "}";
+  }
+  paragraphs += "]";
+  const double size = rich.Paragraphs.empty() ? rich.DefaultChar.Size : rich.Paragraphs[0].Char.Size;
+  return "\"kind\": \"rich\", \"text\": " + JsonString(text) + ", \"fontSize\": " + Number(size) +
+         ", \"overflow\": " + Bool(overflow) + ", \"lineCount\": " + std::to_string(lineCount) +
+         ", \"paragraphs\": " + paragraphs;
+}
+
+}  // namespace
+
+int RunFill(const QStringList& arguments) {
+  QStringList args = arguments;
+  const FillOptions options = TakeFillOptions(args, false);
+  if (!options.side) throw UsageError("--view is required");
+  if (args.size() != 1 || args[0].startsWith(QLatin1Char('-'))) {
+    throw UsageError(args.isEmpty() ? "expects one .LRM file" : "unexpected argument '" + args.last().toStdString() + "'");
+  }
+  const int view = static_cast<int>(*options.side);
+  const report::FillInputs inputs = LoadFillInputs(args[0], options);
+  report::Report report = LoadSideTemplate(view, options);
+  if (report.IsEmpty()) {
+    std::fprintf(stderr, "rosterpad-cli fill: warning: no template RMSPB%s.fr3 in %s; the report is empty\n",
+                 report::TemplateKey(view, options.pageA4).c_str(), options.dataPath.toUtf8().constData());
+  }
+  int lineCount = 0;
+  if (const report::ReportObject* rich = report.FindObject(QStringLiteral("Rich1"))) {
+    if (rich->Kind() == report::ObjectKind::Rich) {
+      lineCount = report::ResumeLineCount(static_cast<const report::RichView&>(*rich), inputs.Record.GZJL);
+    }
+  }
+
+  std::string error = "null";
+  try {
+    report::FillCurrentReport(report, view, inputs);
+  } catch (const std::exception& e) {
+    error = JsonString(e.what());
+  }
+
+  std::string json = "{\n  \"objects\": [";
+  bool first = true;
+  for (const std::string& name : report::FilledObjectNames(view)) {
+    const report::ReportObject* o = report.FindObject(QString::fromStdString(name));
+    if (!o) continue;
+    std::string entry = "{\"name\": " + JsonString(o->Name.toStdString()) + ", ";
+    switch (o->Kind()) {
+      case report::ObjectKind::Memo: entry += MemoJson(static_cast<const report::MemoView&>(*o)); break;
+      case report::ObjectKind::Picture:
+        entry += "\"kind\": \"picture\", \"bytes\": " +
+                 std::to_string(static_cast<const report::PictureView&>(*o).ImageData.size());
+        break;
+      case report::ObjectKind::Rich: entry += RichJson(static_cast<const report::RichView&>(*o), lineCount); break;
+      default: entry += "\"kind\": \"" + std::string(report::KindName(o->Kind())) + "\""; break;
+    }
+    json += (first ? "\n    " : ",\n    ") + entry + "}";
+    first = false;
+  }
+  json += first ? "],\n" : "\n  ],\n";
+  json += "  \"margins\": ";
+  if (report.PageCount() > 1) {
+    json += "{\"left\": " + Number(report.Page(1).LeftMargin) + ", \"right\": " + Number(report.Page(1).RightMargin) + "}";
+  } else {
+    json += "null";
+  }
+  json += ",\n  \"error\": " + error + "\n}\n";
+  std::fwrite(json.data(), 1, json.size(), stdout);
+  return error == "null" ? 0 : 1;
+}
+
+}  // namespace cli

@@ -1,0 +1,61 @@
+#pragma once
+// The options that fill, render and batch share, and what they load: the record of an .LRM file,
+// its photo, the layout settings, the appointment matters, and the templates.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "report/fill_inputs.h"
+#include "report/prepared_pages.h"
+#include "report/program_paths.h"
+#include "report/report.h"
+
+namespace cli {
+
+// Which side(s) of the form: the view modes 1 (front), 2 (back), 3 (registration sheet), or both
+// sides, front then back.
+enum class Side { Front = 1, Back = 2, Register = 3, Both = 4 };
+
+struct FillOptions {
+  std::optional<Side> side;
+  bool pageA4 = true;
+  bool mirroredMargins = true;
+  std::optional<rp::DayNumber> today;
+  QString settingsPath;  // empty: the program folder's Zolv.ini
+  QString photoPath;     // empty: the sidecar, else the default photo
+  report::AppointmentMatters matters;
+  QString dataPath;      // templates; ends with '/'
+  report::ProgramPaths paths;  // the program folder (Zolv.ini, NonPhoto.Jpg)
+};
+
+// Takes the shared options out of `args` and returns them (call from the main thread); what is left in `args` belongs to the
+// command. Raises UsageError for a value that is missing or not understood.
+FillOptions TakeFillOptions(QStringList& args, bool allowBoth);
+
+// Help text of the shared options, a string literal to append to a command's help.
+#define ROSTERPAD_FILL_OPTIONS_HELP                                                                \
+  "  --paper A4|B5            paper (default A4)\n"                                               \
+  "  --margins mirrored|equal margins of the two sides (default mirrored)\n"                      \
+  "  --today YYYY-MM-DD       the day ages are counted to (default: today)\n"                     \
+  "  --settings PATH          layout settings (default: Zolv.ini in the program folder)\n"        \
+  "  --photo PATH             photo (default: the form's .pic file, else NonPhoto.Jpg)\n"         \
+  "  --reason T, --opinion T, --filler T\n"                                                       \
+  "                           the appointment reason, the reporting unit's opinion and the\n"     \
+  "                           person filling in the form (default: empty)\n"                      \
+  "  --date YYYY-MM-DD        the reporting date (default: none, printed as a blank)\n"           \
+  "  --data DIR               the templates (default: Data/ in the program folder)\n"
+
+// The record of `lrmPath` with everything the fillers read besides it. Raises rp::RosterpadError
+// (naming the file) when the form, a given photo or the settings cannot be read.
+report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& options);
+
+// A report with the template of `viewMode` (1, 2 or 3) for the options' paper.
+report::Report LoadSideTemplate(int viewMode, const FillOptions& options);
+
+// Fills and builds the pages of `side` ("both": the front pages followed by the back pages, each
+// side from its own template). The first error stops and is raised.
+report::PreparedPages BuildFilledPages(Side side, const report::FillInputs& inputs, const FillOptions& options);
+
+}  // namespace cli

@@ -1,0 +1,153 @@
+// rosterpad-cli fill, render and batch on good and bad forms.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "support/cli_runner.h"
+
+namespace {
+
+using testsupport::ReadFileBytes;
+using testsupport::RunCli;
+using testsupport::WriteFileBytes;
+
+const std::string kFixtures = ROSTERPAD_FIXTURES_DIR;
+const std::string kSample = kFixtures + "/render_sample.LRM";
+
+std::string PdfText(const std::string& pdf) {
+  std::string text;
+  FILE* p = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r");
+  char buf[4096];
+  size_t n;
+  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  if (p) pclose(p);
+  return text;
+}
+
+bool Contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+// A form whose one family birth entry is 不详, imported from JSON.
+std::string FormWithUnknownBirth(const std::string& dir) {
+  WriteFileBytes(dir + "/u.json",
+                 "{\"Name\":\"甲\",\"CYCW\":[\"父亲\",\"母亲\"],\"CYXM\":[\"乙\",\"丙\"],\"CYCSNY\":[\"1940.01\",\"不详\"]}");
+  auto r = RunCli({"import", dir + "/u.json", "-o", dir + "/u.LRM"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  return dir + "/u.LRM";
+}
+
+TEST(FillCli, PrintsEveryObjectWrittenWithMarginsAndNoError) {
+  auto r = RunCli({"fill", kSample, "--view", "front", "--today", "2013-06-15"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* expected :
+       {"{\"name\": \"frxDBDatasetMainA0101\", \"kind\": \"memo\", \"text\": \"陈思远\"",
+        "\"name\": \"MemoAGE\", \"kind\": \"memo\", \"text\": \"(46岁)\"",
+        "\"name\": \"frxDBDatasetMaineZZMM\", \"kind\": \"memo\", \"text\": \"1987.06\", \"fontSize\": 11,",
+        "\"name\": \"Picture1\", \"kind\": \"picture\", \"bytes\": 4676",
+        "\"kind\": \"rich\"", "\"lineCount\": ", "\"startIndent\": 20, \"offset\": 5, \"rightIndent\": 5",
+        "\"text\": \"大学\\r法学学士\"", "\"margins\": {\"left\": 26, \"right\": 18}", "\"error\": null"}) {
+    EXPECT_TRUE(Contains(r.out, expected)) << expected << "\n" << r.out;
+  }
+  EXPECT_FALSE(Contains(r.out, "MemoCY11")) << "the front page leaves the family rows alone";
+  EXPECT_LT(r.out.find("frxDBDatasetMaineZZMM"), r.out.find("Rich1"));
+  EXPECT_LT(r.out.find("Rich1"), r.out.find("frxDBDatasetQRZXL"));
+
+  auto back = RunCli({"fill", kSample, "--view", "back", "--paper", "B5", "--margins", "mirrored", "--today",
+                      "2013-06-15", "--reason", "工作需要", "--date", "2013-06-05"});
+  ASSERT_EQ(back.exitCode, 0) << back.err;
+  EXPECT_TRUE(Contains(back.out, "\"name\": \"MemoCY13\", \"kind\": \"memo\", \"text\": \"48\""));
+  EXPECT_TRUE(Contains(back.out, "\"text\": \"2013 年 6 月 5 日\""));
+  EXPECT_TRUE(Contains(back.out, "\"text\": \"工作需要\""));
+  EXPECT_TRUE(Contains(back.out, "\"margins\": {\"left\": 18, \"right\": 26}"));
+
+  auto equal = RunCli({"fill", kSample, "--view", "back", "--margins", "equal"});
+  EXPECT_TRUE(Contains(equal.out, "\"margins\": {\"left\": 22, \"right\": 22}"));
+}
+
+TEST(FillCli, AnUnknownBirthStopsTheSheetButNotTheBackPage) {
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string form = FormWithUnknownBirth(dir);
+  auto sheet = RunCli({"fill", form, "--view", "register", "--today", "2013-06-15"});
+  EXPECT_EQ(sheet.exitCode, 1);
+  EXPECT_TRUE(Contains(sheet.out, "\"error\": \"'不' is not a valid integer value\"")) << sheet.out;
+  EXPECT_TRUE(Contains(sheet.out, "\"name\": \"MemoCY22\", \"kind\": \"memo\", \"text\": \"丙\""))
+      << "cells before the failing one keep their new texts";
+  auto back = RunCli({"fill", form, "--view", "back", "--today", "2013-06-15"});
+  EXPECT_EQ(back.exitCode, 0) << back.err;
+  EXPECT_TRUE(Contains(back.out, "\"name\": \"MemoCY23\", \"kind\": \"memo\", \"text\": \"\""));
+  auto rendered = RunCli({"render", form, "--view", "back", "-o", dir + "/u.pdf"});
+  EXPECT_EQ(rendered.exitCode, 0) << rendered.err;
+}
+
+TEST(RenderCli, PdfOfBothSidesHoldsEveryFilledValue) {
+  const std::string dir = testsupport::MakeTempDir();
+  auto r = RunCli({"render", kSample, "--view", "both", "-o", dir + "/both.pdf", "--today", "2013-06-15",
+                   "--reason", "工作需要", "--filler", "王五", "--date", "2013-06-05"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string text = PdfText(dir + "/both.pdf");
+  for (const char* value : {"干部任免审批表", "陈思远", "回族", "河北保定", "河北石家庄", "1966.11", "(46岁)",
+                            "1987.06", "1988.07", "高级经济师", "组织人事工作", "河北大学法律系法学专业",
+                            "省委党校政治经济学专业", "某市委组织部副部长", "某县城关镇人民政府办事员", "周一诺",
+                            "民盟盟员", "某中学教师", "全省优秀组织工作者", "年度考核均为优秀", "工作需要",
+                            "2013 年 6 月 5 日"}) {
+    EXPECT_TRUE(Contains(text, value)) << value;
+  }
+  EXPECT_FALSE(Contains(text, "某银行职员")) << "the back page has eight family rows; the ninth is not printed";
+}
+
+TEST(RenderCli, PngPagesAndBadArguments) {
+  const std::string dir = testsupport::MakeTempDir();
+  auto one = RunCli({"render", kSample, "--view", "front", "-o", dir + "/front.png", "--dpi", "30"});
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  EXPECT_EQ(ReadFileBytes(dir + "/front.png").substr(1, 3), "PNG");
+  auto two = RunCli({"render", kSample, "--view", "both", "-o", dir + "/both.png", "--dpi", "30"});
+  ASSERT_EQ(two.exitCode, 0) << two.err;
+  EXPECT_NO_THROW(ReadFileBytes(dir + "/both-1.png"));
+  EXPECT_NO_THROW(ReadFileBytes(dir + "/both-2.png"));
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"render", kSample, "-o", dir + "/x.pdf"},                              // no view
+      {"render", kSample, "--view", "side", "-o", dir + "/x.pdf"},            // unknown view
+      {"render", kSample, "--view", "front", "-o", dir + "/x.txt"},           // unknown format
+      {"render", kSample, "--view", "front", "--paper", "A3", "-o", dir + "/x.pdf"},
+      {"render", kSample, "--view", "front", "--today", "2013-13-01", "-o", dir + "/x.pdf"},
+      {"render", dir + "/missing.LRM", "--view", "front", "-o", dir + "/x.pdf"},
+      {"render", kSample, "--view", "front", "--data", dir, "-o", dir + "/x.pdf"},  // no templates
+      {"fill", kSample},
+      {"fill", kSample, "--view", "both"},
+  };
+  for (const auto& args : bad) {
+    auto r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 1) << args[1] << " " << args.back();
+    EXPECT_FALSE(r.err.empty());
+  }
+  EXPECT_THROW(ReadFileBytes(dir + "/x.pdf"), std::runtime_error);
+}
+
+TEST(BatchCli, RendersEveryFormGoesOnPastFailuresAndSaysSo) {
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string in = dir + "/in", out = dir + "/out";
+  mkdir(in.c_str(), 0700);
+  mkdir((in + "/sub").c_str(), 0700);
+  const std::string sample = ReadFileBytes(kSample);
+  WriteFileBytes(in + "/a.LRM", sample);
+  WriteFileBytes(in + "/sub/b.lrm", sample);
+  WriteFileBytes(in + "/bad.Lrm", "\"x\",\"\",\"85\"");  // a birth year-month without its month
+  WriteFileBytes(in + "/notes.txt", "not a form");
+  auto r = RunCli({"batch", in, "-o", out});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Contains(r.out, "batch: 3 forms, 2 done, 1 failed")) << r.out;
+  EXPECT_TRUE(Contains(r.err, "FAILED bad.Lrm: '' is not a valid integer value")) << r.err;
+  EXPECT_EQ(ReadFileBytes(out + "/a.pdf").substr(0, 5), "%PDF-");
+  const std::string text = PdfText(out + "/sub/b.pdf");
+  EXPECT_TRUE(Contains(text, "陈思远"));
+  EXPECT_TRUE(Contains(text, "周一诺")) << "both sides in one PDF";
+  EXPECT_THROW(ReadFileBytes(out + "/bad.pdf"), std::runtime_error);
+
+  auto empty = RunCli({"batch", in + "/sub/none", "-o", out});
+  EXPECT_EQ(empty.exitCode, 1);
+}
+
+}  // namespace
