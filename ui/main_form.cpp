@@ -271,6 +271,8 @@ void TMainForm::ConnectHandlers() {
           [this] { Guard([this] { bsSkinCheckRadioBoxPageA4Click(); }); });
   connect(bsSkinCheckRadioBoxPageSize, &QCheckBox::clicked, this,
           [this] { Guard([this] { bsSkinCheckRadioBoxPageSizeClick(); }); });
+  connect(bsSkinButtonEditReport, &QPushButton::clicked, this,
+          [this] { Guard([this] { bsSkinButtonEditReportClick(); }); });
   connect(JamShellTree1, &QTreeView::doubleClicked, this, [this] { Guard([this] { JamShellTree1DblClick(); }); });
   connect(AdvPicture1, &TPhotoBox::LoadRequested, this, [this] { Guard([this] { N1Click(); }); });
   connect(AdvPicture1, &TPhotoBox::SaveRequested, this, [this] { Guard([this] { N2Click(); }); });

@@ -80,6 +80,9 @@ class TMainForm : public QMainWindow {
   std::string& FTemplateKey;          // Templates.FTemplateKey
   std::array<bool, 4>& FNeedPrepare;  // Templates.FNeedPrepare, entries 1 to 3
   report::Report* FCurrentReport = nullptr;
+  // Opens the designer on a report, modal, and returns when it is closed. Empty means the real
+  // designer window; tests set it so that nothing waits on a window.
+  std::function<void(report::Report& report)> OpenDesigner;
   // ---- the layout tables and margins of "Zolv.ini"
   report::LayoutSettings Layout;
 
@@ -141,6 +144,7 @@ class TMainForm : public QMainWindow {
   void bsSkinPageControl1Resize();
   void bsSkinCheckRadioBoxPageA4Click();
   void bsSkinCheckRadioBoxPageSizeClick();
+  void bsSkinButtonEditReportClick();  // main_form_designer.cpp
   void ShortcutClick(QPushButton* button);
   template <typename Body>
   void Guard(Body&& body);
