@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev
   fonts-arphic-uming fonts-dejavu-core
+  libxlsxwriter-dev unzip
   poppler-utils xvfb xauth
   clang libclang-rt-14-dev
 )
