@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Rosterpad set-up and build.
-#   ./rosterpad.sh [FILE.LRM]   install what is missing, build Release into build/, start the editor
-#   ./rosterpad.sh test         the same set-up, then the fuzz smoke runs and every test (CTest)
+#   ./rosterpad.sh [FILE.LRM]        install what is missing, build Release into build/, start the editor
+#   ./rosterpad.sh test              the same set-up, then the fuzz smoke runs and every test (CTest)
+#   ./rosterpad.sh install [PREFIX]  the same set-up, then install the program under PREFIX
+#                                    (default ~/.local) with launchers, desktop entry and file type
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
@@ -13,6 +15,7 @@ PACKAGES=(
   libxlsxwriter-dev unzip
   poppler-utils xvfb xauth
   clang libclang-rt-14-dev
+  desktop-file-utils shared-mime-info
 )
 
 install_missing() {
@@ -61,6 +64,9 @@ install_missing
 build
 
 case "${1:-}" in
+  install)
+    tools/install.sh build "${2:-$HOME/.local}"
+    ;;
   test)
     fuzz_smoke
     cd build
