@@ -13,11 +13,13 @@ namespace {
 
 constexpr int kTwipsPerPoint = 20;
 
-// The text of each display line of `rich` in the editing box.
-std::vector<std::pair<std::size_t, QString>> DisplayLines(const RichView& rich) {
-  std::vector<std::pair<std::size_t, QString>> lines;
-  for (const RichDisplayLine& l : RichDisplayLines(rich, kResumeBoxTextWidthPx)) {
-    lines.emplace_back(l.Paragraph, rich.Paragraphs[l.Paragraph].Text.mid(l.Start, l.Length));
+// The texts of the display lines of paragraph `index` of `rich` in the editing box.
+std::vector<QString> ParagraphLines(const RichView& rich, std::size_t index) {
+  RichView one;
+  one.Paragraphs.push_back(rich.Paragraphs[index]);
+  std::vector<QString> lines;
+  for (const RichDisplayLine& l : RichDisplayLines(one, kResumeBoxTextWidthPx)) {
+    lines.push_back(one.Paragraphs[0].Text.mid(l.Start, l.Length));
   }
   return lines;
 }
@@ -87,7 +89,8 @@ void FillResume(Report& report, const std::string& gzjl, int viewMode, bool page
   rich.Clear();
   rich.AddText(QString::fromStdString(rp::Utf8(TrimTrailing(gzjl))));
 
-  if (size == 11 && !rich.Paragraphs.empty() && !DisplayLines(rich)[0].second.isEmpty()) {
+  // Line 0 is empty exactly when the first paragraph is: a paragraph with text starts its first line.
+  if (size == 11 && !rich.Paragraphs.empty() && !rich.Paragraphs[0].Text.isEmpty()) {
     RichParagraph space;
     space.Text = QStringLiteral(" ");
     space.Char = rich.DefaultChar;
@@ -105,15 +108,25 @@ void FillResume(Report& report, const std::string& gzjl, int viewMode, bool page
   rich.RemoveTrailingBlankParagraphs();
 
   // A closing block: the lines after the last blank line, unless one of them starts with a digit.
-  const auto lines = DisplayLines(rich);
-  for (std::size_t i = lines.size(); i-- > 0;) {
-    if (IsBlank(lines[i].second)) {
-      if (i + 1 < lines.size()) {
-        rich.SetIndents(lines[i + 1].first, 25 * kTwipsPerPoint, -5 * kTwipsPerPoint, 5 * kTwipsPerPoint);
+  // Paragraphs are laid out from the last one up, only as far as the search goes.
+  bool nextIsFirstOfBlock = false;  // the line after the current one starts the closing block
+  std::size_t nextParagraph = 0;
+  for (std::size_t p = rich.Paragraphs.size(); p-- > 0;) {
+    const std::vector<QString> lines = ParagraphLines(rich, p);
+    for (std::size_t i = lines.size(); i-- > 0;) {
+      if (IsBlank(lines[i])) {
+        // The block begins with the line after this one: in this paragraph, or the next one.
+        const bool lastLineOfParagraph = i + 1 == lines.size();
+        if (!lastLineOfParagraph || nextIsFirstOfBlock) {
+          rich.SetIndents(lastLineOfParagraph ? nextParagraph : p, 25 * kTwipsPerPoint, -5 * kTwipsPerPoint,
+                          5 * kTwipsPerPoint);
+        }
+        return;
       }
-      break;
+      if (StartsWithDigit(lines[i])) return;
+      nextIsFirstOfBlock = true;
+      nextParagraph = p;
     }
-    if (StartsWithDigit(lines[i].second)) break;
   }
 }
 
