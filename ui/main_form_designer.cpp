@@ -2,6 +2,8 @@
 
 #include "ui/main_form.h"
 
+#include "ui/designer_window.h"
+
 namespace ui {
 
 void TMainForm::bsSkinButtonEditReportClick() {
@@ -10,6 +12,7 @@ void TMainForm::bsSkinButtonEditReportClick() {
   // The designer works on the slot itself: nothing is filled before and nothing is built after,
   // so its changes show at the slot's next build and last until its template is loaded again.
   if (OpenDesigner) OpenDesigner(*FCurrentReport);
+  else RunDesigner(*FCurrentReport, dialogs(), this);
 }
 
 }  // namespace ui
