@@ -3,7 +3,9 @@
 // script and nothing waits on a real dialog.
 
 #include <QString>
+#include <QStringList>
 
+class QPrinter;
 class QWidget;
 
 namespace ui {
@@ -22,6 +24,16 @@ class Dialogs {
   // The open-picture and save-picture dialogs; empty when cancelled.
   virtual QString ChoosePictureToOpen(QWidget* parent) = 0;
   virtual QString ChoosePictureToSave(QWidget* parent) = 0;
+  // The print dialog for `printer` (page range 1 to `pageCount`); true when the user confirms,
+  // with the printer set up as chosen.
+  virtual bool SetUpPrinter(QWidget* parent, QPrinter& printer, int pageCount) = 0;
+  // The save dialog of an export with the given Qt filter list; `selectedFilter` (may be null)
+  // receives the filter chosen. Confirms replacing an existing file. Empty when cancelled, which
+  // is also the answer of a dialog set that does not override it.
+  virtual QString ChooseExportFile(QWidget* parent, const QString& filters, QString* selectedFilter);
+  // A choice of one of `options` (the first offered); its index, or -1 when cancelled, which is
+  // also the answer of a dialog set that does not override it.
+  virtual int ChooseOne(QWidget* parent, const QString& caption, const QString& text, const QStringList& options);
   // Message boxes that only inform.
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
   virtual void ShowInfo(QWidget* parent, const QString& text) = 0;
@@ -35,6 +47,9 @@ class QtDialogs : public Dialogs {
   QString ChooseFileToSave(QWidget* parent) override;
   QString ChoosePictureToOpen(QWidget* parent) override;
   QString ChoosePictureToSave(QWidget* parent) override;
+  bool SetUpPrinter(QWidget* parent, QPrinter& printer, int pageCount) override;
+  QString ChooseExportFile(QWidget* parent, const QString& filters, QString* selectedFilter) override;
+  int ChooseOne(QWidget* parent, const QString& caption, const QString& text, const QStringList& options) override;
   void ShowError(QWidget* parent, const QString& text) override;
   void ShowInfo(QWidget* parent, const QString& text) override;
 };

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 
@@ -28,6 +29,9 @@ class ScriptedDialogs : public ui::Dialogs {
  public:
   std::deque<bool> yesNo;
   std::deque<QString> filesToOpen, filesToSave, picturesToOpen, picturesToSave;
+  // Print dialogs: a PDF file to print to, or an empty string to cancel.
+  std::deque<QString> printTargets;
+  int printDialogs = 0;
   QStringList questions, errors, infos;
 
   bool AskYesNo(QWidget*, const QString& caption, const QString& text) override {
@@ -44,6 +48,14 @@ class ScriptedDialogs : public ui::Dialogs {
   QString ChooseFileToSave(QWidget*) override { return Take(filesToSave, "save dialog"); }
   QString ChoosePictureToOpen(QWidget*) override { return Take(picturesToOpen, "open-picture dialog"); }
   QString ChoosePictureToSave(QWidget*) override { return Take(picturesToSave, "save-picture dialog"); }
+  bool SetUpPrinter(QWidget*, QPrinter& printer, int) override {
+    ++printDialogs;
+    const QString target = Take(printTargets, "print dialog");
+    if (target.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(target);
+    return true;
+  }
   void ShowError(QWidget*, const QString& text) override { errors << text; }
   void ShowInfo(QWidget*, const QString& text) override { infos << text; }
 
