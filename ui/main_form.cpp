@@ -274,6 +274,8 @@ void TMainForm::ConnectHandlers() {
   connect(bsSkinButtonEditReport, &QPushButton::clicked, this,
           [this] { Guard([this] { bsSkinButtonEditReportClick(); }); });
   connect(JamShellTree1, &QTreeView::doubleClicked, this, [this] { Guard([this] { JamShellTree1DblClick(); }); });
+  connect(bsSkinSpeedButtonDoubleRMB, &QToolButton::clicked, this,
+          [this] { Guard([this] { bsSkinSpeedButtonDoubleRMBClick(); }); });
   connect(AdvPicture1, &TPhotoBox::LoadRequested, this, [this] { Guard([this] { N1Click(); }); });
   connect(AdvPicture1, &TPhotoBox::SaveRequested, this, [this] { Guard([this] { N2Click(); }); });
   connect(bsSkinPageControl1, &QTabWidget::currentChanged, this,

@@ -144,6 +144,7 @@ class TMainForm : public QMainWindow {
   void bsSkinPageControl1Resize();
   void bsSkinCheckRadioBoxPageA4Click();
   void bsSkinCheckRadioBoxPageSizeClick();
+  void bsSkinSpeedButtonDoubleRMBClick();  // print both sides (main_form_print_both.cpp)
   void bsSkinButtonEditReportClick();  // main_form_designer.cpp
   void ShortcutClick(QPushButton* button);
   template <typename Body>
