@@ -34,6 +34,11 @@ TDesignerDocument::TDesignerDocument(report::Report& report, QObject* parent) : 
   connect(&undoStack_, &QUndoStack::indexChanged, this, [this] { AfterChange(); });
 }
 
+TDesignerDocument::~TDesignerDocument() {
+  // The stack empties itself when it goes and must not call back into a half-destroyed document.
+  disconnect(&undoStack_, nullptr, this, nullptr);
+}
+
 void TDesignerDocument::Push(QUndoCommand* command) { undoStack_.push(command); }
 
 int TDesignerDocument::CurrentPageIndex() const {

@@ -20,6 +20,7 @@ class TDesignerDocument : public QObject {
  public:
   // `report` must outlive the document.
   explicit TDesignerDocument(report::Report& report, QObject* parent = nullptr);
+  ~TDesignerDocument() override;
 
   report::Report& Report() { return report_; }
   QUndoStack& UndoStack() { return undoStack_; }
