@@ -26,6 +26,7 @@
 #include "ui/editors.h"
 #include "ui/family_grid.h"
 #include "ui/photo_box.h"
+#include "ui/preview_control.h"
 
 namespace ui {
 
@@ -234,7 +235,7 @@ QWidget* TMainForm::BuildPageControl() {
 
   struct PreviewTab {
     QWidget** sheet;
-    QWidget** preview;
+    TPreviewControl** preview;
     const char* sheetName;
     const char* previewName;
     const char* caption;
@@ -248,8 +249,8 @@ QWidget* TMainForm::BuildPageControl() {
     *tab.sheet = Named(new QWidget(bsSkinPageControl1), tab.sheetName);
     auto* layout = new QVBoxLayout(*tab.sheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    *tab.preview = Named(new QWidget(*tab.sheet), tab.previewName);
-    (*tab.preview)->setFocusPolicy(Qt::StrongFocus);
+    *tab.preview = Named(new TPreviewControl(*tab.sheet), tab.previewName);
+    (*tab.preview)->SetHandlesWheel(false);  // the window's wheel handler scrolls the previews
     layout->addWidget(*tab.preview);
     bsSkinPageControl1->addTab(*tab.sheet, QString::fromUtf8(tab.caption));
   }
@@ -281,6 +282,7 @@ void TMainForm::ConnectHandlers() {
   connect(bsSkinPageControl1, &QTabWidget::currentChanged, this,
           [this](int index) { Guard([this, index] { bsSkinPageControl1Change(index); }); });
   connect(qApp, &QApplication::focusChanged, this, &TMainForm::OnFocusChanged);
+  ConnectPreviewHandlers();
 
   const std::pair<QKeySequence, QPushButton*> shortcuts[] = {
       {QKeySequence(Qt::CTRL | Qt::Key_N), bsSkinButtonNew},
@@ -384,12 +386,7 @@ void TMainForm::SetPreviewButtonsVisible(bool visible) {
   }
 }
 
-QWidget* TMainForm::CurrentPreviewControl() const {
-  if (FCurrentReport == &frxReportZM) return frxPreviewZM;
-  if (FCurrentReport == &frxReportBM) return frxPreviewBM;
-  if (FCurrentReport == &frxReportDJB) return frxPreviewDJB;
-  return nullptr;
-}
+TPreviewControl* TMainForm::CurrentPreviewControl() const { return PreviewOf(FCurrentReport); }
 
 void TMainForm::ShowEditingTab() {
   {
@@ -414,7 +411,8 @@ void TMainForm::bsSkinPageControl1Change(int index) {
   CollectEditors();
   FillCurrentReport();
   if (FNeedPrepare[FViewMode]) {
-    FNeedPrepare[FViewMode] = false;  // ShowReport comes with the report engine
+    ShowReport(FCurrentReport);
+    FNeedPrepare[FViewMode] = false;
   } else {
     RefreshPreview();
   }

@@ -39,6 +39,7 @@ class TDevLocalTranslator;
 class TFamilyGrid;
 class TMemoEdit;
 class TPhotoBox;
+class TPreviewControl;
 
 // The text of the file-name label for `path`: its file name without the folder, less its last
 // four bytes as GBK text (the name without ".LRM"); a character cut in half goes too. Empty for a
@@ -104,6 +105,7 @@ class TMainForm : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -153,7 +155,17 @@ class TMainForm : public QMainWindow {
   // view switching helpers
   void ShowEditingTab();
   void SetPreviewButtonsVisible(bool visible);
-  QWidget* CurrentPreviewControl() const;
+  TPreviewControl* CurrentPreviewControl() const;
+  // previews, zoom, printing and the parameter editor (main_form_preview.cpp)
+  TPreviewControl* PreviewOf(const report::Report* report) const;
+  void ShowReport(report::Report* report);
+  void ConnectPreviewHandlers();
+  void bsSkinSpeedButtonPrintReportClick();
+  void bsSkinSpeedButtonPageWholeClick();
+  void bsSkinSpeedButtonPageWidthClick();
+  void bsSkinSpeedButtonDefaultClick();
+  void FormMouseWheel(int wheelDelta);
+  void bsSkinButton1Click();
   // report slots (main_form_reports.cpp)
   report::FillInputs CurrentFillInputs() const;
   void FillCurrentReport();
@@ -210,9 +222,9 @@ class TMainForm : public QMainWindow {
   QWidget* bsSkinTabSheetZM = nullptr;
   QWidget* bsSkinTabSheetBM = nullptr;
   QWidget* bsSkinTabSheetDJB = nullptr;
-  QWidget* frxPreviewZM = nullptr;
-  QWidget* frxPreviewBM = nullptr;
-  QWidget* frxPreviewDJB = nullptr;
+  TPreviewControl* frxPreviewZM = nullptr;
+  TPreviewControl* frxPreviewBM = nullptr;
+  TPreviewControl* frxPreviewDJB = nullptr;
   QTabWidget* bsSkinPageControlEdit = nullptr;
 
   QLineEdit* cxTextEditName = nullptr;

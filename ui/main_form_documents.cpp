@@ -14,6 +14,7 @@
 #include "model/rosterpad_error.h"
 #include "ui/main_form.h"
 #include "ui/photo_box.h"
+#include "ui/preview_control.h"
 
 namespace ui {
 

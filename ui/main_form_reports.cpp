@@ -1,5 +1,5 @@
 // The main window's side of the report slots: what the fillers read from the window, the fill of
-// the current report, and the paper switch. Showing built pages comes with the preview controls.
+// the current report, and the paper and margins switches.
 
 #include <QCheckBox>
 #include <QDate>
@@ -11,6 +11,7 @@
 #include "ui/editors.h"
 #include "ui/main_form.h"
 #include "ui/photo_box.h"
+#include "ui/preview_control.h"
 
 namespace ui {
 
@@ -41,7 +42,7 @@ void TMainForm::FillCurrentReport() {
 }
 
 void TMainForm::RefreshPreview() {
-  // The preview controls rebuild and redraw their pages here once they exist.
+  if (TPreviewControl* preview = CurrentPreviewControl()) preview->RefreshPreview();
 }
 
 void TMainForm::bsSkinCheckRadioBoxPageA4Click() {
@@ -52,13 +53,13 @@ void TMainForm::bsSkinCheckRadioBoxPageA4Click() {
   report::ReloadTemplatesForPaper(Templates, frxReportZM, frxReportBM, frxReportDJB, FPageA4, paths_.DataPath);
   if (FViewMode == 0) return;
   FillCurrentReport();
-  // ShowReport on the current report comes with the preview controls.
-  if (QWidget* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
+  ShowReport(FCurrentReport);
+  if (TPreviewControl* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::bsSkinCheckRadioBoxPageSizeClick() {
   FillCurrentReport();
-  // ShowReport on the current report comes with the preview controls.
+  ShowReport(FCurrentReport);
 }
 
 }  // namespace ui
