@@ -67,7 +67,12 @@ void TDesignerRuler::paintEvent(QPaintEvent*) {
       if (horizontal) {
         p.drawText(QRectF(at - 15, 0, 30, depth / 2.0), Qt::AlignCenter, label);
       } else {
-        p.drawText(QRectF(0, at - 6, depth / 2.0 + 2, 12), Qt::AlignCenter, label);
+        // Read from below, as the vertical ruler of a page is read.
+        p.save();
+        p.translate(depth / 4.0, at);
+        p.rotate(-90);
+        p.drawText(QRectF(-15, -depth / 4.0, 30, depth / 2.0), Qt::AlignCenter, label);
+        p.restore();
       }
     }
   }

@@ -6,6 +6,8 @@
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -82,7 +84,7 @@ TDesignerWindow::TDesignerWindow(report::Report& report, Dialogs& dialogs, const
   panelDock->setWidget(panel_);
   panelDock->setFeatures(QDockWidget::DockWidgetMovable);
   addDockWidget(Qt::RightDockWidgetArea, panelDock);
-  resizeDocks({listDock}, {220}, Qt::Horizontal);
+  resizeDocks({listDock, panelDock}, {260, 300}, Qt::Horizontal);
 
   BuildActions();
   BuildMenus();
@@ -122,6 +124,10 @@ TDesignerWindow::~TDesignerWindow() {
 
 void TDesignerWindow::Exec() {
   setWindowModality(Qt::ApplicationModal);
+  // The whole screen also where no window manager maximizes.
+  if (QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+    setGeometry(screen->availableGeometry());
+  }
   showMaximized();
   canvas_->FitPage();
   QEventLoop loop;
