@@ -12,6 +12,15 @@ namespace report {
 
 namespace {
 
+// A font name as the font table can hold it: no control characters, no ';', no outer spaces.
+QString CleanFontName(const QString& name) {
+  QString out;
+  for (QChar c : name) {
+    if (c.unicode() >= 0x20 && c != QLatin1Char(';')) out += c;
+  }
+  return out.trimmed();
+}
+
 enum class Dest { Text, FontTable, Skip, DefChp, DefPap };
 
 struct State {
@@ -126,7 +135,7 @@ class RtfParser {
         skipChars = st.uc;
         continue;
       }
-      if (skipChars > 0 && word != "par") skipChars = 0;
+      skipChars = 0;  // a control word ends the fallback of a \uN
       Control(st, word, hasArg, arg, wasGroupStart);
     }
     Flush(st);
@@ -178,8 +187,8 @@ class RtfParser {
     RichCharFormat f;
     const int index = st.font >= 0 ? st.font : defaultFont_;
     auto it = fonts_.find(index);
-    if (it != fonts_.end() && !it->name.isEmpty()) f.FontName = it->name;
-    else if (!fonts_.isEmpty() && !fonts_.first().name.isEmpty()) f.FontName = fonts_.first().name;
+    if (it != fonts_.end() && !CleanFontName(it->name).isEmpty()) f.FontName = CleanFontName(it->name);
+    else if (!fonts_.isEmpty() && !CleanFontName(fonts_.first().name).isEmpty()) f.FontName = CleanFontName(fonts_.first().name);
     f.Size = st.halfPoints / 2.0;
     f.Bold = st.bold;
     f.Italic = st.italic;
@@ -192,7 +201,12 @@ class RtfParser {
     pending_ += b;
   }
   void AddChar(State& st, QChar ch) {
-    if (st.dest == Dest::FontTable) { fonts_[currentFont_].name += ch; return; }
+    if (st.dest == Dest::FontTable) {
+      FontEntry& f = fonts_[currentFont_];
+      DecodeFontBytes(f);
+      f.name += ch;
+      return;
+    }
     if (st.dest != Dest::Text) return;
     Touch(st);
     text_ += ch;
@@ -214,6 +228,12 @@ class RtfParser {
     if (!gbk) return QString::fromLatin1(bytes);
     return QString::fromStdString(rp::GbkToUtf8(bytes.toStdString()).utf8);
   }
+  // Moves the undecoded bytes of a font name into its name.
+  void DecodeFontBytes(FontEntry& f) const {
+    if (f.nameBytes.isEmpty()) return;
+    f.name += Decode(f.nameBytes, f.charset == 134 || f.charset == 136 || (f.charset <= 1 && codePage_ == 936));
+    f.nameBytes.clear();
+  }
   void Flush(State& st) {
     if (pending_.isEmpty()) return;
     QByteArray bytes;
@@ -222,9 +242,8 @@ class RtfParser {
       FontEntry& f = fonts_[currentFont_];
       for (char b : bytes) {
         if (b == ';') {
-          f.name += Decode(f.nameBytes, f.charset == 134 || f.charset == 136 || (f.charset <= 1 && codePage_ == 936));
-          f.nameBytes.clear();
-          f.name = f.name.trimmed();
+          DecodeFontBytes(f);
+          f.name = CleanFontName(f.name);
         } else {
           f.nameBytes += b;
         }
@@ -240,8 +259,8 @@ class RtfParser {
     if (st.dest == Dest::DefPap) { defPara_ = st.para; hasDefPara_ = true; }
     if (st.dest == Dest::FontTable && !fonts_[currentFont_].nameBytes.isEmpty()) {
       FontEntry& f = fonts_[currentFont_];
-      f.name += Decode(f.nameBytes, f.charset == 134 || codePage_ == 936);
-      f.nameBytes.clear();
+      DecodeFontBytes(f);
+      f.name = CleanFontName(f.name);
     }
   }
   void EndParagraph(State& st) {
@@ -283,7 +302,7 @@ void AppendText(QByteArray& out, const QString& text) {
     else if (u == '\t') out += "\\tab ";
     else if (u == 0x2028) out += "\\line ";
     else if (u >= 0x20 && u < 0x80) out += char(u);
-    else if (u < 0x20) continue;
+    else if (u < 0x20) out += "\\'" + QByteArray::number(int(u), 16).rightJustified(2, '0');
     else out += "\\u" + QByteArray::number(int(int16_t(u))) + '?';
   }
 }
@@ -330,7 +349,7 @@ QByteArray WriteRtf(const RichView& view) {
   QByteArray out = "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang2052\\uc1{\\fonttbl";
   for (int i = 0; i < fonts.size(); ++i) {
     out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset134 ";
-    AppendText(out, fonts[i]);
+    AppendText(out, CleanFontName(fonts[i]));
     out += ";}";
   }
   out += "}\r\n{\\*\\defchp " + CharCodes(view.DefaultChar, 0) + "}{\\*\\defpap " + ParaCodes(view.DefaultPara) + "}\r\n";

@@ -228,10 +228,10 @@ class Reader {
     FontSpec f = own ? FontSpec() : inherited;
     f.Name = a.Text("Font.Name", f.Name);
     if (a.Has("Font.Height")) {
-      const double h = std::fabs(a.Number("Font.Height", -13));
-      if (h > 0) f.Size = h * 72.0 / 96.0;
+      // A whole number of pixels, as the kit stores it.
+      const double h = std::round(std::fabs(a.Number("Font.Height", -13)));
+      if (h > 0 && h < 10000) f.Size = h * 72.0 / 96.0;
     }
-    if (a.Has("Font.Size")) f.Size = a.Number("Font.Size", f.Size);
     if (a.Has("Font.Style")) {
       const int style = a.Integer("Font.Style", 0);
       f.Bold = style & 1;
@@ -296,8 +296,8 @@ class Reader {
     const FontSpec pageFont = ReadFont(a, reportFont);
     Finish(a, "page");
     for (const auto& child : e.Children) {
-      if (!dialog && Band::IsBandClass(QString::fromLatin1(child->Name))) {
-        auto band = std::make_unique<Band>(QString::fromLatin1(child->Name));
+      if (!dialog && Band::IsBandClass(DecodeValue(child->Name))) {
+        auto band = std::make_unique<Band>(DecodeValue(child->Name));
         Attributes b = Attrs(*child);
         ReadGeometry(b, *band);
         const FontSpec bandFont = ReadFont(b, pageFont);
@@ -313,7 +313,7 @@ class Reader {
 
   std::unique_ptr<ReportObject> ReadView(const XmlElement& e, const FontSpec& parentFont, bool quiet) {
     Attributes a = Attrs(e);
-    const QString cls = QString::fromLatin1(e.Name);
+    const QString cls = DecodeValue(e.Name);
     std::unique_ptr<ReportObject> view;
     if (e.Name == "TfrxMemoView" || e.Name == "TfrxSysMemoView") {
       auto m = std::make_unique<MemoView>(cls);
