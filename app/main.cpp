@@ -2,14 +2,17 @@
 // window, and the document named on the command line once the window is shown.
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QStyleFactory>
-#include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 #include "report/fonts.h"
 #include "report/program_paths.h"
 #include "ui/main_form.h"
+#include "ui/splash_form.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -18,11 +21,20 @@ int main(int argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   report::InstallFontSubstitutions();
 
-  // The splash step: the splash stays on screen 2000 ms before the main window is made.
-  // ROSTERPAD_NO_SPLASH_WAIT skips the wait (screenshots, tests).
-  if (qEnvironmentVariableIsEmpty("ROSTERPAD_NO_SPLASH_WAIT")) QThread::msleep(2000);
+  // The splash step: "Splash.png" from the working folder stays on screen 2000 ms before the main
+  // window is made (no picture: no splash, no message). ROSTERPAD_NO_SPLASH_WAIT skips the wait
+  // (screenshots, tests).
+  auto splash = std::make_unique<ui::TSplashForm>();
+  splash->ShowCentred();
+  if (qEnvironmentVariableIsEmpty("ROSTERPAD_NO_SPLASH_WAIT")) {
+    QEventLoop wait;
+    QTimer::singleShot(2000, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);  // the splash paints; nothing takes input
+  }
 
   ui::TMainForm form(report::ProgramPaths::ForRunningProgram());
+  splash->hide();
+  splash.reset();
   form.show();
 
   const QStringList args = QApplication::arguments();
