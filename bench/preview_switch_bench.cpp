@@ -1,0 +1,88 @@
+// Switching the main window to the front-page preview with the full sample open.
+// Targets (median of the repetitions):
+//   BM_SwitchToFrontPreviewFullBuild  at most 50 ms per switch: collect, fill, build, first paint
+//   BM_SwitchToFrontPreviewRefresh    at most 50 ms per switch: collect, fill, rebuild, paint
+//   BM_RepaintCachedFrontPage         at most 16 ms per repaint (one frame) of an A4 page at 100 %
+// The program folder is the build folder (Data/, Zolv.ini, NonPhoto.Jpg, DevLocal.ini).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+
+#include <memory>
+
+#include "report/fonts.h"
+#include "report/program_paths.h"
+#include "ui/dialogs.h"
+#include "ui/main_form.h"
+#include "ui/preview_control.h"
+
+namespace {
+
+// Answers nothing: no dialog may come up while measuring.
+class SilentDialogs : public ui::Dialogs {
+ public:
+  bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
+  QString ChooseFileToOpen(QWidget*, const QString&) override { return QString(); }
+  QString ChooseFileToSave(QWidget*) override { return QString(); }
+  QString ChoosePictureToOpen(QWidget*) override { return QString(); }
+  QString ChoosePictureToSave(QWidget*) override { return QString(); }
+  bool SetUpPrinter(QWidget*, QPrinter&, int) override { return false; }
+  void ShowError(QWidget*, const QString& text) override { qFatal("error: %s", qPrintable(text)); }
+  void ShowInfo(QWidget*, const QString&) override {}
+};
+
+std::unique_ptr<ui::TMainForm> OpenSampleForm() {
+  auto form = std::make_unique<ui::TMainForm>(report::ProgramPaths::ForFolder(QStringLiteral(ROSTERPAD_BINARY_DIR)),
+                                              std::make_unique<SilentDialogs>());
+  form->resize(1366, 768);
+  form->show();
+  QApplication::processEvents();
+  form->OpenFromCommandLine(QStringLiteral(ROSTERPAD_SOURCE_DIR "/tests/fixtures/full_sample.LRM"));
+  QApplication::processEvents();
+  return form;
+}
+
+void SwitchToFront(benchmark::State& state, bool fullBuild) {
+  auto form = OpenSampleForm();
+  for (auto _ : state) {
+    state.PauseTiming();
+    form->bsSkinPageControl1->setCurrentIndex(0);
+    form->FDataChanged = true;  // the editors are collected, as after an edit
+    form->FNeedPrepare[1] = fullBuild;
+    QApplication::processEvents();
+    state.ResumeTiming();
+    form->bsSkinPageControl1->setCurrentIndex(1);
+    form->frxPreviewZM->viewport()->repaint();
+  }
+  if (form->frxPreviewZM->PageCount() != 1) state.SkipWithError("the front page was not built");
+  form->FDataChanged = false;
+}
+
+void BM_SwitchToFrontPreviewFullBuild(benchmark::State& state) { SwitchToFront(state, true); }
+void BM_SwitchToFrontPreviewRefresh(benchmark::State& state) { SwitchToFront(state, false); }
+
+void BM_RepaintCachedFrontPage(benchmark::State& state) {
+  auto form = OpenSampleForm();
+  form->bsSkinPageControl1->setCurrentIndex(1);
+  form->frxPreviewZM->viewport()->repaint();
+  for (auto _ : state) form->frxPreviewZM->viewport()->repaint();
+  form->FDataChanged = false;
+}
+
+BENCHMARK(BM_SwitchToFrontPreviewFullBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_SwitchToFrontPreviewRefresh)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_RepaintCachedFrontPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  report::InstallFontSubstitutions();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
