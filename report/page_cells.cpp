@@ -140,8 +140,19 @@ PageGrid BuildGrid(const PreparedPage& page) {
     item.Row0 = NearestEdge(grid.Ys, item.Rect.top());
     item.Row1 = NearestEdge(grid.Ys, item.Rect.bottom());
     if (item.Col1 <= item.Col0 || item.Row1 <= item.Row0) continue;
+    item.TextObject = item.Object;
     if (!free(item.Row0, item.Col0, item.Row1, item.Col1)) {
-      if (!free(item.Row0, item.Col0, item.Row0 + 1, item.Col0 + 1)) continue;
+      if (!free(item.Row0, item.Col0, item.Row0 + 1, item.Col0 + 1)) {
+        GridItem& owner = grid.Items[static_cast<std::size_t>(grid.OwnerAt(item.Row0, item.Col0))];
+        if (owner.Object->Kind() != ObjectKind::Memo || item.Text.isEmpty()) continue;
+        if (owner.Text.isEmpty()) {
+          owner.Text = item.Text;
+          if (item.Object->Kind() == ObjectKind::Memo) owner.TextObject = item.Object;
+        } else {
+          owner.Text += QStringLiteral("\r\n") + item.Text;
+        }
+        continue;
+      }
       item.Row1 = item.Row0 + 1;
       item.Col1 = item.Col0 + 1;
     }

@@ -42,12 +42,18 @@ struct GridItem {
   QRectF Rect;                           // mm on the paper
   QString Text;                          // as TextCells gives it; empty for a picture
   int Row0 = 0, Col0 = 0, Row1 = 0, Col1 = 0;
+  // The view whose font and alignment the text takes: Object, or a memo lying inside this memo
+  // whose text became this item's text (see BuildGrid).
+  const ReportObject* TextObject = nullptr;
 };
 
 // A page's memos, rich-text views and pictures on a grid made from the distinct left/right (Xs)
-// and top/bottom (Ys) edges of those views, in mm. Every grid cell belongs to at most one item:
-// a view that would cover a cell already taken by an earlier one keeps only its top-left cell if
-// that is free, and is left out otherwise; a view narrower or lower than one grid step is left out.
+// and top/bottom (Ys) edges of those views, in mm. Every grid cell belongs to at most one item.
+// A view that would cover a cell already taken by an earlier one keeps only its top-left cell if
+// that is free. Otherwise, when that cell belongs to a memo, the view's text joins the memo's (on
+// a line of its own; a memo without text takes the view's text, font and alignment), so that a
+// text placed inside a framed box stays in its box; else (and for a view narrower or lower than
+// one grid step) the view is left out.
 struct PageGrid {
   std::vector<double> Xs, Ys;
   std::vector<GridItem> Items;

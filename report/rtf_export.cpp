@@ -115,7 +115,7 @@ class RtfWriter {
     if (item) {
       if (item->Row1 - item->Row0 > 1) def += row == item->Row0 ? "\\clvmgf" : "\\clvmrg";
       VAlign v = VAlign::Top;
-      if (item->Object->Kind() == ObjectKind::Memo) v = static_cast<const MemoView&>(*item->Object).VertAlign;
+      if (item->TextObject->Kind() == ObjectKind::Memo) v = static_cast<const MemoView&>(*item->TextObject).VertAlign;
       if (item->Object->Kind() == ObjectKind::Picture) v = VAlign::Center;
       def += v == VAlign::Center ? "\\clvertalc" : v == VAlign::Bottom ? "\\clvertalb" : "\\clvertalt";
       const Frame* frame = nullptr;
@@ -138,7 +138,7 @@ class RtfWriter {
   }
 
   QByteArray CellText(const GridItem& item) {
-    const ReportObject& object = *item.Object;
+    const ReportObject& object = *item.TextObject;
     if (object.Kind() == ObjectKind::Memo) {
       const auto& memo = static_cast<const MemoView&>(object);
       const char* align = memo.HorzAlign == HAlign::Center  ? "\\qc"

@@ -6,6 +6,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/atomic_file_writer.h"
@@ -51,10 +52,15 @@ lxw_color_t Rgb(const QColor& color) {
 lxw_format* CellFormat(lxw_workbook* book, const GridItem& item) {
   lxw_format* f = workbook_add_format(book);
   const Frame* frame = nullptr;
-  const ReportObject& object = *item.Object;
+  switch (item.Object->Kind()) {
+    case ObjectKind::Memo: frame = &static_cast<const MemoView&>(*item.Object).Border; break;
+    case ObjectKind::Rich: frame = &static_cast<const RichView&>(*item.Object).Border; break;
+    case ObjectKind::Picture: frame = &static_cast<const PictureView&>(*item.Object).Border; break;
+    default: break;
+  }
+  const ReportObject& object = *item.TextObject;
   if (object.Kind() == ObjectKind::Memo) {
     const auto& memo = static_cast<const MemoView&>(object);
-    frame = &memo.Border;
     format_set_font_name(f, memo.Font.Name.toUtf8().constData());
     format_set_font_size(f, memo.Font.Size > 0 ? memo.Font.Size : 9);
     if (memo.Font.Bold) format_set_bold(f);
@@ -79,7 +85,6 @@ lxw_format* CellFormat(lxw_workbook* book, const GridItem& item) {
     if (memo.Fill.isValid()) format_set_bg_color(f, Rgb(memo.Fill));
   } else if (object.Kind() == ObjectKind::Rich) {
     const auto& rich = static_cast<const RichView&>(object);
-    frame = &rich.Border;
     const RichCharFormat& font = rich.Paragraphs.empty() ? rich.DefaultChar : rich.Paragraphs.front().Char;
     format_set_font_name(f, font.FontName.toUtf8().constData());
     format_set_font_size(f, font.Size > 0 ? font.Size : 9);
@@ -88,8 +93,6 @@ lxw_format* CellFormat(lxw_workbook* book, const GridItem& item) {
     format_set_align(f, LXW_ALIGN_LEFT);
     format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
     format_set_text_wrap(f);
-  } else if (object.Kind() == ObjectKind::Picture) {
-    frame = &static_cast<const PictureView&>(object).Border;
   }
   if (frame) {
     if (frame->Typ & Frame::Left) format_set_left(f, BorderStyle(frame->LeftLine));
@@ -121,6 +124,12 @@ void WriteSheet(lxw_workbook* book, const PreparedPage& page, int number, const 
                           grid.Ys.front() / 25.4, std::max(0.0, page.PaperHeight - grid.Ys.back()) / 25.4);
   }
   if (page.PaperWidth > page.PaperHeight) worksheet_set_landscape(sheet);
+  // Printed as the form: its paper, one page per sheet.
+  const double shortSide = std::min(page.PaperWidth, page.PaperHeight);
+  const double longSide = std::max(page.PaperWidth, page.PaperHeight);
+  if (std::abs(shortSide - 210) < 1 && std::abs(longSide - 297) < 1) worksheet_set_paper(sheet, 9);
+  if (std::abs(shortSide - 182) < 1 && std::abs(longSide - 257) < 1) worksheet_set_paper(sheet, 13);
+  worksheet_fit_to_pages(sheet, 1, 1);
   worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
   for (const GridItem& item : grid.Items) {
     lxw_format* format = CellFormat(book, item);

@@ -83,6 +83,7 @@ TEST(RtfExport, SampleFormHoldsItsTextsPagesAndLayout) {
     const QString v = QString::fromUtf8(value);
     EXPECT_TRUE(cells.contains(v) || RtfText(rtf).remove(QLatin1Char('\n')).contains(v)) << value;
   }
+  EXPECT_EQ(cells.count(QStringLiteral("(盖章)")), 2) << "texts inside a framed box stay in it";
   EXPECT_TRUE(cells.contains(QStringLiteral("1988.07--1989.07  某县城关镇人民政府办事员（第1段）")))
       << "each resume paragraph its own paragraph";
   // The name follows its label in the same row of the table.

@@ -84,6 +84,10 @@ TEST(XlsxExport, SampleFormHasOneSheetPerPageWithTextsInMergedCells) {
 
   const Sheet back = ReadSheet(path, "xl/worksheets/sheet2.xml");
   EXPECT_FALSE(CellOf(back, QStringLiteral("周一诺")).isEmpty());
+  const QString seal = CellOf(back, QStringLiteral("(盖章)"));
+  EXPECT_TRUE(StartsMerge(back, seal)) << "a text inside a framed box takes the box's merged cell";
+  EXPECT_TRUE(back.xml.contains(QStringLiteral("fitToPage=\"1\"")))
+      << "one printed page per sheet";
   const QString styles = Member(path, "xl/styles.xml");
   EXPECT_TRUE(styles.contains(QStringLiteral("<left style=\"thin\">"))) << "frames as borders";
   EXPECT_TRUE(styles.contains(QStringLiteral("horizontal=\"center\"")));
