@@ -105,7 +105,9 @@ TEST(RtfExport, OpensInAWordProcessorWhenOneIsInstalled) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("form.rtf"));
   ExportRtf(report_test::SampleBothSides(), path);
-  report_test::RunTool(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+  // A profile of its own, so that the conversion neither needs nor touches the user's.
+  report_test::RunTool(office, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                                QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                                 QStringLiteral("--outdir"), dir.path(), path});
   const QString text = QString::fromUtf8(
       report_test::RunTool(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("form.pdf")), QStringLiteral("-")}));
