@@ -14,6 +14,8 @@ namespace ui {
 
 void TMainForm::bsSkinSpeedButtonDoubleRMBClick() {
   CollectEditors();
+  // Declared before the restoring guard so that it is released after the restore.
+  const auto temporary = std::make_unique<report::Report>();
   // The view mode and current report come back, and the temporary report (which is no report
   // slot and has no preview control) goes, however the command ends. When a step fails, the
   // template key is forgotten as well: the front template the failed run may have recorded as
@@ -29,7 +31,6 @@ void TMainForm::bsSkinSpeedButtonDoubleRMBClick() {
       if (!completed) form.FTemplateKey = "_";
     }
   } restore{*this, FCurrentReport, FViewMode};
-  const auto temporary = std::make_unique<report::Report>();
   FCurrentReport = temporary.get();
 
   FViewMode = report::kViewFront;
