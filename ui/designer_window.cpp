@@ -395,9 +395,9 @@ void TDesignerWindow::InsertClones(const std::vector<const report::ReportObject*
   std::vector<ObjectInsertion> insertions;
   std::vector<report::ReportObject*> inserted;
   for (std::size_t i = 0; i < objects.size(); ++i) {
-    report::ReportObject* holder = page->FindObject(parentNames[i]);
-    if (!holder || (holder->IsView() && holder->Kind() != report::ObjectKind::Band && false)) holder = page;
-    if (holder != page && holder->Kind() != report::ObjectKind::Band && !holder->IsView()) holder = page;
+    // Back into the band of that name on the shown page, or onto the page itself.
+    report::ReportObject* holder = parentNames[i].isEmpty() ? nullptr : page->FindObject(parentNames[i]);
+    if (!holder || holder->Kind() != report::ObjectKind::Band) holder = page;
     std::unique_ptr<report::ReportObject> clone = objects[i]->Clone();
     std::vector<report::ReportObject*> tree;
     Flatten(*clone, tree);

@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -253,6 +254,40 @@ TEST_F(DesignerTest, ThePropertyPanelSetsTextFontFrameAndGeometryUndoably) {
 
   while (document().UndoStack().canUndo()) document().UndoStack().undo();
   EXPECT_TRUE(report == original) << "undo puts every property back";
+}
+
+TEST_F(DesignerTest, APictureIsLoadedThroughTheDialogAndAFileThatIsNoImageIsRefused) {
+  OpenFront();
+  auto& picture = report::ObjectCast<report::PictureView>(*report.FindObject(QStringLiteral("Picture1")));
+  document().SetSelection({&picture});
+  ui::TDesignerPropertyPanel* panel = window->PropertyPanel();
+  auto* load = panel->findChild<QPushButton*>(QStringLiteral("DesignerLoadPicture"));
+
+  dialogs.picturesToOpen.push_back(FixturePath("full_sample.LRM"));
+  load->click();
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(picture.ImageData.isEmpty());
+  EXPECT_FALSE(document().IsModified());
+
+  dialogs.picturesToOpen.push_back(FixturePath("photo_sample.jpg"));
+  load->click();
+  EXPECT_EQ(picture.ImageData, ReadBytes(FixturePath("photo_sample.jpg")));
+  EXPECT_FALSE(picture.Image.isNull());
+  EXPECT_EQ(UndoText(), QStringLiteral("撤销 载入图片"));
+  const bool center = picture.Center, keep = picture.KeepAspectRatio;
+  panel->findChild<QCheckBox*>(QStringLiteral("DesignerCenter"))->setChecked(!center);
+  panel->findChild<QCheckBox*>(QStringLiteral("DesignerKeepAspect"))->setChecked(!keep);
+  EXPECT_EQ(picture.Center, !center);
+  EXPECT_EQ(picture.KeepAspectRatio, !keep);
+
+  Trigger("actionUndo");
+  Trigger("actionUndo");
+  EXPECT_EQ(picture.Center, center);
+  EXPECT_EQ(picture.KeepAspectRatio, keep);
+  EXPECT_FALSE(picture.ImageData.isEmpty());
+  Trigger("actionUndo");
+  EXPECT_TRUE(picture.ImageData.isEmpty());
+  EXPECT_TRUE(picture.Image.isNull());
 }
 
 TEST_F(DesignerTest, ThePagePanelSetsPaperOrientationAndMargins) {
