@@ -290,6 +290,32 @@ TEST_F(DesignerTest, APictureIsLoadedThroughTheDialogAndAFileThatIsNoImageIsRefu
   EXPECT_TRUE(picture.Image.isNull());
 }
 
+TEST_F(DesignerTest, RichTextTakesItsDefaultFontAndIndentsForEveryParagraph) {
+  OpenFront();
+  auto& rich = report::ObjectCast<report::RichView>(*report.FindObject(QStringLiteral("Rich1")));
+  document().SetSelection({&rich});
+  ui::TDesignerPropertyPanel* panel = window->PropertyPanel();
+  panel->TextEdit()->setPlainText(QStringLiteral("一\n二\n三"));
+  panel->CommitText();
+  ASSERT_EQ(rich.Paragraphs.size(), 3u);
+  EXPECT_EQ(rich.Paragraphs[2].Text, QStringLiteral("三"));
+
+  auto* fontName = panel->findChild<QComboBox*>(QStringLiteral("DesignerFontName"));
+  fontName->setEditText(QStringLiteral("黑体"));
+  emit fontName->lineEdit()->editingFinished();
+  panel->findChild<QDoubleSpinBox*>(QStringLiteral("DesignerFirstIndent"))->setValue(-5);
+  panel->findChild<QDoubleSpinBox*>(QStringLiteral("DesignerLeftIndent"))->setValue(5);
+  const int fiveMm = int(std::lround(5 * 1440 / 25.4));
+  EXPECT_EQ(rich.DefaultChar.FontName, QStringLiteral("黑体"));
+  EXPECT_EQ(rich.DefaultPara.LeftIndent, fiveMm);
+  EXPECT_EQ(rich.DefaultPara.FirstIndent, -fiveMm);
+  for (const auto& paragraph : rich.Paragraphs) {
+    EXPECT_EQ(paragraph.Char.FontName, QStringLiteral("黑体"));
+    EXPECT_EQ(paragraph.Para.LeftIndent, fiveMm);
+    EXPECT_EQ(paragraph.Para.FirstIndent, -fiveMm);
+  }
+}
+
 TEST_F(DesignerTest, ThePagePanelSetsPaperOrientationAndMargins) {
   Open(ui::NewReport());
   report::ReportPage& page = report.Page(1);
