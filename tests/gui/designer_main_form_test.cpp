@@ -63,6 +63,14 @@ TEST_F(DesignerMainFormTest, RightAfterStartUpTheDesignerWorksOnTheRegistrationS
   EXPECT_TRUE(dialogs->errors.isEmpty());
 }
 
+TEST_F(DesignerMainFormTest, TheEditorsAreCollectedBeforeTheDesignerOpens) {
+  TypeInto(form->cxTextEditName, QStringLiteral("李四"));
+  std::string nameWhenOpened;
+  form->OpenDesigner = [&](report::Report&) { nameWhenOpened = form->Record.Name; };
+  Click(form->bsSkinButtonEditReport);
+  EXPECT_EQ(nameWhenOpened, rp::Gbk("李四"));
+}
+
 TEST_F(DesignerMainFormTest, AnEditedTextShowsInThePreviewAtItsNextBuildAndNotBefore) {
   const QString label = QStringLiteral("Memo1");  // "姓  名", a label no filler writes
   form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetZM);
