@@ -148,7 +148,11 @@ QAction* TDesignerWindow::MakeAction(const char* name, const QString& text, cons
 
 void TDesignerWindow::BuildActions() {
   const auto guarded = [this](QAction* action, auto body) {
-    connect(action, &QAction::triggered, this, [this, body] { RunGuarded(dialogs_, this, body); });
+    connect(action, &QAction::triggered, this, [this, body] {
+      // A text being typed in the panel counts before the command (a shortcut leaves the focus there).
+      panel_->CommitText();
+      RunGuarded(dialogs_, this, body);
+    });
   };
   guarded(MakeAction("actionNew", QStringLiteral("新建报表"), QKeySequence::New), [this] { NewReport(); });
   guarded(MakeAction("actionOpen", QStringLiteral("打开…"), QKeySequence::Open), [this] { OpenTemplate(); });

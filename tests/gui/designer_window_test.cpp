@@ -316,6 +316,37 @@ TEST_F(DesignerTest, RichTextTakesItsDefaultFontAndIndentsForEveryParagraph) {
   }
 }
 
+TEST_F(DesignerTest, TextTypedInThePanelGoesToTheObjectItWasTypedFor) {
+  OpenFront();
+  report::MemoView& first = Memo("MemoCSNY");
+  report::MemoView& second = Memo("MemoAGE");
+  const QString secondText = second.Text;
+  document().SetSelection({&first});
+  QPlainTextEdit* text = window->PropertyPanel()->TextEdit();
+  text->setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(text->hasFocus());
+  TypeText(text, QStringLiteral("键入"));
+  // Clicking another object on the page ends the typing first.
+  QTest::mouseClick(viewport(), Qt::LeftButton, {}, CentreOf(second));
+  EXPECT_EQ(first.Text, QStringLiteral("键入"));
+  EXPECT_EQ(second.Text, secondText);
+  EXPECT_EQ(document().Selection(), std::vector<report::ReportObject*>{&second});
+  EXPECT_EQ(text->toPlainText(), secondText) << "the field shows the new selection";
+
+  // Saving by its shortcut while typing saves what was typed.
+  text->setFocus();
+  QApplication::processEvents();
+  text->selectAll();
+  TypeText(text, QStringLiteral("存"));
+  const QString path = dir.filePath(QStringLiteral("typed.fr3"));
+  dialogs.filesToSave.push_back(path);
+  QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(QFile::exists(path));
+  EXPECT_EQ(report::ObjectCast<report::MemoView>(*report::ReadTemplateFile(path).FindObject(QStringLiteral("MemoAGE"))).Text,
+            QStringLiteral("存"));
+}
+
 TEST_F(DesignerTest, ThePagePanelSetsPaperOrientationAndMargins) {
   Open(ui::NewReport());
   report::ReportPage& page = report.Page(1);
