@@ -31,7 +31,9 @@ QPageLayout LayoutFor(const report::PreparedPage& page) {
   const double longSide = std::max(page.PaperWidth, page.PaperHeight);
   const QPageSize size(QSizeF(shortSide, longSide), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
   const auto orientation = page.PaperWidth > page.PaperHeight ? QPageLayout::Landscape : QPageLayout::Portrait;
-  return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  QPageLayout layout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+  layout.setMode(QPageLayout::FullPageMode);  // the paper's corner is the origin on every printer
+  return layout;
 }
 
 }  // namespace
