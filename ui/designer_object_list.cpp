@@ -24,6 +24,7 @@ TDesignerObjectList::TDesignerObjectList(TDesignerDocument& document, QWidget* p
   setHeaderLabels({QStringLiteral("名称"), QStringLiteral("类型")});
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setRootIsDecorated(true);
+  setIndentation(12);
   setUniformRowHeights(true);
   header()->setSectionResizeMode(0, QHeaderView::Stretch);
   header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);

@@ -84,7 +84,7 @@ TDesignerWindow::TDesignerWindow(report::Report& report, Dialogs& dialogs, const
   panelDock->setWidget(panel_);
   panelDock->setFeatures(QDockWidget::DockWidgetMovable);
   addDockWidget(Qt::RightDockWidgetArea, panelDock);
-  resizeDocks({listDock, panelDock}, {260, 300}, Qt::Horizontal);
+  resizeDocks({listDock, panelDock}, {280, 300}, Qt::Horizontal);
 
   BuildActions();
   BuildMenus();
