@@ -116,4 +116,13 @@ class TDesignerPropertyPanel : public QScrollArea {
   QDoubleSpinBox* margins_[4];  // left, top, right, bottom
 };
 
+template <class T>
+std::vector<T*> TDesignerPropertyPanel::TargetsOf() const {
+  std::vector<T*> out;
+  for (report::ReportObject* o : Targets()) {
+    if (o->Kind() == T::kKind) out.push_back(static_cast<T*>(o));
+  }
+  return out;
+}
+
 }  // namespace ui
