@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Rosterpad set-up and build.
 #   ./rosterpad.sh [FILE.LRM]        install what is missing, build Release into build/, start the editor
-#   ./rosterpad.sh test              the same set-up, then the fuzz smoke runs and every test (CTest)
+#   ./rosterpad.sh test              the same set-up, then fuzz runs and every test in a sanitized
+#                                    build, then every test (CTest) in the Release build
 #   ./rosterpad.sh install [PREFIX]  the same set-up, then install the program under PREFIX
 #                                    (default ~/.local) with launchers, desktop entry and file type
 set -euo pipefail
@@ -40,13 +41,22 @@ build() {
   cmake --build build -j"$(nproc)"
 }
 
-# Short libFuzzer runs of the file readers (clang with ASan + UBSan); any finding fails the run.
-fuzz_smoke() {
-  command -v clang++ >/dev/null || { echo "clang++ not found: fuzz runs skipped"; return 0; }
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROSTERPAD_FUZZ=ON >/dev/null
-  cmake --build build-fuzz -j"$(nproc)"
-  local seconds="${ROSTERPAD_FUZZ_SECONDS:-15}"
-  for target in build-fuzz/fuzz_*; do
+# The sanitized build (clang, AddressSanitizer + UndefinedBehaviorSanitizer) with the libFuzzer
+# targets: short fuzz runs of the file readers, then every test once more under the sanitizers.
+# Any crash, leak or undefined behaviour fails the run.
+sanitized_checks() {
+  if ! command -v clang++ >/dev/null; then
+    echo "clang++ not found: fuzz runs and sanitized tests skipped"
+    return 0
+  fi
+  CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DROSTERPAD_FUZZ=ON -DROSTERPAD_BENCH=OFF >/dev/null
+  cmake --build build-asan -j"$(nproc)"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  local seconds="${ROSTERPAD_FUZZ_SECONDS:-30}"
+  for target in build-asan/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
     local name corpus work
     name=$(basename "$target")
@@ -54,10 +64,17 @@ fuzz_smoke() {
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
     echo "fuzzing ${name} for ${seconds}s"
-    "$target" -max_total_time="$seconds" -print_final_stats=0 -artifact_prefix="build-fuzz/${name}-" \
-      "$work" >"build-fuzz/${name}.log" 2>&1 || { tail -40 "build-fuzz/${name}.log"; rm -rf "$work"; return 1; }
+    if ! "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-asan/${name}-" \
+         "$work" >"build-asan/${name}.log" 2>&1; then
+      tail -60 "build-asan/${name}.log"
+      rm -rf "$work"
+      return 1
+    fi
+    grep -E "stat::number_of_executed_units" "build-asan/${name}.log" || true
     rm -rf "$work"
   done
+  echo "tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
+  (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" -E install_test)
 }
 
 install_missing
@@ -68,7 +85,7 @@ case "${1:-}" in
     tools/install.sh build "${2:-$HOME/.local}"
     ;;
   test)
-    fuzz_smoke
+    sanitized_checks
     cd build
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
     ;;

@@ -49,7 +49,7 @@ mode_t NewFileMode() {
 
 void SetAtomicWriteFailureForTesting(AtomicWriteStage stage) { g_failAt.store(stage); }
 
-void WriteFileAtomically(const std::string& path, const std::string& bytes) {
+void WriteFileAtomically(const std::string& path, const std::string& bytes, Durability durability) {
   std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
   std::string temp = FolderOf(path) + "/." + base + ".XXXXXX";
   int fd = Fails(AtomicWriteStage::Open) ? -1 : mkstemp(temp.data());
@@ -72,11 +72,13 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
     left -= static_cast<size_t>(n);
   }
   if (bytes.empty() && Fails(AtomicWriteStage::Write)) Fail(path, "无法写入文件", errno, fd, temp);
-  if (Fails(AtomicWriteStage::Flush) || fsync(fd) != 0) Fail(path, "无法写入文件", errno, fd, temp);
+  const bool sync = durability == Durability::Synced;
+  if (Fails(AtomicWriteStage::Flush) || (sync && fsync(fd) != 0)) Fail(path, "无法写入文件", errno, fd, temp);
   if (close(fd) != 0) Fail(path, "无法写入文件", errno, -1, temp);
   if (Fails(AtomicWriteStage::Rename) || rename(temp.c_str(), path.c_str()) != 0) {
     Fail(path, "无法写入文件", errno, -1, temp);
   }
+  if (!sync) return;
   // Make the rename itself durable; a failure here no longer endangers either version.
   int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0) {

@@ -6,11 +6,17 @@
 
 namespace rp {
 
+// Whether a write waits until the bytes are on the disk. Files the user keeps (forms, photos,
+// settings, templates) are synced; exports, which can be made again, need only be whole.
+enum class Durability { Synced, Unsynced };
+
 // Replaces the file at `path` with `bytes`. On success the file holds exactly `bytes` (a new file
 // gets mode 0666 less the umask, a replaced one keeps its mode). On any failure the old file is
 // left byte for byte as it was, the temporary file is removed, and FileError is raised naming the
-// file and the system's reason.
-void WriteFileAtomically(const std::string& path, const std::string& bytes);
+// file and the system's reason. Either way no reader ever sees a partly written file; Synced also
+// flushes the file and its folder to the disk before returning.
+void WriteFileAtomically(const std::string& path, const std::string& bytes,
+                         Durability durability = Durability::Synced);
 
 // Stages of a write, for tests that make one of them fail.
 enum class AtomicWriteStage { None, Open, Write, Flush, Rename };

@@ -60,7 +60,7 @@ void ExportPdf(const PreparedPages& pages, const QString& path) {
   } catch (const rp::RosterpadError& e) {
     throw rp::FileError(path.toStdString(), std::string(e.what()) + ": " + path.toStdString());
   }
-  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString());
+  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString(), rp::Durability::Unsynced);
 }
 
 QImage RenderPageImage(const PreparedPage& page, double dpi) {
@@ -96,7 +96,7 @@ QStringList ExportPng(const PreparedPages& pages, const QString& path, double dp
     } catch (const rp::RosterpadError& e) {
       throw rp::FileError(target.toStdString(), std::string(e.what()) + ": " + target.toStdString());
     }
-    rp::WriteFileAtomically(target.toStdString(), bytes.toStdString());
+    rp::WriteFileAtomically(target.toStdString(), bytes.toStdString(), rp::Durability::Unsynced);
     written << target;
   }
   return written;
