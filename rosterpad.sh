@@ -6,6 +6,7 @@
 #   ./rosterpad.sh install [PREFIX]  the same set-up, then install the program under PREFIX
 #                                    (default ~/.local) with launchers, desktop entry and file type
 set -euo pipefail
+start_dir=$PWD
 cd "$(dirname "$(readlink -f "$0")")"
 
 PACKAGES=(
@@ -90,7 +91,16 @@ case "${1:-}" in
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
     ;;
   *)
+    # The editor starts in its program folder (it finds Splash.png there); a form named on the
+    # command line is made absolute first.
+    args=()
+    for a in "$@"; do
+      case "$a" in
+        /*|-*) args+=("$a") ;;
+        *) args+=("$start_dir/$a") ;;
+      esac
+    done
     cd build
-    exec ./rosterpad "$@"
+    exec ./rosterpad "${args[@]}"
     ;;
 esac
