@@ -126,6 +126,15 @@ std::string TSetParaForm::TextBytes() const {
 
 bool TSetParaForm::FormClose() {
   try {
+    // A character the GBK file cannot hold is not written as something else: the user is told
+    // which, and the window stays open with the text.
+    const rp::GbkEncoding encoded = rp::Utf8ToGbk(cxMemoPara->toPlainText().toUtf8().toStdString());
+    if (!encoded.ok()) {
+      std::string characters;
+      for (const auto& bad : encoded.unencodable) characters += (characters.empty() ? "" : " ") + bad.character;
+      throw rp::RosterpadError("无法保存 " + QFile::encodeName(path_).toStdString() + "：字符 " + characters +
+                               " 不能以 GBK 编码保存");
+    }
     rp::WriteFileAtomically(QFile::encodeName(path_).toStdString(), TextBytes());
     failedWrites_ = 0;
     return true;

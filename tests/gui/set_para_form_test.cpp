@@ -139,6 +139,20 @@ TEST_F(SetParaFormTest, UnwritableFileKeepsTheWindowOpenWithTheText) {
   EXPECT_EQ(ReadBytes(path), QByteArray("old\r\n"));
 }
 
+TEST_F(SetParaFormTest, CharactersGbkCannotHoldAreNamedAndNothingIsWritten) {
+  WriteBytes(path, "old\r\n");
+  auto form = Open();
+  form->cxMemoPara->setPlainText(QStringLiteral("[A4简历]\nLine1=24,11 😀"));
+  form->close();
+  EXPECT_TRUE(form->isVisible());
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors.front().contains(QStringLiteral("😀"))) << dialogs.errors.front().toStdString();
+  EXPECT_EQ(ReadBytes(path), QByteArray("old\r\n"));
+  form->cxMemoPara->setPlainText(QStringLiteral("[A4简历]\nLine1=24,11"));
+  form->close();
+  EXPECT_FALSE(form->isVisible());
+}
+
 // Through the main window: the command reads the settings afresh after the editor has closed.
 class ParameterCommandTest : public gui_test::MainFormTest {
  protected:
