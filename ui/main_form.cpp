@@ -79,7 +79,15 @@ TMainForm::TMainForm(const report::ProgramPaths& paths, std::unique_ptr<Dialogs>
   FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  // The child widgets outlive this destructor body; what they and the application signal while
+  // they are torn down must not reach the handlers of a window that is no longer whole.
+  disconnect(qApp, nullptr, this, nullptr);
+  for (QObject* child : findChildren<QObject*>()) {
+    disconnect(child, nullptr, this, nullptr);
+    child->removeEventFilter(this);
+  }
+}
 
 void TMainForm::SetDialogs(std::unique_ptr<Dialogs> dialogs) {
   dialogs_ = dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>();
