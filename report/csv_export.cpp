@@ -58,7 +58,7 @@ void ExportCsv(const PreparedPages& pages, const QString& path, CsvEncoding enco
   } catch (const rp::RosterpadError& e) {
     throw rp::FileError(path.toStdString(), std::string(e.what()) + ": " + path.toStdString());
   }
-  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString());
+  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString(), rp::Durability::Unsynced);
 }
 
 }  // namespace report

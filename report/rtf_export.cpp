@@ -235,7 +235,7 @@ void ExportRtf(const PreparedPages& pages, const QString& path) {
   } catch (const rp::RosterpadError& e) {
     throw rp::FileError(path.toStdString(), std::string(e.what()) + ": " + path.toStdString());
   }
-  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString());
+  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString(), rp::Durability::Unsynced);
 }
 
 }  // namespace report

@@ -184,7 +184,7 @@ void ExportXlsx(const PreparedPages& pages, const QString& path) {
   if (!made.open(QIODevice::ReadOnly)) Fail(path, made.errorString().toStdString());
   const QByteArray bytes = made.readAll();
   if (bytes.size() < 4 || !bytes.startsWith("PK")) Fail(path, "工作簿不完整");
-  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString());
+  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString(), rp::Durability::Unsynced);
 }
 
 }  // namespace report
