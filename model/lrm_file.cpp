@@ -1,13 +1,7 @@
 #include "model/lrm_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "model/atomic_file_writer.h"
-#include "model/file_reason.h"
+#include "model/file_bytes.h"
 #include "model/lrm_store_check.h"
 #include "model/rosterpad_error.h"
 
@@ -168,32 +162,7 @@ std::string FormatLrmBytes(const TRmspbRecord& r) {
   return out;
 }
 
-TRmspbRecord ReadLrmFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileError(path, FileErrorMessage("无法打开文件", path, errno));
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    close(fd);
-    throw FileError(path, FileErrorMessage("无法打开文件", path, err));
-  }
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      close(fd);
-      throw FileError(path, FileErrorMessage("无法打开文件", path, err));
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
-  return ParseLrmBytes(bytes);
-}
+TRmspbRecord ReadLrmFile(const std::string& path) { return ParseLrmBytes(ReadFileBytes(path)); }
 
 void WriteLrmRecord(const std::string& path, const TRmspbRecord& record) {
   auto problems = FindLrmProblems(record);

@@ -1,12 +1,6 @@
 #include "report/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "model/file_reason.h"
+#include "model/file_bytes.h"
 #include "model/gbk.h"
 #include "model/rosterpad_error.h"
 
@@ -29,37 +23,6 @@ size_t FindSingleByte(std::string_view s, char c) {
     if (rp::IsGbkLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) ++i;
   }
   return std::string_view::npos;
-}
-
-// Reads the whole file; false when it does not exist. Raises FileError for any other failure.
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return false;
-    throw rp::FileError(path, rp::FileErrorMessage("无法打开文件", path, errno));
-  }
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    close(fd);
-    throw rp::FileError(path, rp::FileErrorMessage("无法打开文件", path, err));
-  }
-  bytes.clear();
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      close(fd);
-      throw rp::FileError(path, rp::FileErrorMessage("无法打开文件", path, err));
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
-  return true;
 }
 
 }  // namespace
@@ -114,7 +77,7 @@ IniFile IniFile::FromBytes(std::string_view bytes) {
 
 IniFile IniFile::Load(const std::string& path) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return IniFile();
+  if (!rp::ReadFileBytesIfPresent(path, bytes)) return IniFile();
   return FromBytes(bytes);
 }
 

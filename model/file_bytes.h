@@ -1,0 +1,16 @@
+#pragma once
+// Reading a whole file the user keeps (a form, a settings file).
+
+#include <string>
+
+namespace rp {
+
+// The bytes of the regular file at `path`, or false when no file is there (nothing of that name,
+// or a folder on the way is missing). Any other failure (a folder of that name, no permission, a
+// read error) raises FileError ("无法打开文件", the file, the system's reason).
+bool ReadFileBytesIfPresent(const std::string& path, std::string& bytes);
+
+// As above, but a missing file raises FileError too.
+std::string ReadFileBytes(const std::string& path);
+
+}  // namespace rp
