@@ -210,13 +210,13 @@ QPaintDevice* TextLayoutDevice() {
   return &device;
 }
 
-QFont MakeFont(const FontSpec& spec) {
-  QFont font(spec.Name);
-  font.setPointSizeF(spec.Size >= 1 && std::isfinite(spec.Size) ? spec.Size : kMinimumFontSize);
-  font.setBold(spec.Bold);
-  font.setItalic(spec.Italic);
-  font.setUnderline(spec.Underline);
-  font.setStrikeOut(spec.StrikeOut);
+QFont MakeFont(const FontSpec& fontSpec) {
+  QFont font(fontSpec.Name);
+  font.setPointSizeF(fontSpec.Size >= 1 && std::isfinite(fontSpec.Size) ? fontSpec.Size : kMinimumFontSize);
+  font.setBold(fontSpec.Bold);
+  font.setItalic(fontSpec.Italic);
+  font.setUnderline(fontSpec.Underline);
+  font.setStrikeOut(fontSpec.StrikeOut);
   font.setHintingPreference(QFont::PreferNoHinting);
   return font;
 }

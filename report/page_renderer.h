@@ -30,7 +30,7 @@ void RenderView(QPainter& painter, const ReportObject& view, const QRectF& rectM
 QPaintDevice* TextLayoutDevice();
 
 // The Qt font for a template font (size in points, see kMinimumFontSize).
-QFont MakeFont(const FontSpec& spec);
+QFont MakeFont(const FontSpec& fontSpec);
 
 // Width in px at 96 dpi that an AutoWidth memo takes: its widest line plus the two gaps.
 double MemoAutoWidthPx(const MemoView& memo);

@@ -18,13 +18,13 @@ constexpr double kTwipsPerPx = 15;  // 1440 twips per inch, 96 px per inch
 
 QTextCharFormat CharFormat(const RichCharFormat& f) {
   QTextCharFormat c;
-  FontSpec spec;
-  spec.Name = f.FontName;
-  spec.Size = f.Size;
-  spec.Bold = f.Bold;
-  spec.Italic = f.Italic;
-  spec.Underline = f.Underline;
-  c.setFont(MakeFont(spec));
+  FontSpec fontSpec;
+  fontSpec.Name = f.FontName;
+  fontSpec.Size = f.Size;
+  fontSpec.Bold = f.Bold;
+  fontSpec.Italic = f.Italic;
+  fontSpec.Underline = f.Underline;
+  c.setFont(MakeFont(fontSpec));
   return c;
 }
 
@@ -32,10 +32,10 @@ QTextCharFormat CharFormat(const RichCharFormat& f) {
 // that fonts whose line gap is negative do not set wrapped lines of ideographs into each other.
 QTextBlockFormat BlockFormat(const RichParaFormat& p, const RichCharFormat& c) {
   QTextBlockFormat b;
-  FontSpec spec;
-  spec.Name = c.FontName;
-  spec.Size = c.Size;
-  b.setLineHeight(QFontMetricsF(MakeFont(spec), TextLayoutDevice()).height(), QTextBlockFormat::MinimumHeight);
+  FontSpec fontSpec;
+  fontSpec.Name = c.FontName;
+  fontSpec.Size = c.Size;
+  b.setLineHeight(QFontMetricsF(MakeFont(fontSpec), TextLayoutDevice()).height(), QTextBlockFormat::MinimumHeight);
   b.setLeftMargin(p.LeftIndent / kTwipsPerPx);
   b.setTextIndent(p.FirstIndent / kTwipsPerPx);
   b.setRightMargin(p.RightIndent / kTwipsPerPx);
