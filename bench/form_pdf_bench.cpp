@@ -7,6 +7,8 @@
 // Templates come from the source tree's templates/, the record is tests/fixtures/render_sample.LRM.
 #include <benchmark/benchmark.h>
 
+#include "bench/run_benchmarks.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -83,12 +85,4 @@ BENCHMARK(BM_Batch1000Forms)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTi
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  report::InstallFontSubstitutions();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWith<QGuiApplication>(argc, argv); }

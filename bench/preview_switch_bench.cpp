@@ -6,6 +6,8 @@
 // The program folder is the build folder (Data/, Zolv.ini, NonPhoto.Jpg, DevLocal.ini).
 #include <benchmark/benchmark.h>
 
+#include "bench/run_benchmarks.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
@@ -77,12 +79,4 @@ BENCHMARK(BM_RepaintCachedFrontPage)->Unit(benchmark::kMillisecond)->Repetitions
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  report::InstallFontSubstitutions();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWith<QApplication>(argc, argv); }

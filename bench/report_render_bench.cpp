@@ -6,6 +6,8 @@
 // tests/fixtures/templates/sample_form.fr3.
 #include <benchmark/benchmark.h>
 
+#include "bench/run_benchmarks.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -78,12 +80,4 @@ BENCHMARK(BM_FillBuildRenderPng)->Unit(benchmark::kMillisecond)->Repetitions(5)-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  report::InstallFontSubstitutions();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksWith<QGuiApplication>(argc, argv); }

@@ -1,0 +1,20 @@
+#pragma once
+// The body of a benchmark program's main(): the offscreen platform, the fonts the templates ask
+// for, then every benchmark of the program. `App` is QGuiApplication or QApplication.
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+
+#include "report/fonts.h"
+
+template <typename App>
+int RunBenchmarksWith(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  App app(argc, argv);
+  report::InstallFontSubstitutions();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
