@@ -1,56 +1,31 @@
 #include "report/page_export.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include "model/atomic_file_writer.h"
 #include "model/rosterpad_error.h"
 #include "report/page_renderer.h"
+#include "report/pdf_document.h"
 #include "report/png_encoder.h"
 
 namespace report {
 
-namespace {
-
-constexpr int kPdfResolution = 1200;
-
-QPageLayout LayoutFor(const PreparedPage& page) {
-  const QPageSize size(QSizeF(page.PaperWidth, page.PaperHeight), QPageSize::Millimeter, QString(),
-                       QPageSize::ExactMatch);
-  return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
-}  // namespace
-
 QByteArray RenderPdf(const PreparedPages& pages) {
   if (pages.Pages.empty()) throw rp::RosterpadError("没有可输出的页面");
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setResolution(kPdfResolution);
-    writer.setCreator(QStringLiteral("Rosterpad"));
-    writer.setPageLayout(LayoutFor(pages.Pages.front()));
-    QPainter painter;
-    if (!painter.begin(&writer)) throw rp::RosterpadError("无法生成 PDF");
-    for (std::size_t i = 0; i < pages.Pages.size(); ++i) {
-      const PreparedPage& page = pages.Pages[i];
-      if (i > 0) {
-        writer.setPageLayout(LayoutFor(page));
-        if (!writer.newPage()) throw rp::RosterpadError("无法生成 PDF");
-      }
-      painter.resetTransform();
-      painter.scale(kPdfResolution / 25.4, kPdfResolution / 25.4);
-      RenderPage(painter, page);
-    }
-    if (!painter.end()) throw rp::RosterpadError("无法生成 PDF");
+  auto paperOf = [](const PreparedPage& page) { return QSizeF(page.PaperWidth, page.PaperHeight); };
+  PdfDocument pdf(paperOf(pages.Pages.front()), QStringLiteral("Rosterpad"));
+  QPainter painter;
+  if (!painter.begin(&pdf)) throw rp::RosterpadError("无法生成 PDF");
+  for (std::size_t i = 0; i < pages.Pages.size(); ++i) {
+    const PreparedPage& page = pages.Pages[i];
+    if (i > 0) pdf.NewPage(paperOf(page));
+    painter.resetTransform();
+    painter.scale(PdfDocument::Resolution() / 25.4, PdfDocument::Resolution() / 25.4);
+    RenderPage(painter, page);
   }
-  return bytes;
+  painter.end();
+  return pdf.Finish();
 }
 
 void ExportPdf(const PreparedPages& pages, const QString& path) {

@@ -12,6 +12,7 @@
 
 #include "report/line_view.h"
 #include "report/memo_view.h"
+#include "report/pdf_paint_engine.h"
 #include "report/picture_view.h"
 #include "report/rich_text_layout.h"
 #include "report/rich_view.h"
@@ -140,7 +141,9 @@ void DrawPicture(QPainter& p, const PictureView& pic, const QRectF& box) {
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRectF(x, y, w, h), pic.Image);
+    // A PDF keeps a JPEG photo's own bytes instead of encoding the decoded image again.
+    auto* pdf = dynamic_cast<PdfPaintEngine*>(p.paintEngine());
+    if (!pdf || !pdf->DrawJpeg(QRectF(x, y, w, h), pic.ImageData)) p.drawImage(QRectF(x, y, w, h), pic.Image);
     p.restore();
   }
   DrawFrame(p, pic.Border, box);

@@ -1,0 +1,48 @@
+#pragma once
+// A PDF file painted with QPainter, written by our own PDF writer: text stays text in the embedded
+// subsets of the fonts used (found by pdftotext, copyable), lines and boxes stay vectors, photos keep
+// their JPEG bytes. Coordinates are device pixels at `Resolution()` dots per inch, origin top left.
+//
+//   PdfDocument pdf(QSizeF(210, 297));
+//   QPainter painter(&pdf);
+//   ... draw page 1 ...;  pdf.NewPage(QSizeF(210, 297));  ... draw page 2 ...
+//   painter.end();
+//   QByteArray file = pdf.Finish();
+
+#include <QByteArray>
+#include <QPaintDevice>
+#include <QSizeF>
+
+#include <memory>
+
+namespace report {
+
+class PdfPaintEngine;
+
+class PdfDocument : public QPaintDevice {
+ public:
+  // A document whose first page is `pageSizeMm` (width, height in millimetres).
+  explicit PdfDocument(QSizeF pageSizeMm, const QString& creator = QString());
+  ~PdfDocument() override;
+  PdfDocument(const PdfDocument&) = delete;
+  PdfDocument& operator=(const PdfDocument&) = delete;
+
+  static constexpr int Resolution() { return 1200; }
+
+  // Ends the current page and starts another of `pageSizeMm`; painting goes on on the new page.
+  void NewPage(QSizeF pageSizeMm);
+  // The whole PDF file. Call it after the painter has ended; it throws rp::RosterpadError when
+  // painting never began or a font could not be written.
+  QByteArray Finish();
+
+  QPaintEngine* paintEngine() const override;
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override;
+
+ private:
+  std::unique_ptr<PdfPaintEngine> engine_;
+  QSizeF pageSizeMm_;
+};
+
+}  // namespace report
