@@ -445,7 +445,7 @@ void PdfPaintEngine::DrawGlyphs(const QTextItemInt& ti, const QPointF& p) {
         const glyph_t g = ti.glyphs.glyphs[index];
         const int font = fontOf(engineOf(g));
         const QString text = QString(ti.chars + c, end - c);
-        if (font >= 0 && !text.trimmed().isEmpty()) fonts_.SetText(font, fonts_.Code(font, g & 0xFFFFFF), text);
+        if (font >= 0) fonts_.SetText(font, fonts_.Code(font, g & 0xFFFFFF), text);
       }
       c = end;
     }
