@@ -455,7 +455,7 @@ void PdfPaintEngine::DrawGlyphs(const QTextItemInt& ti, const QPointF& p) {
   const QColor color = pen_.color();
   if (color.alpha() == 0) return;
   SetFillColor(color);
-  SetAlpha(color.alphaF() * opacity_, strokeAlpha_);
+  SetAlpha(color.alphaF() * opacity_, color.alphaF() * opacity_);
   QByteArray& out = Out();
   out.append("BT\n");
   int i = 0;
@@ -474,7 +474,7 @@ void PdfPaintEngine::DrawGlyphs(const QTextItemInt& ti, const QPointF& p) {
     } else {
       out.append("0 Tr\n");
     }
-    const QTransform tm = QTransform(1, 0, -slant, -1, positions[i].x.toReal(), positions[i].y.toReal()) * matrix_;
+    const QTransform tm = QTransform(1, 0, slant, -1, positions[i].x.toReal(), positions[i].y.toReal()) * matrix_;
     out.append('/').append(fonts_.ResourceName(font)).append(' ').append(Num(size, 3)).append(" Tf ");
     out.append(Num(tm.m11(), 5) + ' ' + Num(tm.m12(), 5) + ' ' + Num(tm.m21(), 5) + ' ' + Num(tm.m22(), 5) + ' ' +
                Num(tm.dx()) + ' ' + Num(tm.dy()) + " Tm [<");
