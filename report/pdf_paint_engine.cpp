@@ -89,9 +89,9 @@ PdfPaintEngine::PdfPaintEngine(QSizeF firstPageMm, const QString& creator)
                    ConstantOpacity | Antialiasing | PaintOutsidePaintEvent),
       creator_(creator),
       pageMm_(firstPageMm),
-      writer_(new PdfFileWriter) {}
+      writer_(std::make_unique<PdfFileWriter>()) {}
 
-PdfPaintEngine::~PdfPaintEngine() { delete writer_; }
+PdfPaintEngine::~PdfPaintEngine() = default;
 
 QByteArray PdfPaintEngine::Num(double v, int decimals) const { return PdfNumber(v, decimals); }
 

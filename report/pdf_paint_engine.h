@@ -12,6 +12,7 @@
 #include <QSizeF>
 #include <QTransform>
 
+#include <memory>
 #include <vector>
 
 #include "report/pdf_fonts.h"
@@ -78,7 +79,7 @@ class PdfPaintEngine : public QPaintEngine {
   QSizeF pageMm_;
   std::vector<Page> pages_;
 
-  PdfFileWriter* writer_ = nullptr;  // owned
+  std::unique_ptr<PdfFileWriter> writer_;
   PdfFonts fonts_;
   QHash<qint64, int> images_;           // QImage::cacheKey() -> image object
   QHash<QByteArray, int> jpegs_;        // JPEG bytes -> image object
