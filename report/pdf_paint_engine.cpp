@@ -19,7 +19,9 @@ namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
 
-QByteArray PathOps(const QPainterPath& path, QByteArray (*num)(double)) {
+// Path construction operators for `path`, whose coordinates are device pixels.
+QByteArray PathOps(const QPainterPath& path) {
+  auto num = [](double v) { return PdfNumber(v, 2); };
   QByteArray out;
   out.reserve(path.elementCount() * 16);
   for (int i = 0; i < path.elementCount(); ++i) {
@@ -45,8 +47,6 @@ QByteArray PathOps(const QPainterPath& path, QByteArray (*num)(double)) {
   }
   return out;
 }
-
-QByteArray DeviceNumber(double v) { return PdfNumber(v, 2); }
 
 QByteArray ColorOps(const QColor& color, const char* op) {
   const QColor rgb = color.toRgb();
@@ -135,7 +135,7 @@ void PdfPaintEngine::OpenClip() {
   if (clipEnabled_) {
     for (const QPainterPath& clip : clips_) {
       if (clip.isEmpty()) Out().append("0 0 0 0 re W n\n");
-      else Out().append(PathOps(clip, DeviceNumber)).append(clip.fillRule() == Qt::OddEvenFill ? "W* n\n" : "W n\n");
+      else Out().append(PathOps(clip)).append(clip.fillRule() == Qt::OddEvenFill ? "W* n\n" : "W n\n");
     }
   }
   clipOpen_ = true;
@@ -259,7 +259,7 @@ void PdfPaintEngine::PaintPath(const QPainterPath& devicePath, bool stroke, bool
   fill = fill && UseBrush();
   if (!stroke && !fill) return;
   SetAlpha((fill ? brush_.color().alphaF() : 1) * opacity_, (stroke ? pen_.color().alphaF() : 1) * opacity_);
-  Out().append(PathOps(devicePath, DeviceNumber));
+  Out().append(PathOps(devicePath));
   if (stroke && fill) Out().append(evenOdd ? "B*\n" : "B\n");
   else if (fill) Out().append(evenOdd ? "f*\n" : "f\n");
   else Out().append("S\n");
