@@ -9,10 +9,10 @@
 
 #include <memory>
 
-#include "report/fonts.h"
-#include "report/program_paths.h"
-#include "ui/main_form.h"
-#include "ui/splash_form.h"
+#include "editor/mainwindow/main_form.h"
+#include "editor/mainwindow/splash_form.h"
+#include "form/fonts.h"
+#include "form/program_paths.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

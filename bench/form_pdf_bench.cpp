@@ -16,12 +16,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "model/lrm_file.h"
-#include "report/fill_dispatch.h"
-#include "report/fonts.h"
-#include "report/page_export.h"
-#include "report/prepared_pages.h"
-#include "report/template_reader.h"
+#include "core/lrm_file.h"
+#include "export/page_export.h"
+#include "form/fill_dispatch.h"
+#include "form/fonts.h"
+#include "report/fr3/template_reader.h"
+#include "report/render/prepared_pages.h"
 
 namespace {
 

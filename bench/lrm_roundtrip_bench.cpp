@@ -2,8 +2,8 @@
 // Target: at least 100,000 read+write round trips per second (items_per_second >= 100k).
 #include <benchmark/benchmark.h>
 
-#include "model/gbk.h"
-#include "model/lrm_file.h"
+#include "core/gbk.h"
+#include "core/lrm_file.h"
 
 namespace {
 

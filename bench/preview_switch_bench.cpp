@@ -14,11 +14,11 @@
 
 #include <memory>
 
-#include "report/fonts.h"
-#include "report/program_paths.h"
-#include "ui/dialogs.h"
-#include "ui/main_form.h"
-#include "ui/preview_control.h"
+#include "editor/dialogs.h"
+#include "editor/mainwindow/main_form.h"
+#include "editor/preview/preview_control.h"
+#include "form/fonts.h"
+#include "form/program_paths.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 
 #include <functional>
 
-#include "model/gbk.h"
-#include "report/fonts.h"
-#include "report/memo_view.h"
-#include "report/page_export.h"
-#include "report/png_encoder.h"
-#include "report/prepared_pages.h"
-#include "report/set_memo_text.h"
-#include "report/template_reader.h"
+#include "core/gbk.h"
+#include "export/page_export.h"
+#include "export/png_encoder.h"
+#include "form/fonts.h"
+#include "form/set_memo_text.h"
+#include "report/fr3/template_reader.h"
+#include "report/model/memo_view.h"
+#include "report/render/prepared_pages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-#include "report/fonts.h"
+#include "form/fonts.h"
 
 template <typename App>
 int RunBenchmarksWith(int argc, char** argv) {

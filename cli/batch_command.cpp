@@ -16,9 +16,9 @@
 
 #include "cli/cli_command.h"
 #include "cli/fill_job.h"
-#include "report/fill_dispatch.h"
-#include "report/page_export.h"
-#include "report/prepared_pages.h"
+#include "export/page_export.h"
+#include "form/fill_dispatch.h"
+#include "report/render/prepared_pages.h"
 
 namespace cli {
 

@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-#include "model/rosterpad_error.h"
+#include "core/rosterpad_error.h"
 
 namespace cli {
 

@@ -4,7 +4,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/record_json.h"
-#include "model/lrm_file.h"
+#include "core/lrm_file.h"
 
 namespace cli {
 

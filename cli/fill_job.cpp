@@ -4,15 +4,15 @@
 #include <QFileInfo>
 
 #include "cli/cli_command.h"
-#include "model/clock.h"
-#include "model/file_reason.h"
-#include "model/gbk.h"
-#include "model/lrm_file.h"
-#include "model/lrm_store_check.h"
-#include "report/fill_dispatch.h"
-#include "report/prepared_pages.h"
-#include "report/program_paths.h"
-#include "report/template_loading.h"
+#include "core/clock.h"
+#include "core/file_reason.h"
+#include "core/gbk.h"
+#include "core/lrm_file.h"
+#include "core/lrm_store_check.h"
+#include "form/fill_dispatch.h"
+#include "form/program_paths.h"
+#include "form/template_loading.h"
+#include "report/render/prepared_pages.h"
 
 namespace cli {
 

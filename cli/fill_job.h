@@ -7,10 +7,10 @@
 
 #include <optional>
 
-#include "report/fill_inputs.h"
-#include "report/prepared_pages.h"
-#include "report/program_paths.h"
-#include "report/report.h"
+#include "form/fill_inputs.h"
+#include "form/program_paths.h"
+#include "report/model/report.h"
+#include "report/render/prepared_pages.h"
 
 namespace cli {
 

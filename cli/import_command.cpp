@@ -6,9 +6,9 @@
 
 #include "cli/cli_command.h"
 #include "cli/record_json.h"
-#include "model/file_reason.h"
-#include "model/lrm_file.h"
-#include "model/lrm_store_check.h"
+#include "core/file_reason.h"
+#include "core/lrm_file.h"
+#include "core/lrm_store_check.h"
 
 namespace cli {
 

@@ -10,7 +10,7 @@
 #include <exception>
 
 #include "cli/cli_command.h"
-#include "report/fonts.h"
+#include "form/fonts.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/lrm_store_check.h"
-#include "model/rmspb_record.h"
+#include "core/lrm_store_check.h"
+#include "core/rmspb_record.h"
 
 namespace cli {
 

@@ -4,10 +4,10 @@
 
 #include "cli/cli_command.h"
 #include "cli/fill_job.h"
-#include "report/csv_export.h"
-#include "report/page_export.h"
-#include "report/rtf_export.h"
-#include "report/xlsx_export.h"
+#include "export/csv_export.h"
+#include "export/page_export.h"
+#include "export/rtf_export.h"
+#include "export/xlsx_export.h"
 
 namespace cli {
 

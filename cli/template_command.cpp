@@ -6,9 +6,9 @@
 
 #include "cli/cli_command.h"
 #include "cli/json_text.h"
-#include "report/page_export.h"
-#include "report/prepared_pages.h"
-#include "report/template_reader.h"
+#include "export/page_export.h"
+#include "report/fr3/template_reader.h"
+#include "report/render/prepared_pages.h"
 
 namespace cli {
 

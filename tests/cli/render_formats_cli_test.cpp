@@ -1,7 +1,7 @@
 // rosterpad-cli render chooses the export by the output's extension.
 #include <gtest/gtest.h>
 
-#include "model/gbk.h"
+#include "core/gbk.h"
 #include "support/cli_runner.h"
 
 namespace {

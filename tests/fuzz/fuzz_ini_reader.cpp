@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "model/integer_conversion.h"
-#include "model/rosterpad_error.h"
-#include "report/formatting.h"
-#include "report/ini_file.h"
-#include "report/layout_settings.h"
+#include "core/formatting.h"
+#include "core/ini_file.h"
+#include "core/integer_conversion.h"
+#include "core/layout_settings.h"
+#include "core/rosterpad_error.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "model/lrm_file.h"
-#include "model/lrm_store_check.h"
+#include "core/lrm_file.h"
+#include "core/lrm_store_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);

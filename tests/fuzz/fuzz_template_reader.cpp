@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "model/rosterpad_error.h"
-#include "report/prepared_pages.h"
-#include "report/template_reader.h"
-#include "report/template_writer.h"
+#include "core/rosterpad_error.h"
+#include "report/fr3/template_reader.h"
+#include "report/fr3/template_writer.h"
+#include "report/render/prepared_pages.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "report/fonts.h"
+#include "form/fonts.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -9,8 +9,8 @@
 
 #include <cstdio>
 
-#include "report/fonts.h"
-#include "ui/main_form.h"
+#include "editor/mainwindow/main_form.h"
+#include "form/fonts.h"
 
 namespace {
 

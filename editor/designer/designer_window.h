@@ -1,0 +1,105 @@
+#pragma once
+// The report designer: a window on a report it does not own (a report slot of the main window, or
+// any report), with the page view, the object list and the property panel; menus to open, save and
+// save as template files, insert, copy, paste, duplicate, delete, align, order, zoom and page
+// set-up; every change undoable and named in the Edit menu. Its texts are Simplified Chinese.
+// Closing it with changes not saved to a file asks whether to save them; either way the report
+// keeps what was edited.
+
+#include <QMainWindow>
+
+#include <memory>
+
+#include "report/model/report.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+
+namespace ui {
+
+class Dialogs;
+class TDesignerCanvas;
+class TDesignerDocument;
+class TDesignerObjectList;
+class TDesignerPropertyPanel;
+
+class TDesignerWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  // `report` and `dialogs` must outlive the window. `fileName` is the template file the report
+  // stands for, if any: "保存" writes there without asking.
+  TDesignerWindow(report::Report& report, Dialogs& dialogs, const QString& fileName = QString(),
+                  QWidget* parent = nullptr);
+  ~TDesignerWindow() override;
+
+  // Shows the window modal and returns when it has been closed.
+  void Exec();
+
+  TDesignerDocument& Document() { return *document_; }
+  TDesignerCanvas* Canvas() const { return canvas_; }
+  TDesignerObjectList* ObjectList() const { return objectList_; }
+  TDesignerPropertyPanel* PropertyPanel() const { return panel_; }
+  // The action whose objectName is `name` ("actionSave", "actionUndo", ...), or nullptr.
+  QAction* Action(const char* name) const;
+
+  // ---- commands (also the menus' handlers); errors are shown through the dialogs
+  void NewReport();
+  void OpenTemplate();
+  // Save to the file name, or ask for one. False when nothing was written.
+  bool Save();
+  bool SaveAs();
+  // Inserts a new view of `kind` at the last point clicked on the page, into the band there or
+  // onto the page, named with its kind's prefix and a free number, and selects it.
+  void InsertView(report::ObjectKind kind);
+  void InsertPage();
+  void DeletePage();
+  void CopySelection();
+  void CutSelection();
+  void Paste();
+  void DuplicateSelection();
+  void DeleteSelection();
+  void SelectAll();
+  // Aligns the selected views to the first selected: 0 left, 1 right, 2 top, 3 bottom edges,
+  // 4 same width, 5 same height.
+  void AlignSelection(int how);
+  // Drawing order within what holds each selected view: +1 one step forward, -1 one step back,
+  // +2 to the front, -2 to the back.
+  void ChangeOrder(int how);
+
+ signals:
+  void Closed();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildActions();
+  void BuildMenus();
+  void BuildToolBars();
+  void UpdateTitle();
+  void UpdateActions();
+  void UpdatePageCombo();
+  // Asks whether to save changes not written to a file; false when saving failed, so that the
+  // command that asked stops.
+  bool AskToSave();
+  // Inserts clones of `objects` (with their parents' names) with free names, moved by `offsetMm`.
+  void InsertClones(const std::vector<const report::ReportObject*>& objects,
+                    const std::vector<QString>& parentNames, double offsetMm, const QString& text);
+  QAction* MakeAction(const char* name, const QString& text, const QKeySequence& keys = QKeySequence());
+
+  Dialogs& dialogs_;
+  std::unique_ptr<TDesignerDocument> document_;
+  TDesignerCanvas* canvas_ = nullptr;
+  TDesignerObjectList* objectList_ = nullptr;
+  TDesignerPropertyPanel* panel_ = nullptr;
+  QComboBox* pageCombo_ = nullptr;
+  QLabel* positionLabel_ = nullptr;
+  QLabel* zoomLabel_ = nullptr;
+  bool closing_ = false;
+};
+
+// Opens a designer window on `report`, modal, and returns when it is closed.
+void RunDesigner(report::Report& report, Dialogs& dialogs, QWidget* parent);
+
+}  // namespace ui

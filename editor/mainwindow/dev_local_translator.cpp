@@ -1,0 +1,45 @@
+#include "editor/mainwindow/dev_local_translator.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <string>
+
+#include "core/file_reason.h"
+#include "core/gbk.h"
+#include "core/ini_file.h"
+#include "core/rosterpad_error.h"
+
+namespace ui {
+
+namespace {
+
+QString Key(const QString& context, const QString& source) {
+  return context + QLatin1Char('\n') + source;
+}
+
+QString FromGbk(const std::string& gbk) { return QString::fromUtf8(rp::Utf8(gbk)); }
+
+}  // namespace
+
+TDevLocalTranslator::TDevLocalTranslator(QObject* parent) : QTranslator(parent) {}
+
+void TDevLocalTranslator::Load(const QString& path) {
+  texts_.clear();
+  const std::string name = QFile::encodeName(path).toStdString();
+  const report::IniFile file = report::IniFile::Load(name);
+  if (!file.found()) throw rp::FileError(name, rp::FileErrorMessage("无法打开文件", name, ENOENT));
+  for (const std::string& section : file.SectionNames()) {
+    for (const auto& [source, translation] : file.SectionValues(section)) {
+      texts_.insert(Key(FromGbk(section), FromGbk(source)), FromGbk(translation));
+    }
+  }
+}
+
+QString TDevLocalTranslator::translate(const char* context, const char* sourceText, const char*,
+                                       int) const {
+  if (!context || !sourceText) return QString();
+  return texts_.value(Key(QString::fromUtf8(context), QString::fromUtf8(sourceText)));
+}
+
+}  // namespace ui

@@ -1,0 +1,155 @@
+#include "editor/mainwindow/family_grid.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace ui {
+
+namespace {
+
+const char* const kHeaderTexts[TFamilyGrid::kColCount] = {
+    "序号", "称谓", "姓  名", "出生年月", "政治面貌", "工作单位及职务"};
+const int kColumnWidths[TFamilyGrid::kColCount] = {32, 65, 70, 72, 112, 384};
+constexpr int kRowHeight = 30;
+
+QFont FixedCellFont() {
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
+  font.setBold(true);
+  return font;
+}
+
+}  // namespace
+
+// Raises the table's modified flag when an edit ends with a text other than the one it began with.
+class FamilyCellDelegate : public QStyledItemDelegate {
+ public:
+  explicit FamilyCellDelegate(TFamilyGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    QStyledItemDelegate::setEditorData(editor, index);
+    editor->setProperty("rosterpadTextAtStart", index.data(Qt::EditRole).toString());
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      if (line->text() != editor->property("rosterpadTextAtStart").toString()) grid_->modified_ = true;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+  }
+
+ private:
+  TFamilyGrid* grid_;
+};
+
+TFamilyGrid::TFamilyGrid(QWidget* parent) : QTableWidget(kRowCount - 1, kColCount, parent) {
+  QFont dataFont(QStringLiteral("宋体"));
+  dataFont.setPixelSize(14);
+  setFont(dataFont);
+  setItemDelegate(new FamilyCellDelegate(this));
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(kRowHeight);
+  horizontalHeader()->setFixedHeight(kRowHeight);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setFont(FixedCellFont());
+  horizontalHeader()->setSectionsClickable(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setShowGrid(true);
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setTabKeyNavigation(true);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  for (int c = 0; c < kColCount; ++c) {
+    setHorizontalHeaderItem(c, new QTableWidgetItem());
+    setColumnWidth(c, kColumnWidths[c]);
+  }
+  const QColor fixedColour = palette().color(QPalette::Button);
+  for (int r = 0; r < kRowCount - 1; ++r) {
+    for (int c = 0; c < kColCount; ++c) {
+      auto* item = new QTableWidgetItem();
+      if (c == 0) {
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setFont(FixedCellFont());
+        item->setBackground(fixedColour);
+        item->setTextAlignment(Qt::AlignCenter);
+      }
+      setItem(r, c, item);
+    }
+  }
+  setCurrentCell(0, 1);
+}
+
+void TFamilyGrid::WriteHeaderRow() {
+  for (int c = 0; c < kColCount; ++c) horizontalHeaderItem(c)->setText(QString::fromUtf8(kHeaderTexts[c]));
+}
+
+QString TFamilyGrid::Cells(int col, int row) const {
+  if (col < 0 || col >= kColCount || row < 0 || row >= kRowCount) return QString();
+  const QTableWidgetItem* cell = row == 0 ? horizontalHeaderItem(col) : item(row - 1, col);
+  return cell ? cell->text() : QString();
+}
+
+void TFamilyGrid::SetCells(int col, int row, const QString& text) {
+  if (col < 0 || col >= kColCount || row < 0 || row >= kRowCount) return;
+  QTableWidgetItem* cell = row == 0 ? horizontalHeaderItem(col) : item(row - 1, col);
+  if (cell) cell->setText(text);
+}
+
+int TFamilyGrid::Row() const { return currentRow() < 0 ? 1 : currentRow() + 1; }
+
+void TFamilyGrid::SetRow(int row) {
+  if (row < 1 || row >= kRowCount) return;
+  const int col = currentColumn() < 1 ? 1 : currentColumn();
+  setCurrentCell(row - 1, col);
+}
+
+void TFamilyGrid::SwapRows(int a, int b) {
+  for (int c = 1; c < kColCount; ++c) {
+    const QString text = Cells(c, a);
+    SetCells(c, a, Cells(c, b));
+    SetCells(c, b, text);
+  }
+}
+
+void TFamilyGrid::CopyRow(int from, int to) {
+  for (int c = 1; c < kColCount; ++c) SetCells(c, to, Cells(c, from));
+}
+
+void TFamilyGrid::EmptyRow(int row) {
+  for (int c = 1; c < kColCount; ++c) SetCells(c, row, QString());
+}
+
+bool TFamilyGrid::MoveUp() {
+  const int r = Row();
+  if (r <= 1) return false;
+  SwapRows(r - 1, r);
+  SetRow(r - 1);
+  return true;
+}
+
+bool TFamilyGrid::MoveDown() {
+  const int r = Row();
+  if (r >= kRowCount - 1) return false;
+  SwapRows(r, r + 1);
+  SetRow(r + 1);
+  return true;
+}
+
+void TFamilyGrid::DeleteRow() {
+  const int r = Row();
+  for (int i = r; i < kRowCount - 1; ++i) CopyRow(i + 1, i);
+  EmptyRow(kRowCount - 1);
+}
+
+void TFamilyGrid::InsertRow() {
+  const int r = Row();
+  for (int a = kRowCount - 1; a > r; --a) CopyRow(a - 1, a);
+  EmptyRow(r);
+}
+
+}  // namespace ui

@@ -1,0 +1,64 @@
+#include "export/csv_export.h"
+
+#include "core/atomic_file_writer.h"
+#include "core/gbk.h"
+#include "core/rosterpad_error.h"
+#include "export/page_cells.h"
+
+namespace report {
+
+namespace {
+
+// One field: line breaks to one space, other control characters removed, quoted when needed.
+QString CsvField(const QString& text) {
+  QString field;
+  field.reserve(text.size());
+  bool inBreak = false;
+  for (const QChar c : text) {
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+      if (!inBreak) field += QLatin1Char(' ');
+      inBreak = true;
+      continue;
+    }
+    inBreak = false;
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) continue;
+    field += c;
+  }
+  if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"'))) {
+    field.replace(QLatin1String("\""), QLatin1String("\"\""));
+    field = QLatin1Char('"') + field + QLatin1Char('"');
+  }
+  return field;
+}
+
+}  // namespace
+
+QByteArray RenderCsv(const PreparedPages& pages, CsvEncoding encoding) {
+  if (pages.Pages.empty()) throw rp::RosterpadError("没有可输出的页面");
+  QString text;
+  for (const PreparedPage& page : pages.Pages) {
+    for (const auto& row : CellRows(TextCells(page))) {
+      QStringList fields;
+      for (const PageCell& cell : row) fields << CsvField(cell.Text);
+      text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+  }
+  if (encoding == CsvEncoding::Utf8) return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+  const rp::GbkEncoding gbk = rp::Utf8ToGbk(text.toUtf8().toStdString());
+  if (!gbk.ok()) {
+    throw rp::RosterpadError("字符“" + gbk.unencodable.front().character + "”无法以 GBK 编码保存");
+  }
+  return QByteArray::fromStdString(gbk.gbk);
+}
+
+void ExportCsv(const PreparedPages& pages, const QString& path, CsvEncoding encoding) {
+  QByteArray bytes;
+  try {
+    bytes = RenderCsv(pages, encoding);
+  } catch (const rp::RosterpadError& e) {
+    throw rp::FileError(path.toStdString(), std::string(e.what()) + ": " + path.toStdString());
+  }
+  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString(), rp::Durability::Unsynced);
+}
+
+}  // namespace report

@@ -1,0 +1,80 @@
+#include "export/page_export.h"
+
+#include <QFileInfo>
+#include <QPainter>
+
+#include "core/atomic_file_writer.h"
+#include "core/rosterpad_error.h"
+#include "export/png_encoder.h"
+#include "pdf/pdf_document.h"
+#include "report/render/page_renderer.h"
+
+namespace report {
+
+QByteArray RenderPdf(const PreparedPages& pages) {
+  if (pages.Pages.empty()) throw rp::RosterpadError("没有可输出的页面");
+  auto paperOf = [](const PreparedPage& page) { return QSizeF(page.PaperWidth, page.PaperHeight); };
+  PdfDocument pdf(paperOf(pages.Pages.front()), QStringLiteral("Rosterpad"));
+  QPainter painter;
+  if (!painter.begin(&pdf)) throw rp::RosterpadError("无法生成 PDF");
+  for (std::size_t i = 0; i < pages.Pages.size(); ++i) {
+    const PreparedPage& page = pages.Pages[i];
+    if (i > 0) pdf.NewPage(paperOf(page));
+    painter.resetTransform();
+    painter.scale(PdfDocument::Resolution() / 25.4, PdfDocument::Resolution() / 25.4);
+    RenderPage(painter, page);
+  }
+  painter.end();
+  return pdf.Finish();
+}
+
+void ExportPdf(const PreparedPages& pages, const QString& path) {
+  QByteArray bytes;
+  try {
+    bytes = RenderPdf(pages);
+  } catch (const rp::RosterpadError& e) {
+    throw rp::FileError(path.toStdString(), std::string(e.what()) + ": " + path.toStdString());
+  }
+  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString(), rp::Durability::Unsynced);
+}
+
+QImage RenderPageImage(const PreparedPage& page, double dpi) {
+  if (!(dpi >= 10 && dpi <= 1200)) throw rp::RosterpadError("分辨率必须在 10 到 1200 dpi 之间");
+  const double w = page.PaperWidth / 25.4 * dpi, h = page.PaperHeight / 25.4 * dpi;
+  if (!(w < 20000 && h < 20000)) throw rp::RosterpadError("页面太大，无法生成图像");
+  QImage image(QSize(std::max(1, qRound(w)), std::max(1, qRound(h))), QImage::Format_RGB32);
+  if (image.isNull()) throw rp::RosterpadError("页面太大，无法生成图像");
+  image.setDotsPerMeterX(qRound(dpi / 0.0254));
+  image.setDotsPerMeterY(qRound(dpi / 0.0254));
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.scale(dpi / 25.4, dpi / 25.4);
+  RenderPage(painter, page);
+  painter.end();
+  return image;
+}
+
+QStringList ExportPng(const PreparedPages& pages, const QString& path, double dpi) {
+  if (pages.Pages.empty()) throw rp::FileError(path.toStdString(), "没有可输出的页面: " + path.toStdString());
+  QStringList written;
+  const QFileInfo info(path);
+  for (std::size_t i = 0; i < pages.Pages.size(); ++i) {
+    QString target = path;
+    if (pages.Pages.size() > 1) {
+      const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+      const QString stem = suffix.isEmpty() ? path : path.left(path.size() - suffix.size());
+      target = stem + QLatin1Char('-') + QString::number(i + 1) + suffix;
+    }
+    QByteArray bytes;
+    try {
+      bytes = EncodePng(RenderPageImage(pages.Pages[i], dpi));
+    } catch (const rp::RosterpadError& e) {
+      throw rp::FileError(target.toStdString(), std::string(e.what()) + ": " + target.toStdString());
+    }
+    rp::WriteFileAtomically(target.toStdString(), bytes.toStdString(), rp::Durability::Unsynced);
+    written << target;
+  }
+  return written;
+}
+
+}  // namespace report

@@ -1,0 +1,110 @@
+#include "form/front_page_fillers.h"
+
+#include <algorithm>
+
+#include "core/formatting.h"
+#include "form/set_memo_text.h"
+#include "report/model/memo_view.h"
+#include "report/model/picture_view.h"
+
+namespace report {
+
+namespace {
+
+constexpr char kJoint = '\r';  // two texts in one cell are joined by a lone CR
+
+int Len(const std::string& gbk) { return static_cast<int>(gbk.size()); }
+
+// Two different texts in one cell: 11 up to 28 bytes for the longer, else 308 / length, at most 11.
+int TwoTextSize(const std::string& a, const std::string& b) {
+  int m = std::max(Len(a), Len(b));
+  return m <= 28 ? 11 : std::min(11, 308 / m);
+}
+
+// Sets the font size of the memo `name`, if the report has one.
+void SetMemoFontSize(Report& report, const char* name, int size) {
+  if (ReportObject* object = report.FindObject(QString::fromLatin1(name))) {
+    ObjectCast<MemoView>(*object).Font.Size = size;
+  }
+}
+
+}  // namespace
+
+void FillBasicData(Report& report, const rp::TRmspbRecord& r, rp::DayNumber today) {
+  SetMemoText(report, r.Name, "frxDBDatasetMainA0101");
+  SetMemoText(report, r.XB, "frxDBDatasetMainA0104s");
+  SetMemoText(report, r.MZ, "frxDBDatasetMainA0117s");
+  SetMemoText(report, r.JKZK, "frxDBDatasetMainA0127s");
+  SetMemoText(report, FormatYearMonth(r.Csny), "MemoCSNY");
+  SetMemoText(report, FormatAgeText(r.Csny, today), "MemoAGE");
+  SetMemoText(report, FormatYearMonth(r.GZSJ), "frxDBDatasetMaina0134");
+  SetMemoText(report, r.JG, "frxDBDatasetMainA0111s");
+  SetMemoText(report, r.CSD, "frxDBDatasetMaine0114s1");
+  SetMemoText(report, r.ZYZW, "MemoZYZG");
+  SetMemoText(report, r.SXZYTC, "frxDBDatasetMaina0187");
+  SetMemoText(report, r.XRZW, "frxDBDatasetMainE0101");
+  SetMemoText(report, r.NRZW, "frxDBDatasetMainE0102");
+  SetMemoText(report, r.NMZW, "frxDBDatasetMainE0103");
+}
+
+void FillPhoto(Report& report, const QByteArray& photo) {
+  ReportObject* object = report.FindObject(QStringLiteral("Picture1"));
+  if (!object) return;
+  auto& picture = ObjectCast<PictureView>(*object);
+  if (photo.isEmpty()) {
+    picture.Clear();
+  } else {
+    picture.SetImageData(photo);
+  }
+}
+
+void FillPoliticalStatus(Report& report, const rp::TRmspbRecord& r) {
+  ReportObject* object = report.FindObject(QStringLiteral("frxDBDatasetMaineZZMM"));
+  if (!object) return;
+  ObjectCast<MemoView>(*object);  // the kind is checked before anything is written
+  SetMemoText(report, Len(r.RDSJ) > 6 ? r.RDSJ : FormatYearMonth(r.RDSJ), "frxDBDatasetMaineZZMM");
+  SetMemoFontSize(report, "frxDBDatasetMaineZZMM", 11);
+}
+
+EducationCells ComputeEducationCells(const rp::TRmspbRecord& r) {
+  EducationCells c;
+  // Full-time row: an empty level or school before a degree keeps its empty first line.
+  c.FullTimeLevel = r.QRZXW.empty() ? r.QRZXL : r.QRZXL + kJoint + r.QRZXW;
+  if (!r.QRZXWXX.empty() && r.QRZXWXX != r.QRZXX) {
+    c.FullTimeSchool = r.QRZXX + kJoint + r.QRZXWXX;
+    c.FullTimeSchoolSize = TwoTextSize(r.QRZXX, r.QRZXWXX);
+  } else {
+    c.FullTimeSchool = r.QRZXX;
+    int n = Len(r.QRZXX);
+    c.FullTimeSchoolSize = n == 30 ? 10 : n > 56 ? std::min(11, 616 / n) : 11;
+  }
+  // In-service row: an empty level or school is left out instead; a single school never shrinks
+  // below 10.
+  if (r.ZZXW.empty()) {
+    c.InServiceLevel = r.ZZXL;
+  } else if (r.ZZXL.empty()) {
+    c.InServiceLevel = r.ZZXW;
+  } else {
+    c.InServiceLevel = r.ZZXL + kJoint + r.ZZXW;
+  }
+  if (r.ZZXWXX.empty() || r.ZZXWXX == r.ZZXX || r.ZZXX.empty()) {
+    c.InServiceSchool = r.ZZXWXX.empty() || r.ZZXWXX == r.ZZXX ? r.ZZXX : r.ZZXWXX;
+    c.InServiceSchoolSize = Len(c.InServiceSchool) == 30 ? 10 : 11;
+  } else {
+    c.InServiceSchool = r.ZZXX + kJoint + r.ZZXWXX;
+    c.InServiceSchoolSize = TwoTextSize(r.ZZXX, r.ZZXWXX);
+  }
+  return c;
+}
+
+void FillEducation(Report& report, const rp::TRmspbRecord& record) {
+  const EducationCells c = ComputeEducationCells(record);
+  SetMemoText(report, c.FullTimeLevel, "frxDBDatasetQRZXL");
+  SetMemoText(report, c.FullTimeSchool, "frxDBDatasetQRZXX");
+  SetMemoFontSize(report, "frxDBDatasetQRZXX", c.FullTimeSchoolSize);
+  SetMemoText(report, c.InServiceLevel, "frxDBDatasetZZXL");
+  SetMemoText(report, c.InServiceSchool, "frxDBDatasetZZXX");
+  SetMemoFontSize(report, "frxDBDatasetZZXX", c.InServiceSchoolSize);
+}
+
+}  // namespace report

@@ -1,0 +1,44 @@
+#include "pdf/pdf_document.h"
+
+#include "core/rosterpad_error.h"
+#include "pdf/pdf_paint_engine.h"
+
+namespace report {
+
+PdfDocument::PdfDocument(QSizeF pageSizeMm, const QString& creator)
+    : engine_(std::make_unique<PdfPaintEngine>(pageSizeMm, creator)), pageSizeMm_(pageSizeMm) {}
+
+PdfDocument::~PdfDocument() = default;
+
+void PdfDocument::NewPage(QSizeF pageSizeMm) {
+  pageSizeMm_ = pageSizeMm;
+  engine_->NewPage(pageSizeMm);
+}
+
+QByteArray PdfDocument::Finish() {
+  if (engine_->isActive()) throw rp::RosterpadError("PDF 仍在绘制中");
+  return engine_->Finish();
+}
+
+QPaintEngine* PdfDocument::paintEngine() const { return engine_.get(); }
+
+int PdfDocument::metric(PaintDeviceMetric metric) const {
+  const double dotsPerMm = Resolution() / 25.4;
+  switch (metric) {
+    case PdmWidth: return qRound(pageSizeMm_.width() * dotsPerMm);
+    case PdmHeight: return qRound(pageSizeMm_.height() * dotsPerMm);
+    case PdmWidthMM: return qRound(pageSizeMm_.width());
+    case PdmHeightMM: return qRound(pageSizeMm_.height());
+    case PdmNumColors: return INT_MAX;
+    case PdmDepth: return 32;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY: return Resolution();
+    case PdmDevicePixelRatio: return 1;
+    case PdmDevicePixelRatioScaled: return qRound(QPaintDevice::devicePixelRatioFScale());
+  }
+  return 0;
+}
+
+}  // namespace report

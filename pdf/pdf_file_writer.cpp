@@ -1,0 +1,120 @@
+#include "pdf/pdf_file_writer.h"
+
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/rosterpad_error.h"
+
+namespace report {
+
+namespace {
+
+// A zlib stream of `data` (qCompress puts a 4-byte length in front of it). Level 3 makes files about
+// 6% larger than the default level in a third of the time, which is most of the time of a form's PDF.
+QByteArray Deflate(const QByteArray& data) {
+  return qCompress(data, 3).mid(4);
+}
+
+}  // namespace
+
+PdfFileWriter::PdfFileWriter() {
+  out_.reserve(64 * 1024);
+  out_.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+}
+
+int PdfFileWriter::Reserve() {
+  offsets_.push_back(-1);
+  return static_cast<int>(offsets_.size());
+}
+
+void PdfFileWriter::Begin(int id) {
+  if (id < 1 || id > static_cast<int>(offsets_.size()) || offsets_[id - 1] >= 0)
+    throw rp::RosterpadError("PDF object " + std::to_string(id) + " is not reserved or already written");
+  offsets_[id - 1] = out_.size();
+  out_.append(QByteArray::number(id)).append(" 0 obj\n");
+}
+
+void PdfFileWriter::WriteObject(int id, const QByteArray& body) {
+  Begin(id);
+  out_.append(body).append("\nendobj\n");
+}
+
+void PdfFileWriter::WriteStream(int id, const QByteArray& dictionaryEntries, const QByteArray& data) {
+  const QByteArray packed = Deflate(data);
+  Begin(id);
+  out_.append("<<").append(dictionaryEntries).append(" /Filter /FlateDecode /Length ");
+  out_.append(QByteArray::number(packed.size())).append(" >>\nstream\n");
+  out_.append(packed).append("\nendstream\nendobj\n");
+}
+
+void PdfFileWriter::WriteRawStream(int id, const QByteArray& dictionaryEntries, const QByteArray& data) {
+  Begin(id);
+  out_.append("<<").append(dictionaryEntries).append(" /Length ");
+  out_.append(QByteArray::number(data.size())).append(" >>\nstream\n");
+  out_.append(data).append("\nendstream\nendobj\n");
+}
+
+QByteArray PdfFileWriter::Finish(int root, int info) {
+  for (std::size_t i = 0; i < offsets_.size(); ++i)
+    if (offsets_[i] < 0) throw rp::RosterpadError("PDF object " + std::to_string(i + 1) + " was never written");
+  const long long xref = out_.size();
+  out_.append("xref\n0 ").append(QByteArray::number(static_cast<qlonglong>(offsets_.size() + 1)));
+  out_.append("\n0000000000 65535 f \n");
+  char line[24];
+  for (long long offset : offsets_) {
+    std::snprintf(line, sizeof line, "%010lld 00000 n \n", offset);
+    out_.append(line, 20);
+  }
+  out_.append("trailer\n<< /Size ").append(QByteArray::number(static_cast<qlonglong>(offsets_.size() + 1)));
+  out_.append(" /Root ").append(QByteArray::number(root)).append(" 0 R /Info ");
+  out_.append(QByteArray::number(info)).append(" 0 R >>\nstartxref\n");
+  out_.append(QByteArray::number(xref)).append("\n%%EOF\n");
+  return out_;
+}
+
+QByteArray PdfTextString(const QString& text) {
+  bool ascii = true;
+  for (QChar c : text) ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7F;
+  if (!ascii) {
+    QByteArray hex("<FEFF");
+    for (QChar c : text) hex.append(QByteArray::number(c.unicode() | 0x10000, 16).mid(1).toUpper());
+    return hex.append('>');
+  }
+  QByteArray literal("(");
+  for (QChar c : text) {
+    const char ch = static_cast<char>(c.unicode());
+    if (ch == '\\' || ch == '(' || ch == ')') literal.append('\\');
+    literal.append(ch);
+  }
+  return literal.append(')');
+}
+
+QByteArray PdfNumber(double value, int decimals) {
+  if (!std::isfinite(value)) return QByteArrayLiteral("0");
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  long long scaled = std::llround(value * scale);
+  QByteArray out;
+  if (scaled < 0) {
+    out.append('-');
+    scaled = -scaled;
+  }
+  const long long whole = scaled / static_cast<long long>(scale);
+  long long fraction = scaled % static_cast<long long>(scale);
+  out.append(QByteArray::number(whole));
+  if (fraction) {
+    int digits = decimals;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
+      --digits;
+    }
+    QByteArray f = QByteArray::number(fraction);
+    out.append('.').append(QByteArray(digits - f.size(), '0')).append(f);
+  }
+  if (out == "-0") return QByteArrayLiteral("0");
+  return out;
+}
+
+}  // namespace report

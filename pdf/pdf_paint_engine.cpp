@@ -1,0 +1,542 @@
+#include "pdf/pdf_paint_engine.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QImage>
+#include <QImageWriter>
+#include <QPixmap>
+#include <QtGui/private/qfontengine_p.h>
+#include <QtGui/private/qtextengine_p.h>
+
+#include <cmath>
+
+#include "core/rosterpad_error.h"
+#include "pdf/pdf_file_writer.h"
+
+namespace report {
+
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+
+// Path construction operators for `path`, whose coordinates are device pixels.
+QByteArray PathOps(const QPainterPath& path) {
+  auto num = [](double v) { return PdfNumber(v, 2); };
+  QByteArray out;
+  out.reserve(path.elementCount() * 16);
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    switch (e.type) {
+      case QPainterPath::MoveToElement:
+        out.append(num(e.x)).append(' ').append(num(e.y)).append(" m\n");
+        break;
+      case QPainterPath::LineToElement:
+        out.append(num(e.x)).append(' ').append(num(e.y)).append(" l\n");
+        break;
+      case QPainterPath::CurveToElement: {
+        if (i + 2 >= path.elementCount()) return out;
+        const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+        out.append(num(e.x)).append(' ').append(num(e.y)).append(' ');
+        out.append(num(c2.x)).append(' ').append(num(c2.y)).append(' ');
+        out.append(num(end.x)).append(' ').append(num(end.y)).append(" c\n");
+        i += 2;
+        break;
+      }
+      case QPainterPath::CurveToDataElement: break;
+    }
+  }
+  return out;
+}
+
+QByteArray ColorOps(const QColor& color, const char* op) {
+  const QColor rgb = color.toRgb();
+  return PdfNumber(rgb.redF(), 3) + ' ' + PdfNumber(rgb.greenF(), 3) + ' ' + PdfNumber(rgb.blueF(), 3) + ' ' +
+         op + '\n';
+}
+
+// The components, width and height of a JPEG file from its frame header; false when `jpeg` is not a
+// JPEG file whose frame can be read.
+bool JpegFrame(const QByteArray& jpeg, int& components, int& width, int& height) {
+  const auto* b = reinterpret_cast<const unsigned char*>(jpeg.constData());
+  const qsizetype n = jpeg.size();
+  if (n < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+  qsizetype i = 2;
+  while (i + 4 <= n) {
+    if (b[i] != 0xFF) return false;
+    const unsigned char marker = b[i + 1];
+    if (marker == 0xFF) { ++i; continue; }
+    if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { i += 2; continue; }
+    if (marker == 0xD9 || marker == 0xDA) return false;  // no frame before the scan
+    const int length = (b[i + 2] << 8) | b[i + 3];
+    if (length < 2 || i + 2 + length > n) return false;
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 8) return false;
+      height = (b[i + 5] << 8) | b[i + 6];
+      width = (b[i + 7] << 8) | b[i + 8];
+      components = b[i + 9];
+      return width > 0 && height > 0;
+    }
+    i += 2 + length;
+  }
+  return false;
+}
+
+}  // namespace
+
+PdfPaintEngine::PdfPaintEngine(QSizeF firstPageMm, const QString& creator)
+    : QPaintEngine(PrimitiveTransform | PatternTransform | PixmapTransform | PainterPaths | AlphaBlend |
+                   ConstantOpacity | Antialiasing | PaintOutsidePaintEvent),
+      creator_(creator),
+      pageMm_(firstPageMm),
+      writer_(std::make_unique<PdfFileWriter>()) {}
+
+PdfPaintEngine::~PdfPaintEngine() = default;
+
+QByteArray PdfPaintEngine::Num(double v, int decimals) const { return PdfNumber(v, decimals); }
+
+bool PdfPaintEngine::begin(QPaintDevice*) {
+  if (!pages_.empty()) return false;  // a document is painted once
+  StartPage();
+  setActive(true);
+  return true;
+}
+
+bool PdfPaintEngine::end() {
+  EndPage();
+  setActive(false);
+  return true;
+}
+
+void PdfPaintEngine::StartPage() {
+  pages_.push_back(Page{pageMm_, QByteArray()});
+  Out().reserve(32 * 1024);
+  const double scale = 72.0 / 1200.0;
+  Out().append("q " + Num(scale, 4) + " 0 0 " + Num(-scale, 4) + " 0 " + Num(pageMm_.height() * kPointsPerMm, 3) +
+               " cm\n");
+  clipOpen_ = false;
+}
+
+void PdfPaintEngine::EndPage() {
+  if (pages_.empty()) return;
+  CloseClip();
+  Out().append("Q\n");
+}
+
+void PdfPaintEngine::NewPage(QSizeF pageSizeMm) {
+  EndPage();
+  pageMm_ = pageSizeMm;
+  StartPage();
+}
+
+void PdfPaintEngine::OpenClip() {
+  if (clipOpen_) return;
+  Out().append("q\n");
+  if (clipEnabled_) {
+    for (const QPainterPath& clip : clips_) {
+      if (clip.isEmpty()) Out().append("0 0 0 0 re W n\n");
+      else Out().append(PathOps(clip)).append(clip.fillRule() == Qt::OddEvenFill ? "W* n\n" : "W n\n");
+    }
+  }
+  clipOpen_ = true;
+  fillColor_ = strokeColor_ = QColor();
+  fillAlpha_ = strokeAlpha_ = 1;
+  lineState_.clear();
+}
+
+void PdfPaintEngine::CloseClip() {
+  if (!clipOpen_) return;
+  Out().append("Q\n");
+  clipOpen_ = false;
+}
+
+void PdfPaintEngine::updateState(const QPaintEngineState& state) {
+  const DirtyFlags flags = state.state();
+  if (flags & DirtyTransform) matrix_ = state.transform();
+  if (flags & DirtyPen) pen_ = state.pen();
+  if (flags & DirtyBrush) brush_ = state.brush();
+  if (flags & DirtyOpacity) opacity_ = state.opacity();
+  const bool clipChanged = flags & (DirtyClipPath | DirtyClipRegion | DirtyClipEnabled);
+  if (flags & (DirtyClipPath | DirtyClipRegion)) {
+    QPainterPath path;
+    if (flags & DirtyClipPath) path = state.clipPath();
+    else path.addRegion(state.clipRegion());
+    switch (state.clipOperation()) {
+      case Qt::NoClip:
+        clips_.clear();
+        clipEnabled_ = false;
+        break;
+      case Qt::ReplaceClip:
+        clips_.assign(1, matrix_.map(path));
+        clipEnabled_ = true;
+        break;
+      case Qt::IntersectClip:
+        clips_.push_back(matrix_.map(path));
+        clipEnabled_ = true;
+        break;
+    }
+  }
+  if (flags & DirtyClipEnabled) clipEnabled_ = state.isClipEnabled() && !clips_.empty();
+  if (clipChanged) CloseClip();
+}
+
+void PdfPaintEngine::SetFillColor(const QColor& color) {
+  const QColor rgb = color.toRgb();
+  if (fillColor_.isValid() && fillColor_.rgb() == rgb.rgb()) return;
+  fillColor_ = rgb;
+  Out().append(ColorOps(rgb, "rg"));
+}
+
+void PdfPaintEngine::SetStrokeColor(const QColor& color) {
+  const QColor rgb = color.toRgb();
+  if (strokeColor_.isValid() && strokeColor_.rgb() == rgb.rgb()) return;
+  strokeColor_ = rgb;
+  Out().append(ColorOps(rgb, "RG"));
+}
+
+void PdfPaintEngine::SetAlpha(double fill, double stroke) {
+  fill = std::clamp(fill, 0.0, 1.0);
+  stroke = std::clamp(stroke, 0.0, 1.0);
+  if (std::fabs(fill - fillAlpha_) < 0.002 && std::fabs(stroke - strokeAlpha_) < 0.002) return;
+  fillAlpha_ = fill;
+  strokeAlpha_ = stroke;
+  const QByteArray key = PdfNumber(fill, 3) + ' ' + PdfNumber(stroke, 3);
+  QByteArray name = alphaStates_.value(key);
+  if (name.isEmpty()) {
+    name = "GS" + QByteArray::number(alphaStates_.size() + 1);
+    alphaStates_.insert(key, name);
+  }
+  Out().append('/').append(name).append(" gs\n");
+}
+
+bool PdfPaintEngine::UsePen() {
+  if (pen_.style() == Qt::NoPen || pen_.brush().style() == Qt::NoBrush) return false;
+  const QColor color = pen_.color();
+  if (color.alpha() == 0) return false;
+  SetStrokeColor(color);
+  const double scale = std::sqrt(std::fabs(matrix_.determinant()));
+  double width = pen_.widthF();
+  if (!pen_.isCosmetic()) width *= scale;
+  QByteArray line = Num(width) + " w ";
+  switch (pen_.capStyle()) {
+    case Qt::FlatCap: line.append("0 J "); break;
+    case Qt::RoundCap: line.append("1 J "); break;
+    default: line.append("2 J "); break;
+  }
+  switch (pen_.joinStyle()) {
+    case Qt::RoundJoin: line.append("1 j "); break;
+    case Qt::BevelJoin: line.append("2 j "); break;
+    default: line.append("0 j ").append(Num(std::max(1.0, pen_.miterLimit()))).append(" M "); break;
+  }
+  if (pen_.style() == Qt::SolidLine) {
+    line.append("[] 0 d\n");
+  } else {
+    const double unit = width > 0 ? width : 1;
+    line.append('[');
+    for (double dash : pen_.dashPattern()) line.append(Num(std::max(dash * unit, 0.01))).append(' ');
+    line.append("] ").append(Num(pen_.dashOffset() * unit)).append(" d\n");
+  }
+  if (line != lineState_) {
+    lineState_ = line;
+    Out().append(line);
+  }
+  return true;
+}
+
+bool PdfPaintEngine::UseBrush() {
+  if (brush_.style() == Qt::NoBrush) return false;
+  QColor color = brush_.color();
+  if (const QGradient* gradient = brush_.gradient(); gradient && !gradient->stops().isEmpty())
+    color = gradient->stops().front().second;
+  if (color.alpha() == 0) return false;
+  SetFillColor(color);
+  return true;
+}
+
+void PdfPaintEngine::PaintPath(const QPainterPath& devicePath, bool stroke, bool fill, bool evenOdd) {
+  OpenClip();
+  stroke = stroke && UsePen();
+  fill = fill && UseBrush();
+  if (!stroke && !fill) return;
+  SetAlpha((fill ? brush_.color().alphaF() : 1) * opacity_, (stroke ? pen_.color().alphaF() : 1) * opacity_);
+  Out().append(PathOps(devicePath));
+  if (stroke && fill) Out().append(evenOdd ? "B*\n" : "B\n");
+  else if (fill) Out().append(evenOdd ? "f*\n" : "f\n");
+  else Out().append("S\n");
+}
+
+void PdfPaintEngine::drawPath(const QPainterPath& path) {
+  PaintPath(matrix_.map(path), true, true, path.fillRule() == Qt::OddEvenFill);
+}
+
+void PdfPaintEngine::drawPolygon(const QPointF* points, int pointCount, PolygonDrawMode mode) {
+  if (pointCount < 2) return;
+  QPainterPath path(points[0]);
+  for (int i = 1; i < pointCount; ++i) path.lineTo(points[i]);
+  if (mode != PolylineMode) path.closeSubpath();
+  PaintPath(matrix_.map(path), true, mode != PolylineMode, mode == OddEvenMode);
+}
+
+void PdfPaintEngine::drawRects(const QRectF* rects, int rectCount) {
+  OpenClip();
+  const bool simple = matrix_.type() <= QTransform::TxScale;
+  for (int i = 0; i < rectCount; ++i) {
+    if (!simple) {
+      QPainterPath path;
+      path.addRect(rects[i]);
+      drawPath(path);
+      continue;
+    }
+    const bool stroke = UsePen(), fill = UseBrush();
+    if (!stroke && !fill) continue;
+    SetAlpha((fill ? brush_.color().alphaF() : 1) * opacity_, (stroke ? pen_.color().alphaF() : 1) * opacity_);
+    const QRectF r = matrix_.mapRect(rects[i]);
+    Out().append(Num(r.x()) + ' ' + Num(r.y()) + ' ' + Num(r.width()) + ' ' + Num(r.height()) + " re ");
+    Out().append(stroke && fill ? "B\n" : fill ? "f\n" : "S\n");
+  }
+}
+
+void PdfPaintEngine::drawLines(const QLineF* lines, int lineCount) {
+  OpenClip();
+  if (!UsePen()) return;
+  SetAlpha(fillAlpha_, pen_.color().alphaF() * opacity_);
+  for (int i = 0; i < lineCount; ++i) {
+    const QLineF l = matrix_.map(lines[i]);
+    Out().append(Num(l.x1()) + ' ' + Num(l.y1()) + " m " + Num(l.x2()) + ' ' + Num(l.y2()) + " l\n");
+  }
+  Out().append("S\n");
+}
+
+void PdfPaintEngine::PlaceImage(const QRectF& target, int imageObject) {
+  OpenClip();
+  SetAlpha(opacity_, strokeAlpha_);
+  const QByteArray name = "Im" + QByteArray::number(imageObject);
+  if (!imageResources_.contains("/" + name + " "))
+    imageResources_.append(" /" + name + ' ' + QByteArray::number(imageObject) + " 0 R");
+  // Image space is the unit square with its origin at the bottom left.
+  const QTransform placement = QTransform(target.width(), 0, 0, -target.height(), target.left(), target.bottom()) * matrix_;
+  Out().append("q " + Num(placement.m11(), 4) + ' ' + Num(placement.m12(), 4) + ' ' + Num(placement.m21(), 4) + ' ' +
+               Num(placement.m22(), 4) + ' ' + Num(placement.dx()) + ' ' + Num(placement.dy()) + " cm /" + name +
+               " Do Q\n");
+}
+
+int PdfPaintEngine::ImageObject(const QImage& source) {
+  auto cached = images_.constFind(source.cacheKey());
+  if (cached != images_.constEnd()) return *cached;
+  const bool alpha = source.hasAlphaChannel();
+  const bool gray = source.isGrayscale() && !alpha;
+  const QImage image = source.convertToFormat(gray ? QImage::Format_Grayscale8
+                                                   : alpha ? QImage::Format_ARGB32 : QImage::Format_RGB888);
+  const int w = image.width(), h = image.height();
+  const int object = writer_->Reserve();
+  const QByteArray size = " /Width " + QByteArray::number(w) + " /Height " + QByteArray::number(h);
+  if (!alpha) {
+    // Opaque images (photos) as JPEG at a quality that keeps them sharp in print.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(94);
+    if (writer.write(image)) {
+      writer_->WriteRawStream(object, " /Type /XObject /Subtype /Image" + size + " /ColorSpace " +
+                                          (gray ? "/DeviceGray" : "/DeviceRGB") +
+                                          " /BitsPerComponent 8 /Filter /DCTDecode",
+                              jpeg);
+      images_.insert(source.cacheKey(), object);
+      return object;
+    }
+  }
+  QByteArray colour, mask;
+  colour.reserve(w * h * (gray ? 1 : 3));
+  if (alpha) mask.reserve(w * h);
+  for (int y = 0; y < h; ++y) {
+    const uchar* line = image.constScanLine(y);
+    if (gray) {
+      colour.append(reinterpret_cast<const char*>(line), w);
+    } else if (!alpha) {
+      colour.append(reinterpret_cast<const char*>(line), w * 3);
+    } else {
+      const auto* px = reinterpret_cast<const QRgb*>(line);
+      for (int x = 0; x < w; ++x) {
+        colour.append(static_cast<char>(qRed(px[x]))).append(static_cast<char>(qGreen(px[x])));
+        colour.append(static_cast<char>(qBlue(px[x])));
+        mask.append(static_cast<char>(qAlpha(px[x])));
+      }
+    }
+  }
+  QByteArray dict = " /Type /XObject /Subtype /Image" + size + " /ColorSpace " +
+                    (gray ? "/DeviceGray" : "/DeviceRGB") + " /BitsPerComponent 8";
+  if (alpha) {
+    const int maskObject = writer_->Reserve();
+    writer_->WriteStream(maskObject, " /Type /XObject /Subtype /Image" + size +
+                                         " /ColorSpace /DeviceGray /BitsPerComponent 8", mask);
+    dict.append(" /SMask " + QByteArray::number(maskObject) + " 0 R");
+  }
+  writer_->WriteStream(object, dict, colour);
+  images_.insert(source.cacheKey(), object);
+  return object;
+}
+
+void PdfPaintEngine::drawImage(const QRectF& target, const QImage& image, const QRectF& source,
+                               Qt::ImageConversionFlags) {
+  if (image.isNull() || target.isEmpty()) return;
+  const QRect whole = image.rect();
+  const QRect part = source.toAlignedRect().intersected(whole);
+  if (part.isEmpty()) return;
+  PlaceImage(target, ImageObject(part == whole ? image : image.copy(part)));
+}
+
+void PdfPaintEngine::drawPixmap(const QRectF& target, const QPixmap& pixmap, const QRectF& source) {
+  drawImage(target, pixmap.toImage(), source, Qt::AutoColor);
+}
+
+bool PdfPaintEngine::DrawJpeg(const QRectF& target, const QByteArray& jpeg) {
+  int components = 0, width = 0, height = 0;
+  if (!JpegFrame(jpeg, components, width, height) || (components != 1 && components != 3)) return false;
+  syncState();  // the painter's transform and clip, as drawImage would have them
+  int object = jpegs_.value(jpeg, 0);
+  if (!object) {
+    object = writer_->Reserve();
+    writer_->WriteRawStream(object, " /Type /XObject /Subtype /Image /Width " + QByteArray::number(width) +
+                                        " /Height " + QByteArray::number(height) + " /ColorSpace " +
+                                        (components == 1 ? "/DeviceGray" : "/DeviceRGB") +
+                                        " /BitsPerComponent 8 /Filter /DCTDecode",
+                            jpeg);
+    jpegs_.insert(jpeg, object);
+  }
+  PlaceImage(target, object);
+  return true;
+}
+
+void PdfPaintEngine::DrawGlyphs(const QTextItemInt& ti, const QPointF& p) {
+  QVarLengthArray<glyph_t> glyphs;
+  QVarLengthArray<QFixedPoint> positions;
+  ti.fontEngine->getGlyphPositions(ti.glyphs, QTransform::fromTranslate(p.x(), p.y()), ti.flags, glyphs, positions);
+  if (glyphs.isEmpty()) return;
+  const bool multi = ti.fontEngine->type() == QFontEngine::Multi;
+  auto engineOf = [&](glyph_t g) -> QFontEngine* {
+    if (!multi) return ti.fontEngine;
+    return static_cast<QFontEngineMulti*>(ti.fontEngine)->engine(QFontEngineMulti::highByte(g));
+  };
+  QHash<QFontEngine*, int> fontByEngine;
+  auto fontOf = [&](QFontEngine* fe) {
+    auto known = fontByEngine.constFind(fe);
+    if (known != fontByEngine.constEnd()) return *known;
+    const QFontEngine::FaceId id = fe ? fe->faceId() : QFontEngine::FaceId();
+    const int font = id.filename.isEmpty() ? -1 : fonts_.FontFor(id.filename, id.index & 0xFFFF);
+    fontByEngine.insert(fe, font);
+    return font;
+  };
+  // Every glyph must come from a font we can embed; otherwise the item is drawn as outlines.
+  for (glyph_t g : glyphs) {
+    if (fontOf(engineOf(g)) < 0) {
+      QPaintEngine::drawTextItem(p, ti);
+      return;
+    }
+  }
+  // The text each glyph stands for, from the item's clusters, so the PDF's text can be extracted.
+  if (ti.chars && ti.logClusters && ti.num_chars > 0) {
+    const int base = ti.logClusters[0];
+    for (int c = 0; c < ti.num_chars;) {
+      int end = c + 1;
+      while (end < ti.num_chars && ti.logClusters[end] == ti.logClusters[c]) ++end;
+      const int index = ti.logClusters[c] - base;
+      if (index >= 0 && index < ti.glyphs.numGlyphs) {
+        const glyph_t g = ti.glyphs.glyphs[index];
+        const int font = fontOf(engineOf(g));
+        const QString text = QString(ti.chars + c, end - c);
+        if (font >= 0) fonts_.SetText(font, fonts_.Code(font, g & 0xFFFFFF), text);
+      }
+      c = end;
+    }
+  }
+
+  OpenClip();
+  const QColor color = pen_.color();
+  if (color.alpha() == 0) return;
+  SetFillColor(color);
+  SetAlpha(color.alphaF() * opacity_, color.alphaF() * opacity_);
+  QByteArray& out = Out();
+  out.append("BT\n");
+  int i = 0;
+  while (i < glyphs.size()) {
+    // One run: glyphs of one font engine, shown with one text matrix and TJ position adjustments.
+    QFontEngine* fe = engineOf(glyphs[i]);
+    const int font = fontOf(fe);
+    const double size = fe->fontDef.pixelSize;
+    const int synthesized = fe->synthesized();
+    const double slant = (synthesized & QFontEngine::SynthesizedItalic) ? 0.2 : 0;
+    if (synthesized & QFontEngine::SynthesizedBold) {
+      SetStrokeColor(color);
+      const double scale = std::sqrt(std::fabs(matrix_.determinant()));
+      out.append("2 Tr " + Num(size * scale / 30) + " w\n");
+      lineState_.clear();
+    } else {
+      out.append("0 Tr\n");
+    }
+    const QTransform tm = QTransform(1, 0, slant, -1, positions[i].x.toReal(), positions[i].y.toReal()) * matrix_;
+    out.append('/').append(fonts_.ResourceName(font)).append(' ').append(Num(size, 3)).append(" Tf ");
+    out.append(Num(tm.m11(), 5) + ' ' + Num(tm.m12(), 5) + ' ' + Num(tm.m21(), 5) + ' ' + Num(tm.m22(), 5) + ' ' +
+               Num(tm.dx()) + ' ' + Num(tm.dy()) + " Tm [<");
+    const double y = positions[i].y.toReal();
+    double expectedX = positions[i].x.toReal();
+    for (; i < glyphs.size() && engineOf(glyphs[i]) == fe && positions[i].y.toReal() == y; ++i) {
+      const double x = positions[i].x.toReal();
+      const double shift = (expectedX - x) * 1000 / size;
+      if (std::fabs(shift) >= 0.05) out.append("> ").append(Num(shift, 1)).append(" <");
+      const uint32_t glyph = glyphs[i] & 0xFFFFFF;
+      const uint16_t code = fonts_.Code(font, glyph);
+      out.append(QByteArray::number(code | 0x10000, 16).mid(1));
+      expectedX = x + fonts_.Advance(font, glyph) * size;
+    }
+    out.append(">] TJ\n");
+  }
+  out.append("ET\n");
+}
+
+void PdfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
+  const auto& ti = static_cast<const QTextItemInt&>(textItem);
+  if (ti.glyphs.numGlyphs == 0 || !ti.fontEngine) return;
+  DrawGlyphs(ti, p);
+}
+
+QByteArray PdfPaintEngine::Finish() {
+  if (pages_.empty()) throw rp::RosterpadError("PDF 没有页面");
+  PdfFileWriter& w = *writer_;
+  const int catalog = w.Reserve(), pageTree = w.Reserve(), info = w.Reserve(), resources = w.Reserve();
+  QByteArray kids;
+  for (const Page& page : pages_) {
+    const int pageObject = w.Reserve(), content = w.Reserve();
+    w.WriteStream(content, QByteArray(), page.Content);
+    w.WriteObject(pageObject, "<< /Type /Page /Parent " + QByteArray::number(pageTree) + " 0 R /MediaBox [0 0 " +
+                                  Num(page.SizeMm.width() * kPointsPerMm, 3) + ' ' +
+                                  Num(page.SizeMm.height() * kPointsPerMm, 3) + "] /Resources " +
+                                  QByteArray::number(resources) + " 0 R /Contents " + QByteArray::number(content) +
+                                  " 0 R >>");
+    kids.append(QByteArray::number(pageObject)).append(" 0 R ");
+  }
+  QByteArray resourceDict = "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
+  const QByteArray fontEntries = fonts_.Write(w);
+  if (!fontEntries.isEmpty()) resourceDict.append(" /Font <<" + fontEntries + " >>");
+  if (!imageResources_.isEmpty()) resourceDict.append(" /XObject <<" + imageResources_ + " >>");
+  if (!alphaStates_.isEmpty()) {
+    resourceDict.append(" /ExtGState <<");
+    for (auto it = alphaStates_.constBegin(); it != alphaStates_.constEnd(); ++it) {
+      const QList<QByteArray> values = it.key().split(' ');
+      resourceDict.append(" /" + it.value() + " << /ca " + values[0] + " /CA " + values[1] + " >>");
+    }
+    resourceDict.append(" >>");
+  }
+  w.WriteObject(resources, resourceDict + " >>");
+  w.WriteObject(pageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                              QByteArray::number(static_cast<qulonglong>(pages_.size())) + " >>");
+  w.WriteObject(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pageTree) + " 0 R >>");
+  QByteArray infoDict = "<< /Producer " + PdfTextString(QStringLiteral("Rosterpad"));
+  if (!creator_.isEmpty()) infoDict.append(" /Creator " + PdfTextString(creator_));
+  infoDict.append(" /CreationDate (D:" +
+                  QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z) >>");
+  w.WriteObject(info, infoDict);
+  return w.Finish(catalog, info);
+}
+
+}  // namespace report

@@ -1,0 +1,105 @@
+#pragma once
+// The paint engine behind PdfDocument. Shapes are written in device pixels (the painter's transform
+// applied here), text as glyph codes of embedded font subsets, images as image objects shared by
+// every page that draws them.
+
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QPen>
+#include <QSizeF>
+#include <QTransform>
+
+#include <memory>
+#include <vector>
+
+#include "pdf/pdf_fonts.h"
+#include "report/render/jpeg_passthrough.h"
+
+class QTextItemInt;
+
+namespace report {
+
+class PdfFileWriter;
+
+class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
+ public:
+  PdfPaintEngine(QSizeF firstPageMm, const QString& creator);
+  ~PdfPaintEngine() override;
+
+  QSizeF PageSizeMm() const { return pageMm_; }
+  void NewPage(QSizeF pageSizeMm);
+  QByteArray Finish();
+
+  // Draws the JPEG file `jpeg` into `target` (logical coordinates) as it is, without decoding and
+  // encoding it again. Returns false, drawing nothing, when the bytes are not a JPEG with one or three
+  // colour components; the caller then draws the decoded image.
+  bool DrawJpeg(const QRectF& target, const QByteArray& jpeg) override;
+
+  bool begin(QPaintDevice* device) override;
+  bool end() override;
+  void updateState(const QPaintEngineState& state) override;
+  void drawPath(const QPainterPath& path) override;
+  void drawPolygon(const QPointF* points, int pointCount, PolygonDrawMode mode) override;
+  void drawRects(const QRectF* rects, int rectCount) override;
+  void drawLines(const QLineF* lines, int lineCount) override;
+  void drawPixmap(const QRectF& target, const QPixmap& pixmap, const QRectF& source) override;
+  void drawImage(const QRectF& target, const QImage& image, const QRectF& source,
+                 Qt::ImageConversionFlags flags) override;
+  void drawTextItem(const QPointF& p, const QTextItem& textItem) override;
+  Type type() const override { return QPaintEngine::User; }
+
+ private:
+  struct Page {
+    QSizeF SizeMm;
+    QByteArray Content;
+  };
+
+  void StartPage();
+  void EndPage();
+  void OpenClip();   // starts a clip segment with the current clips
+  void CloseClip();  // ends it; the graphics state is back to the page's
+  void SetFillColor(const QColor& color);
+  void SetStrokeColor(const QColor& color);
+  void SetAlpha(double fill, double stroke);
+  // Sets stroke colour, width, dash, cap and join for the current pen; false when nothing is stroked.
+  bool UsePen();
+  bool UseBrush();
+  void AppendPath(const QPainterPath& devicePath);
+  void PaintPath(const QPainterPath& devicePath, bool stroke, bool fill, bool evenOdd);
+  void PlaceImage(const QRectF& target, int imageObject);
+  int ImageObject(const QImage& image);
+  void DrawGlyphs(const QTextItemInt& ti, const QPointF& p);
+
+  QByteArray& Out() { return pages_.back().Content; }
+  QByteArray Num(double v, int decimals = 2) const;
+
+  QString creator_;
+  QSizeF pageMm_;
+  std::vector<Page> pages_;
+
+  std::unique_ptr<PdfFileWriter> writer_;
+  PdfFonts fonts_;
+  QHash<qint64, int> images_;           // QImage::cacheKey() -> image object
+  QHash<QByteArray, int> jpegs_;        // JPEG bytes -> image object
+  QByteArray imageResources_;           // entries of /XObject
+  QHash<QByteArray, QByteArray> alphaStates_;  // "ca CA" -> resource name
+
+  // What the painter asked for.
+  QTransform matrix_;
+  QPen pen_;
+  QBrush brush_;
+  double opacity_ = 1;
+  bool clipEnabled_ = false;
+  std::vector<QPainterPath> clips_;  // device coordinates, intersected
+
+  // What the current clip segment has in effect (reset by CloseClip).
+  bool clipOpen_ = false;
+  QColor fillColor_, strokeColor_;
+  double fillAlpha_ = 1, strokeAlpha_ = 1;
+  QByteArray lineState_;
+};
+
+}  // namespace report

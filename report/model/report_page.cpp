@@ -1,0 +1,29 @@
+#include "report/model/report_page.h"
+
+namespace report {
+
+namespace {
+QString ClassFor(ObjectKind kind) {
+  switch (kind) {
+    case ObjectKind::DataPage: return QStringLiteral("TfrxDataPage");
+    case ObjectKind::DialogPage: return QStringLiteral("TfrxDialogPage");
+    default: return QStringLiteral("TfrxReportPage");
+  }
+}
+}  // namespace
+
+ReportPage::ReportPage(ObjectKind kind) : ReportObject(kind, ClassFor(kind)) {
+  if (kind == ObjectKind::DataPage) {
+    Name = QStringLiteral("Data");
+    Width = Height = 1000;
+  }
+}
+
+bool ReportPage::SameFields(const ReportObject& other) const {
+  const auto& o = static_cast<const ReportPage&>(other);
+  return PaperWidth == o.PaperWidth && PaperHeight == o.PaperHeight && PaperSize == o.PaperSize &&
+         PageOrientation == o.PageOrientation && LeftMargin == o.LeftMargin && RightMargin == o.RightMargin &&
+         TopMargin == o.TopMargin && BottomMargin == o.BottomMargin;
+}
+
+}  // namespace report

@@ -1,0 +1,20 @@
+#pragma once
+// An object of a class the engine does not draw (bar codes, sub-reports, ...): it keeps its class,
+// name and geometry so that FindObject still finds it.
+
+#include "report/model/report_object.h"
+
+namespace report {
+
+class UnknownView : public ReportObject {
+ public:
+  static constexpr ObjectKind kKind = ObjectKind::Unknown;
+  explicit UnknownView(QString className) : ReportObject(kKind, std::move(className)) {}
+  REPORT_OBJECT_CLONE(UnknownView)
+
+ protected:
+  UnknownView(const UnknownView&) = default;
+  bool SameFields(const ReportObject&) const override { return true; }
+};
+
+}  // namespace report

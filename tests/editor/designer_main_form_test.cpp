@@ -1,0 +1,103 @@
+// The main window's "编辑报表" command: the designer opens on the current report slot itself,
+// nothing is filled before or built after, and its edits show at the slot's next build.
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include "editor/designer/designer_document.h"
+#include "editor/designer/designer_property_panel.h"
+#include "editor/designer/designer_window.h"
+#include "editor/preview/preview_control.h"
+#include "report/model/memo_view.h"
+#include "report/render/prepared_pages.h"
+#include "support/main_form_fixture.h"
+
+namespace gui_test {
+namespace {
+
+using DesignerMainFormTest = MainFormTest;
+
+// The text that built pages show for the memo `name`, or a null string.
+QString ShownText(const report::PreparedPages& pages, const QString& name) {
+  for (const report::PreparedPage& page : pages.Pages) {
+    for (const report::PreparedView& view : page.Views) {
+      if (view.Object->Name == name && view.Object->Kind() == report::ObjectKind::Memo) {
+        return static_cast<const report::MemoView&>(*view.Object).Text;
+      }
+    }
+  }
+  return QString();
+}
+
+// Opens a real designer on `report` (not modal), sets the text of memo `name` through the property
+// panel and closes the designer without saving to a file.
+void EditMemoTextInDesigner(report::Report& report, ScriptedDialogs& dialogs, const QString& name, const QString& text) {
+  ui::TDesignerWindow designer(report, dialogs);
+  designer.show();
+  report::ReportObject* memo = report.FindObject(name);
+  ASSERT_NE(memo, nullptr);
+  designer.Document().SetSelection({memo});
+  designer.PropertyPanel()->TextEdit()->setPlainText(text);
+  designer.PropertyPanel()->CommitText();
+  dialogs.yesNo.push_back(false);  // "是否保存到文件？" No
+  EXPECT_TRUE(designer.close());
+}
+
+TEST_F(DesignerMainFormTest, RightAfterStartUpTheDesignerWorksOnTheRegistrationSheet) {
+  report::Report* opened = nullptr;
+  const report::Report before = form->frxReportDJB;
+  const auto needPrepare = form->FNeedPrepare;
+  form->OpenDesigner = [&](report::Report& report) {
+    opened = &report;
+    EXPECT_TRUE(report == before) << "the report is not filled before the designer opens";
+    EditMemoTextInDesigner(report, *dialogs, QStringLiteral("frxDBDatasetMainA0101"), QStringLiteral("设计器"));
+  };
+  Click(form->bsSkinButtonEditReport);
+  EXPECT_EQ(opened, &form->frxReportDJB);
+  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(report::ObjectCast<report::MemoView>(*form->frxReportDJB.FindObject(QStringLiteral("frxDBDatasetMainA0101"))).Text,
+            QStringLiteral("设计器"))
+      << "the slot keeps the designer's edit";
+  EXPECT_EQ(form->FNeedPrepare, needPrepare) << "nothing is built after";
+  EXPECT_TRUE(dialogs->errors.isEmpty());
+}
+
+TEST_F(DesignerMainFormTest, TheEditorsAreCollectedBeforeTheDesignerOpens) {
+  TypeInto(form->cxTextEditName, QStringLiteral("李四"));
+  std::string nameWhenOpened;
+  form->OpenDesigner = [&](report::Report&) { nameWhenOpened = form->Record.Name; };
+  Click(form->bsSkinButtonEditReport);
+  EXPECT_EQ(nameWhenOpened, rp::Gbk("李四"));
+}
+
+TEST_F(DesignerMainFormTest, AnEditedTextShowsInThePreviewAtItsNextBuildAndNotBefore) {
+  const QString label = QStringLiteral("Memo1");  // "姓  名", a label no filler writes
+  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetZM);
+  QApplication::processEvents();
+  ASSERT_EQ(form->FCurrentReport, &form->frxReportZM);
+  auto* preview = form->findChild<ui::TPreviewControl*>(QStringLiteral("frxPreviewZM"));
+  // The pages the front preview shows; without a preview control, the pages of a build made now.
+  const report::PreparedPages shownBefore = preview ? preview->Pages() : report::BuildPages(form->frxReportZM);
+  const QString old = ShownText(shownBefore, label);
+  ASSERT_FALSE(old.isNull());
+
+  form->OpenDesigner = [&](report::Report& report) {
+    EXPECT_EQ(&report, &form->frxReportZM);
+    EditMemoTextInDesigner(report, *dialogs, label, QStringLiteral("姓名（改）"));
+  };
+  Click(form->bsSkinButtonEditReport);
+  if (preview) EXPECT_EQ(ShownText(preview->Pages(), label), old) << "not before the next build";
+  EXPECT_EQ(ShownText(shownBefore, label), old);
+
+  // The next build: leaving the tab and coming back refills and rebuilds the front page.
+  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetEdit);
+  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetZM);
+  QApplication::processEvents();
+  const report::PreparedPages shownAfter = preview ? preview->Pages() : report::BuildPages(form->frxReportZM);
+  EXPECT_EQ(ShownText(shownAfter, label), QStringLiteral("姓名（改）"));
+  EXPECT_TRUE(dialogs->errors.isEmpty());
+}
+
+}  // namespace
+}  // namespace gui_test

@@ -1,0 +1,366 @@
+// The document commands: New, Open, open from the folder tree, Save and its checks, the save
+// question, closing, the photo and its sidecar, and the keyboard shortcuts.
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "core/atomic_file_writer.h"
+#include "editor/mainwindow/editors.h"
+#include "editor/mainwindow/family_grid.h"
+#include "editor/mainwindow/photo_box.h"
+#include "support/main_form_fixture.h"
+
+namespace gui_test {
+namespace {
+
+const char kQuestion[] = "保存确认|是否保存数据？";
+
+class DocumentCommandsTest : public MainFormTest {
+ protected:
+  QString OpenCopy(const QString& name = QStringLiteral("sample.LRM")) {
+    const QString path = CopyFixture("full_sample.LRM", name);
+    form->OpenDocument(path);
+    return path;
+  }
+  void EditName(const QString& text) {
+    Focus(form->cxTextEditName);
+    form->cxTextEditName->selectAll();
+    TypeText(QApplication::focusWidget(), text);
+  }
+  void LeaveEditor() { Focus(form->bsSkinButtonNew); }
+};
+
+TEST_F(DocumentCommandsTest, OpenShowsTheDocumentAndClearsTheFlags) {
+  const QString path = OpenCopy(QStringLiteral("王建国.LRM"));
+  EXPECT_EQ(form->FFileName, path);
+  EXPECT_EQ(form->FPhotoFileName, dir.filePath(QStringLiteral("王建国.pic")));
+  EXPECT_EQ(form->cxLabelName->text(), QStringLiteral("王建国"));
+  EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("王建国"));
+  EXPECT_EQ(form->AdvStringGrid1->Cells(2, 12), QStringLiteral("王志强"));
+  EXPECT_FALSE(form->FDataChanged);
+  EXPECT_FALSE(form->FPhotoChanged);
+  EXPECT_EQ(form->AdvPicture1->Bytes(), ReadBytes(BuildDir() + QStringLiteral("/NonPhoto.Jpg")))
+      << "without a sidecar the default photo shows";
+}
+
+TEST_F(DocumentCommandsTest, SaveMovesTheFocusFirstAndSavesTheTextStillInTheEditor) {
+  const QString path = OpenCopy();
+  EditName(QStringLiteral("李四"));
+  ASSERT_EQ(QApplication::focusWidget(), form->cxTextEditName);
+  ASSERT_FALSE(form->FDataChanged);
+  Click(form->bsSkinButtonSave);
+  EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("李四"));
+  EXPECT_FALSE(form->FDataChanged);
+  EXPECT_TRUE(dialogs->questions.isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, ShortcutsActAsTheButtonsFocusMoveIncluded) {
+  const QString path = OpenCopy();
+  EditName(QStringLiteral("赵六"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("赵六")) << "Ctrl+S";
+
+  EditName(QStringLiteral("钱七"));
+  dialogs->yesNo = {false};
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(dialogs->questions, QStringList{QString::fromUtf8(kQuestion)}) << "Ctrl+N asks like New";
+  EXPECT_EQ(form->cxComboBoxXB->currentText(), QStringLiteral("男"));
+  EXPECT_TRUE(form->FFileName.isEmpty());
+
+  dialogs->filesToOpen = {path};
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(form->FFileName, path) << "Ctrl+O opens through the open dialog";
+  EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("赵六"));
+}
+
+TEST_F(DocumentCommandsTest, SaveWithoutChangesWritesNothingAndAsksNothing) {
+  Click(form->bsSkinButtonSave);  // right after start-up, no file name
+  const QString path = OpenCopy();
+  const QByteArray before = ReadBytes(path);
+  QFile::setPermissions(path, QFile::ReadOwner);  // a write would fail loudly
+  Click(form->bsSkinButtonSave);
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_TRUE(dialogs->errors.isEmpty());
+  EXPECT_FALSE(QFile::exists(form->FPhotoFileName)) << "no photo change, no sidecar";
+}
+
+TEST_F(DocumentCommandsTest, OpeningASecondFileAsksAndYesSavesTheFirstUnderItsOwnName) {
+  const QString first = OpenCopy(QStringLiteral("first.LRM"));
+  const QString second = CopyFixture("full_sample.LRM", QStringLiteral("second.LRM"));
+  EditName(QStringLiteral("孙八"));
+  LeaveEditor();
+  dialogs->yesNo = {true};
+  dialogs->filesToOpen = {second};
+  Click(form->bsSkinButtonOpen);
+  EXPECT_EQ(dialogs->questions, QStringList{QString::fromUtf8(kQuestion)});
+  EXPECT_EQ(ReadRecord(first).Name, rp::Gbk("孙八"));
+  EXPECT_EQ(ReadRecord(second).Name, rp::Gbk("王建国"));
+  EXPECT_EQ(form->FFileName, second);
+  EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("王建国"));
+  EXPECT_FALSE(form->FDataChanged);
+}
+
+TEST_F(DocumentCommandsTest, ADocumentWithoutNameIsReplacedByOpenWithoutQuestionButNewAsks) {
+  dialogs->yesNo = {};
+  Click(form->bsSkinButtonNew);  // nothing changed yet: no question
+  EditName(QStringLiteral("周九"));
+  LeaveEditor();
+  ASSERT_TRUE(form->FDataChanged);
+  dialogs->yesNo = {false};
+  Click(form->bsSkinButtonNew);
+  EXPECT_EQ(dialogs->questions.size(), 1) << "New asks";
+  dialogs->questions.clear();
+  const QString path = CopyFixture("full_sample.LRM", QStringLiteral("other.LRM"));
+  dialogs->filesToOpen = {path};
+  Click(form->bsSkinButtonOpen);
+  EXPECT_TRUE(dialogs->questions.isEmpty()) << "Open of an unnamed document does not ask";
+  EXPECT_EQ(form->FFileName, path);
+}
+
+TEST_F(DocumentCommandsTest, NewKeepsTheLabelFlagsAndAppointmentMattersAndEmptiesThePicture) {
+  OpenCopy(QStringLiteral("kept.LRM"));
+  form->cxTextEditTBR->setText(QStringLiteral("填表者"));
+  form->bsSkinPageControl1->setCurrentIndex(2);  // a preview tab
+  Click(form->bsSkinButtonNew);
+  EXPECT_EQ(form->cxLabelName->text(), QStringLiteral("kept"));
+  EXPECT_TRUE(form->AdvPicture1->IsEmpty());
+  EXPECT_EQ(form->cxTextEditTBR->text(), QStringLiteral("填表者"));
+  EXPECT_TRUE(form->cxTextEditName->text().isEmpty());
+  EXPECT_EQ(form->cxComboBoxMZ->currentText(), QStringLiteral("汉族"));
+  EXPECT_EQ(form->Record, rp::NewRecordDefaults());
+  EXPECT_EQ(form->bsSkinPageControl1->currentWidget(), form->bsSkinTabSheetEdit);
+  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_FALSE(form->bsSkinSpeedButtonPrintReport->isVisibleTo(form.get()));
+}
+
+TEST_F(DocumentCommandsTest, NewThenSaveAsksForANameAndAppendsTheExtension) {
+  const QString opened = OpenCopy(QStringLiteral("opened.LRM"));
+  const QByteArray before = ReadBytes(opened);
+  Click(form->bsSkinButtonNew);
+  EditName(QStringLiteral("吴十"));
+  const QString chosen = dir.filePath(QStringLiteral("吴十.txt"));
+  dialogs->filesToSave = {chosen};
+  Click(form->bsSkinButtonSave);
+  EXPECT_EQ(form->FFileName, chosen + QStringLiteral(".LRM"));
+  EXPECT_EQ(form->FPhotoFileName, chosen + QStringLiteral(".pic"));
+  EXPECT_EQ(ReadRecord(chosen + QStringLiteral(".LRM")).Name, rp::Gbk("吴十"));
+  EXPECT_EQ(ReadBytes(opened), before) << "the file opened before New is not touched";
+}
+
+TEST_F(DocumentCommandsTest, SavingUnderANameThatGainsTheExtensionAsksBeforeReplacing) {
+  const QString existing = CopyFixture("full_sample.LRM", QStringLiteral("taken.LRM"));
+  const QByteArray before = ReadBytes(existing);
+  Click(form->bsSkinButtonNew);
+  EditName(QStringLiteral("郑一"));
+  dialogs->filesToSave = {dir.filePath(QStringLiteral("taken"))};
+  dialogs->yesNo = {false};
+  Click(form->bsSkinButtonSave);
+  EXPECT_EQ(ReadBytes(existing), before);
+  EXPECT_TRUE(form->FFileName.isEmpty());
+  EXPECT_TRUE(form->FDataChanged) << "nothing written, the changes are still pending";
+}
+
+TEST_F(DocumentCommandsTest, CancellingTheSaveDialogWritesNothing) {
+  Click(form->bsSkinButtonNew);
+  EditName(QStringLiteral("王二"));
+  dialogs->filesToSave = {QString()};
+  Click(form->bsSkinButtonSave);
+  EXPECT_TRUE(form->FFileName.isEmpty());
+  EXPECT_TRUE(form->FDataChanged);
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, ClosingAsksOnlyWithChangesAndNoDiscards) {
+  form->close();
+  EXPECT_TRUE(dialogs->questions.isEmpty()) << "right after start-up closing asks nothing";
+  EXPECT_FALSE(form->isVisible());
+
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  const QString path = OpenCopy();
+  const QByteArray before = ReadBytes(path);
+  EditName(QStringLiteral("冯三"));  // still in the editor when the window closes
+  dialogs->yesNo = {false};
+  form->close();
+  EXPECT_EQ(dialogs->questions, QStringList{QString::fromUtf8(kQuestion)});
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST_F(DocumentCommandsTest, ClosingWithYesSavesAndAFailedSaveKeepsTheWindowOpen) {
+  const QString path = OpenCopy();
+  EditName(QStringLiteral("陈四"));
+  LeaveEditor();
+  rp::SetAtomicWriteFailureForTesting(rp::AtomicWriteStage::Rename);
+  dialogs->yesNo = {true};
+  form->close();
+  rp::SetAtomicWriteFailureForTesting(rp::AtomicWriteStage::None);
+  EXPECT_TRUE(form->isVisible()) << "the save failed: the window stays";
+  ASSERT_EQ(dialogs->errors.size(), 1);
+  EXPECT_TRUE(form->FDataChanged);
+  EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("王建国")) << "the old file is intact";
+
+  dialogs->yesNo = {true};
+  form->close();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("陈四"));
+}
+
+TEST_F(DocumentCommandsTest, AnUnreadableFileIsReportedAndTheOpenDocumentStays) {
+  const QString path = OpenCopy(QStringLiteral("open.LRM"));
+  EditName(QStringLiteral("褚五"));
+  LeaveEditor();
+  dialogs->yesNo = {false};
+  const QString missing = dir.filePath(QStringLiteral("missing.LRM"));
+  dialogs->filesToOpen = {missing};
+  Click(form->bsSkinButtonOpen);
+  ASSERT_EQ(dialogs->errors.size(), 1);
+  EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("无法打开文件"))) << U8(dialogs->errors[0]);
+  EXPECT_TRUE(dialogs->errors[0].contains(missing));
+  EXPECT_EQ(form->FFileName, path);
+  EXPECT_EQ(form->FPhotoFileName, dir.filePath(QStringLiteral("open.pic")));
+  EXPECT_EQ(form->cxLabelName->text(), QStringLiteral("open"));
+  EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("褚五"));
+  EXPECT_TRUE(form->FDataChanged);
+  EXPECT_FALSE(form->AdvPicture1->IsEmpty());
+}
+
+TEST_F(DocumentCommandsTest, SeparatorCharactersAreReplacedByFullWidthFormsAndTheUserIsTold) {
+  const QString path = OpenCopy();
+  EditName(QStringLiteral("王\"一"));
+  form->cxTextEditQRZXX->setFocus();
+  form->cxTextEditQRZXX->selectAll();
+  TypeText(QApplication::focusWidget(), QStringLiteral("北大#数学@系"));
+  form->AdvStringGrid1->SetCells(2, 3, QStringLiteral("A@B"));
+  LeaveEditor();
+  Click(form->bsSkinButtonSave);
+  ASSERT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QStringLiteral("\n")));
+  ASSERT_EQ(dialogs->infos.size(), 1);
+  for (const char* field : {"姓名", "全日制学历的学校及专业", "家庭成员第3行的姓名"}) {
+    EXPECT_TRUE(dialogs->infos[0].contains(QString::fromUtf8(field))) << field;
+  }
+  const rp::TRmspbRecord saved = ReadRecord(path);
+  EXPECT_EQ(saved.Name, rp::Gbk("王＂一"));
+  EXPECT_EQ(saved.QRZXX, rp::Gbk("北大＃数学＠系"));
+  EXPECT_EQ(saved.CYXM[2], rp::Gbk("A＠B"));
+  EXPECT_EQ(saved.CYXM[3], rp::Gbk("王大山")) << "the entries after it stay in place";
+  EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("王＂一"));
+  EXPECT_EQ(form->AdvStringGrid1->Cells(2, 3), QStringLiteral("A＠B"));
+  EXPECT_FALSE(form->FDataChanged);
+}
+
+TEST_F(DocumentCommandsTest, CharactersTheFileCannotHoldStopTheSave) {
+  const QString path = OpenCopy();
+  const QByteArray before = ReadBytes(path);
+  EditName(QStringLiteral("王\U0001F600"));
+  form->AdvStringGrid1->SetCells(5, 2, QString::fromUtf8(rp::Utf8("\x81\x40")));  // second byte '@'
+  LeaveEditor();
+  Click(form->bsSkinButtonSave);
+  ASSERT_EQ(dialogs->errors.size(), 1);
+  EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("姓名"))) << U8(dialogs->errors[0]);
+  EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("\U0001F600")));
+  EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("家庭成员第2行的工作单位及职务")));
+  EXPECT_EQ(ReadBytes(path), before) << "nothing written";
+  EXPECT_TRUE(form->FDataChanged);
+  EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("王\U0001F600")) << "the editor keeps the text";
+}
+
+TEST_F(DocumentCommandsTest, APhotoOnlySaveWritesOnlyTheSidecarByteForByte) {
+  const QString path = OpenCopy();
+  const QByteArray lrm = ReadBytes(path);
+  const QString photo = FixturePath("photo_sample.jpg");
+  dialogs->picturesToOpen = {photo};
+  emit form->AdvPicture1->LoadRequested();
+  EXPECT_TRUE(form->FPhotoChanged);
+  EXPECT_FALSE(form->FDataChanged);
+  QFile::setPermissions(path, QFile::ReadOwner);
+  Click(form->bsSkinButtonSave);
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QStringLiteral("\n")));
+  EXPECT_EQ(ReadBytes(form->FPhotoFileName), ReadBytes(photo));
+  EXPECT_EQ(ReadBytes(path), lrm);
+  EXPECT_FALSE(form->FPhotoChanged);
+
+  // Opened again, the sidecar shows; "save photo as" writes the same bytes.
+  form->OpenDocument(path);
+  EXPECT_EQ(form->AdvPicture1->Bytes(), ReadBytes(photo));
+  const QString copy = dir.filePath(QStringLiteral("copy.jpg"));
+  dialogs->picturesToSave = {copy};
+  emit form->AdvPicture1->SaveRequested();
+  EXPECT_EQ(ReadBytes(copy), ReadBytes(photo));
+}
+
+TEST_F(DocumentCommandsTest, APhotoOfAnUnnamedDocumentCannotBeSavedAndStaysPending) {
+  Click(form->bsSkinButtonNew);
+  dialogs->picturesToOpen = {FixturePath("photo_sample.jpg")};
+  emit form->AdvPicture1->LoadRequested();
+  Click(form->bsSkinButtonSave);
+  EXPECT_EQ(dialogs->errors.size(), 1);
+  EXPECT_TRUE(form->FPhotoChanged);
+}
+
+TEST_F(DocumentCommandsTest, AnUnreadablePictureLeavesThePictureEmptyButMarksTheChange) {
+  OpenCopy();
+  dialogs->picturesToOpen = {FixturePath("full_sample.json")};
+  emit form->AdvPicture1->LoadRequested();
+  EXPECT_TRUE(form->AdvPicture1->IsEmpty());
+  EXPECT_TRUE(form->FPhotoChanged);
+  EXPECT_TRUE(dialogs->errors.isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, LrmFilesInAnyLetterCaseOpenFromTheTree) {
+  for (const char* name : {"a.lrm", "b.Lrm", "c.LRM", "d.txt"}) {
+    CopyFixture("full_sample.LRM", QString::fromUtf8(name));
+  }
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("e.LRM")));
+  QTreeView* tree = form->JamShellTree1;
+  QFileSystemModel* model = form->JamShellModel;
+  const QModelIndex root = model->index(dir.path());
+  tree->setRootIndex(root);
+  QTRY_COMPARE(model->rowCount(root), 4);  // three documents and the folder; d.txt is hidden
+
+  struct TreeCase {
+    const char* name;
+    bool opens;
+  };
+  const TreeCase cases[] = {{"a.lrm", true}, {"b.Lrm", true}, {"c.LRM", true}, {"e.LRM", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->FFileName.clear();
+    const QModelIndex item = model->index(dir.filePath(QString::fromUtf8(c.name)));
+    ASSERT_TRUE(item.isValid());
+    tree->setCurrentIndex(item);
+    const QRect rect = tree->visualRect(item);
+    // A double click as the window system delivers it: press, release, then the double click.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    QApplication::processEvents();
+    EXPECT_EQ(form->FFileName, c.opens ? dir.filePath(QString::fromUtf8(c.name)) : QString());
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+  }
+}
+
+TEST_F(DocumentCommandsTest, TheLabelShowsTheNameWithoutItsLastFourBytes) {
+  const struct {
+    const char* path;
+    const char* label;
+  } cases[] = {
+      {"/x/王建国.LRM", "王建国"}, {"/x/abc.lrm", "abc"}, {"/x/.LRM", ""}, {"/x/ab", ""},
+      {"/x/名单", ""},             {"/x/名单表", "名"},  {"/x/a.b.txt", "a.b"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ui::FileNameLabelText(QString::fromUtf8(c.path)), QString::fromUtf8(c.label)) << c.path;
+  }
+}
+
+}  // namespace
+}  // namespace gui_test

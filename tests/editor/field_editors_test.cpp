@@ -1,0 +1,256 @@
+// The field editors: exit rule, Enter rule, combo boxes, date editor, and the copying between
+// record and editors.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "editor/mainwindow/editors.h"
+#include "editor/mainwindow/family_grid.h"
+#include "support/main_form_fixture.h"
+
+namespace gui_test {
+namespace {
+
+using ui::TComboEdit;
+using ui::TMemoEdit;
+
+class FieldEditorsTest : public MainFormTest {
+ protected:
+  // Opens a copy of the full sample, so the editors hold text and FDataChanged is false.
+  void OpenSample() {
+    const QString path = CopyFixture("full_sample.LRM", QStringLiteral("sample.LRM"));
+    form->OpenDocument(path);
+    ASSERT_FALSE(form->FDataChanged);
+  }
+  // Moves the focus to a control that has no exit rule and is not an editor of the record.
+  void LeaveToButton() { Focus(form->bsSkinButtonNew); }
+};
+
+struct ExitCase {
+  const char* editor;
+  bool raises;  // typing into it and leaving raises FDataChanged
+};
+
+TEST_F(FieldEditorsTest, TypingAndLeavingRaisesTheFlagOnlyForEditorsWithTheExitRule) {
+  const ExitCase cases[] = {
+      {"cxTextEditName", true},   {"cxComboBoxMZ", true},      {"cxMemoRDSJ", true},
+      {"cxTextEditNMZW", true},   {"cxRichEditGZJL", true},    {"cxRichEditJCQK", true},
+      {"cxRichEditNDKH", true},   {"cxRichEditCBDWYJ", true},  {"cxTextEditTBR", false},
+      {"cxComboBoxNmrLY", false}, {"cxDateEditCBDate", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.editor);
+    form->FDataChanged = false;
+    OpenSample();
+    QWidget* editor = Find<QWidget>(c.editor);
+    ShowTabOf(editor);
+    TypeInto(editor, QStringLiteral("2"));
+    EXPECT_FALSE(form->FDataChanged) << "raised before leaving";
+    LeaveToButton();
+    EXPECT_EQ(form->FDataChanged, c.raises);
+  }
+}
+
+TEST_F(FieldEditorsTest, EnteringAndLeavingWithoutTypingKeepsTheFlagDown) {
+  OpenSample();
+  for (const char* name : {"cxTextEditName", "cxComboBoxXB", "cxComboBoxMZ", "cxMemoRDSJ", "cxRichEditGZJL"}) {
+    Focus(Find<QWidget>(name));
+    LeaveToButton();
+    EXPECT_FALSE(form->FDataChanged) << name;
+  }
+  form->bsSkinPageControlEdit->setCurrentIndex(1);
+  Focus(form->AdvStringGrid1);
+  LeaveToButton();
+  EXPECT_FALSE(form->FDataChanged) << "family table";
+}
+
+TEST_F(FieldEditorsTest, AnEditedEditorRaisesTheFlagAgainAfterASave) {
+  OpenSample();
+  TypeInto(form->cxTextEditName, QStringLiteral("甲"));
+  Click(form->bsSkinButtonSave);
+  ASSERT_FALSE(form->FDataChanged);
+  Focus(form->cxTextEditName);
+  LeaveToButton();
+  EXPECT_TRUE(form->FDataChanged) << "the editor's own modified flag stays until ShowRecord";
+}
+
+TEST_F(FieldEditorsTest, FamilyCellEditRaisesTheTableFlagOnlyWhenTheTextChanged) {
+  OpenSample();
+  form->bsSkinPageControlEdit->setCurrentIndex(1);
+  ui::TFamilyGrid* grid = form->AdvStringGrid1;
+  Focus(grid);
+  grid->SetRow(2);
+  grid->setCurrentCell(1, 2);
+  // Open the cell editor and end it without a change.
+  QTest::keyClick(grid, Qt::Key_F2);
+  QApplication::processEvents();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  LeaveToButton();
+  EXPECT_FALSE(grid->Modified());
+  EXPECT_FALSE(form->FDataChanged);
+  // Change the cell; the edit is still open when a button takes the focus.
+  Focus(grid);
+  QTest::keyClick(grid, Qt::Key_F2);
+  QApplication::processEvents();
+  TypeText(QApplication::focusWidget(), QStringLiteral("乙"));
+  LeaveToButton();
+  EXPECT_TRUE(grid->Modified());
+  EXPECT_TRUE(form->FDataChanged);
+  EXPECT_TRUE(grid->Cells(2, 2).endsWith(QStringLiteral("乙")));
+}
+
+TEST_F(FieldEditorsTest, EnterWalksTheFrontTabInOrderAndStartsAParagraphInTheResume) {
+  const char* order[] = {"cxTextEditName",  "cxComboBoxXB",      "cxTextEditCsny",  "cxComboBoxMZ",
+                         "cxTextEditJG",    "cxTextEditCSD",     "cxMemoRDSJ",      "cxTextEditGZSJ",
+                         "cxComboBoxJKZK",  "cxTextEditZYZW",    "cxTextEditSXZYTC", "cxComboBoxQRZXL",
+                         "cxTextEditQRZXX", "cxComboBoxQRZXW",   "cxTextEditQRZXWXX", "cxComboBoxZZXL",
+                         "cxTextEditZZXX",  "cxComboBoxZZXW",    "cxTextEditZZXWXX", "cxTextEditXRZW",
+                         "cxTextEditNRZW",  "cxTextEditNMZW",    "cxRichEditGZJL"};
+  Focus(form->cxTextEditName);
+  for (size_t i = 1; i < std::size(order); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QWidget* expected = Find<QWidget>(order[i]);
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_TRUE(now == expected || expected->isAncestorOf(now))
+        << "after " << order[i - 1] << " the focus is on " << (now ? now->objectName().toStdString() : "nothing");
+  }
+  EXPECT_TRUE(form->cxMemoRDSJ->toPlainText().isEmpty()) << "Enter in the one-line memo adds no line";
+  TypeText(form->cxRichEditGZJL, QStringLiteral("甲"));
+  QTest::keyClick(form->cxRichEditGZJL, Qt::Key_Return);
+  TypeText(form->cxRichEditGZJL, QStringLiteral("乙"));
+  EXPECT_EQ(QApplication::focusWidget(), form->cxRichEditGZJL);
+  EXPECT_EQ(form->cxRichEditGZJL->toPlainText(), QStringLiteral("甲\n乙"));
+}
+
+TEST_F(FieldEditorsTest, EnterInTheAppointmentMattersOnlyMovesFromThePersonWhoFilledIn) {
+  form->bsSkinPageControlEdit->setCurrentIndex(1);
+  Focus(form->cxTextEditTBR);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QWidget* now = QApplication::focusWidget();
+  EXPECT_TRUE(now == form->cxDateEditCBDate || form->cxDateEditCBDate->isAncestorOf(now));
+  Focus(form->cxRichEditCBDWYJ);
+  QTest::keyClick(form->cxRichEditCBDWYJ, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), form->cxRichEditCBDWYJ);
+}
+
+TEST_F(FieldEditorsTest, ComboBoxesCompleteFromTheFirstMatchAndNeverAddTypedText) {
+  TComboEdit* mz = form->cxComboBoxMZ;
+  const int count = mz->count();
+  TypeInto(mz, QStringLiteral("土"));
+  EXPECT_EQ(mz->currentText(), QStringLiteral("土家族")) << "first entry beginning with 土 (土族 comes later)";
+  mz->lineEdit()->clear();
+  TypeText(QApplication::focusWidget(), QStringLiteral("火星族"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(mz->count(), count);
+  EXPECT_EQ(mz->findText(QStringLiteral("火星族")), -1);
+  EXPECT_EQ(mz->maxVisibleItems(), 8);
+}
+
+TEST_F(FieldEditorsTest, ValueListsKeepTheirOrderAndRepeats) {
+  struct ListCase {
+    const char* combo;
+    int count;
+    int index;
+    const char* entry;
+  };
+  const ListCase cases[] = {
+      {"cxComboBoxXB", 2, 1, "女"},           {"cxComboBoxMZ", 59, 58, "外国民族"},
+      {"cxComboBoxJKZK", 27, 13, "有生理缺陷"}, {"cxComboBoxJKZK", 27, 19, "残废"},
+      {"cxComboBoxQRZXL", 47, 44, "文盲半文盲..."}, {"cxComboBoxZZXL", 47, 46, "其他"},
+      {"cxComboBoxQRZXW", 53, 52, "建筑学学士专业"}, {"cxComboBoxZZXW", 53, 0, "名誉博士"},
+      {"cxComboBoxNmrLY", 6, 5, "因身体健康原因本人请求辞去职务"},
+  };
+  for (const auto& c : cases) {
+    auto* combo = Find<TComboEdit>(c.combo);
+    EXPECT_EQ(combo->count(), c.count) << c.combo;
+    EXPECT_EQ(combo->itemText(c.index), QString::fromUtf8(c.entry)) << c.combo;
+    EXPECT_TRUE(combo->currentText().isEmpty()) << c.combo << " starts empty";
+  }
+}
+
+TEST_F(FieldEditorsTest, DateEditorStartsEmptyAndCanBeEmptiedAgain) {
+  ui::TDateEdit* date = form->cxDateEditCBDate;
+  EXPECT_TRUE(date->IsEmpty());
+  EXPECT_TRUE(date->Date().isNull());
+  date->setDate(QDate(2024, 5, 1));
+  EXPECT_EQ(form->CBDate(), QDate(2024, 5, 1));
+  form->bsSkinPageControlEdit->setCurrentIndex(1);
+  Focus(date);
+  date->selectAll();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+  EXPECT_TRUE(date->IsEmpty());
+}
+
+TEST_F(FieldEditorsTest, ShowRecordFillsEveryEditorAndTheRowNumbers) {
+  rp::TRmspbRecord r = rp::ReadLrmFile(Local(FixturePath("full_sample.LRM")));
+  r.MZ = rp::Gbk("不在列表中");
+  form->Record = r;
+  form->AdvStringGrid1->SetCells(0, 7, QStringLiteral("x"));
+  form->ShowRecord();
+  EXPECT_EQ(form->cxTextEditName->text(), Q(r.Name));
+  EXPECT_EQ(form->cxComboBoxMZ->currentText(), QStringLiteral("不在列表中"));
+  EXPECT_EQ(form->cxTextEditZZXWXX->text(), Q(r.ZZXWXX));
+  EXPECT_EQ(form->cxRichEditGZJL->Lines().size(), 7) << "six paragraphs and the empty one after the last CR LF";
+  EXPECT_EQ(form->cxRichEditJCQK->toPlainText(), Q(r.JCQK));
+  for (int row = 1; row <= 12; ++row) {
+    EXPECT_EQ(form->AdvStringGrid1->Cells(0, row), QString::number(row));
+    EXPECT_EQ(form->AdvStringGrid1->Cells(2, row), Q(r.CYXM[row - 1]));
+    EXPECT_EQ(form->AdvStringGrid1->Cells(5, row), Q(r.CYGZDW[row - 1]));
+  }
+  EXPECT_EQ(form->AdvStringGrid1->Cells(0, 0), QStringLiteral("序号"));
+  EXPECT_EQ(form->AdvStringGrid1->Cells(5, 0), QStringLiteral("工作单位及职务"));
+}
+
+struct CollectCase {
+  const char* name;
+  QString resume, rewards;          // editor texts (paragraphs joined by \n)
+  const char* gzjl;                 // collected, UTF-8
+  const char* jcqk;
+};
+
+TEST_F(FieldEditorsTest, CollectEditorsTakesParagraphsWithCrLfAndTrimsTheTwoBackFields) {
+  const CollectCase cases[] = {
+      {"no trailing break", QStringLiteral("甲\n乙"), QStringLiteral("  奖\n"), "甲\r\n乙\r\n", "奖"},
+      {"empty", QString(), QString(), "", ""},
+      {"trailing break", QStringLiteral("甲\n"), QStringLiteral("\t奖\n\n惩 \n"), "甲\r\n", "奖\r\n\r\n惩"},
+      {"empty lines kept", QStringLiteral("\n甲\n\n"), QStringLiteral("\u3000奖"), "\r\n甲\r\n\r\n", "\u3000奖"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->cxRichEditGZJL->setPlainText(c.resume);
+    form->cxRichEditJCQK->setPlainText(c.rewards);
+    form->FDataChanged = true;
+    form->CollectEditors();
+    EXPECT_EQ(form->Record.GZJL, rp::Gbk(c.gzjl));
+    EXPECT_EQ(form->Record.JCQK, rp::Gbk(c.jcqk));
+  }
+}
+
+TEST_F(FieldEditorsTest, CollectEditorsDoesNothingWhileTheFlagIsDown) {
+  form->cxTextEditName->setText(QStringLiteral("乙"));
+  form->CollectEditors();
+  EXPECT_TRUE(form->Record.Name.empty());
+}
+
+TEST_F(FieldEditorsTest, AWrappedParagraphIsCollectedAsOneLine) {
+  const QString paragraph = QString(60, QChar(0x5956));  // far wider than the editor
+  form->bsSkinPageControlEdit->setCurrentIndex(1);
+  form->cxRichEditNDKH->setPlainText(paragraph);
+  QApplication::processEvents();
+  form->FDataChanged = true;
+  form->CollectEditors();
+  EXPECT_EQ(form->Record.NDKH, rp::Gbk(U8(paragraph)));
+}
+
+TEST_F(FieldEditorsTest, OneLineMemoKeepsItsLineBreaksAsCrLf) {
+  form->Record.RDSJ = "1990.07\r\n(probationary)";
+  form->ShowRecord();
+  form->FDataChanged = true;
+  form->CollectEditors();
+  EXPECT_EQ(form->Record.RDSJ, "1990.07\r\n(probationary)");
+}
+
+}  // namespace
+}  // namespace gui_test

@@ -1,0 +1,229 @@
+// Printing both sides from the main window: the temporary report, front then back, the modal
+// preview window, and the state afterwards, also when a step fails.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <functional>
+
+#include "core/clock.h"
+#include "editor/preview/preview_control.h"
+#include "editor/preview/preview_window.h"
+#include "form/fill_dispatch.h"
+#include "report/fr3/template_reader.h"
+#include "report/model/memo_view.h"
+#include "report/model/rich_view.h"
+#include "support/export_dialogs.h"
+#include "support/sample_pages.h"
+
+namespace {
+
+using gui_test::BuildDir;
+using gui_test::ExportDialogs;
+using ui::TPreviewWindow;
+
+// The texts of the memos of a built page, in drawing order.
+QStringList MemoTexts(const report::PreparedPage& page) {
+  QStringList texts;
+  for (const auto& v : page.Views)
+    if (v.Object->Kind() == report::ObjectKind::Memo) texts << static_cast<const report::MemoView&>(*v.Object).Text;
+  return texts;
+}
+
+const report::RichView* RichOf(const report::PreparedPage& page) {
+  for (const auto& v : page.Views)
+    if (v.Object->Kind() == report::ObjectKind::Rich) return static_cast<const report::RichView*>(v.Object.get());
+  return nullptr;
+}
+
+class PrintBothTest : public gui_test::MainFormTest {
+ protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    UseExportDialogs();
+  }
+  void TearDown() override {
+    TPreviewWindow::SetModalRunnerForTesting(nullptr);
+    MainFormTest::TearDown();
+  }
+  void UseExportDialogs() {
+    auto scripted = std::make_unique<ExportDialogs>();
+    exportDialogs = scripted.get();
+    dialogs = scripted.get();
+    form->SetDialogs(std::move(scripted));
+  }
+  void OpenSample() {
+    CopyFixture("render_sample.pic", QStringLiteral("sample.pic"));
+    form->OpenDocument(CopyFixture("render_sample.LRM", QStringLiteral("sample.LRM")));
+  }
+  // Clicks print-both-sides; `inside` runs on the shown window, which is then closed with Esc.
+  // Returns how often the window was shown.
+  int PrintBoth(const std::function<void(TPreviewWindow&)>& inside = nullptr) {
+    int shown = 0;
+    TPreviewWindow::SetModalRunnerForTesting([&](TPreviewWindow& window) {
+      ++shown;
+      window.show();
+      if (inside) inside(window);
+      QTest::keyClick(window.Preview(), Qt::Key_Escape);
+      EXPECT_FALSE(window.isVisible());
+    });
+    Click(form->bsSkinSpeedButtonDoubleRMB);
+    return shown;
+  }
+
+  ExportDialogs* exportDialogs = nullptr;
+};
+
+TEST_F(PrintBothTest, FromTheEditingTabShowsFrontThenBackAndRestoresTheState) {
+  OpenSample();
+  ASSERT_EQ(form->FViewMode, 0);
+  report::Report* const before = form->FCurrentReport;
+  const int shown = PrintBoth([&](TPreviewWindow& window) {
+    EXPECT_TRUE(window.isModal());
+    const auto& pages = window.Pages();
+    ASSERT_EQ(pages.Count(), 2);
+    EXPECT_TRUE(MemoTexts(pages.Pages[0]).contains(QStringLiteral("陈思远"))) << "front page first";
+    EXPECT_FALSE(MemoTexts(pages.Pages[0]).contains(QStringLiteral("周一诺")));
+    EXPECT_TRUE(MemoTexts(pages.Pages[1]).contains(QStringLiteral("周一诺"))) << "back page after it";
+    EXPECT_EQ(pages.Pages[0].PaperWidth, 210);
+    EXPECT_EQ(window.Preview()->ZoomMode(), report::ZoomMode::WholePage);
+    EXPECT_EQ(window.PageText(), QStringLiteral("第 1 页 / 共 2 页"));
+    for (const report::Report* slot : {&form->frxReportZM, &form->frxReportBM, &form->frxReportDJB}) {
+      EXPECT_NE(form->FCurrentReport, slot) << "a temporary report, not a slot";
+    }
+  });
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(form->bsSkinPageControl1->currentIndex(), 0) << "the editing tab stays in front";
+  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FCurrentReport, before);
+  EXPECT_EQ(form->FTemplateKey, "B_A4");
+  EXPECT_TRUE(form->FNeedPrepare[1]);
+  EXPECT_TRUE(form->FNeedPrepare[2]);
+  EXPECT_EQ(dialogs->printDialogs, 0) << "closed without printing: nothing printed";
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PrintBothTest, ClosingWithoutPrintingLeavesThePreviewsAndPrintingPrintsBothPages) {
+  OpenSample();
+  form->bsSkinPageControl1->setCurrentIndex(1);
+  QApplication::processEvents();
+  ASSERT_EQ(form->FViewMode, 1);
+  struct Shown {
+    int count;
+    QStringList firstPage;
+    report::ZoomMode zoom;
+  };
+  auto state = [this] {
+    std::vector<Shown> s;
+    for (ui::TPreviewControl* p : {form->frxPreviewZM, form->frxPreviewBM, form->frxPreviewDJB}) {
+      s.push_back({p->PageCount(), p->PageCount() ? MemoTexts(p->Pages().Pages[0]) : QStringList(), p->ZoomMode()});
+    }
+    return s;
+  };
+  const std::vector<Shown> before = state();
+  ASSERT_GT(before[0].count, 0) << "the front preview shows its page";
+  EXPECT_EQ(PrintBoth(), 1);
+  const std::vector<Shown> after = state();
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(after[i].count, before[i].count) << i;
+    EXPECT_EQ(after[i].firstPage, before[i].firstPage) << i;
+    EXPECT_EQ(after[i].zoom, before[i].zoom) << i;
+  }
+  EXPECT_EQ(form->FViewMode, 1);
+  EXPECT_EQ(form->FCurrentReport, &form->frxReportZM);
+  EXPECT_EQ(form->bsSkinPageControl1->currentIndex(), 1);
+  EXPECT_EQ(dialogs->printDialogs, 0);
+
+  const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+  dialogs->printTargets = {pdf};
+  PrintBoth([](TPreviewWindow& window) { EXPECT_TRUE(window.Print()); });
+  const QString text = QString::fromUtf8(report_test::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+  EXPECT_TRUE(text.contains(QStringLiteral("陈思远")));
+  EXPECT_TRUE(text.contains(QStringLiteral("周一诺")));
+  EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
+}
+
+TEST_F(PrintBothTest, OnB5TheB5TemplatesResumeSizesAndMirroredMarginsAreUsed) {
+  OpenSample();
+  Click(form->bsSkinCheckRadioBoxPageA4);
+  ASSERT_FALSE(form->FPageA4);
+  ASSERT_TRUE(form->bsSkinCheckRadioBoxPageSize->isChecked()) << "mirrored margins";
+  report::Report front, back;
+  report::LoadReportFile(front, BuildDir() + QStringLiteral("/Data/RMSPBA.fr3"));
+  report::LoadReportFile(back, BuildDir() + QStringLiteral("/Data/RMSPBB.fr3"));
+  // The front page filled by the engine as the main window fills it on B5.
+  report::FillInputs inputs;
+  inputs.Record = form->Record;
+  inputs.Settings = form->Layout;
+  inputs.PageA4 = false;
+  inputs.Today = rp::Today();
+  report::Report expectedFront = front;
+  report::FillCurrentReport(expectedFront, report::kViewFront, inputs);
+  const report::PreparedPages expected = report::BuildPages(expectedFront);
+
+  const report::LayoutSettings& layout = form->Layout;
+  EXPECT_EQ(PrintBoth([&](TPreviewWindow& window) {
+              const auto& pages = window.Pages().Pages;
+              ASSERT_EQ(pages.size(), 2u);
+              EXPECT_EQ(pages[0].PaperWidth, front.Page(1).PaperWidth);
+              EXPECT_EQ(pages[0].PaperHeight, front.Page(1).PaperHeight);
+              EXPECT_EQ(pages[1].PaperWidth, back.Page(1).PaperWidth);
+              EXPECT_NE(pages[0].PaperWidth, 210) << "not A4";
+              EXPECT_EQ(pages[0].LeftMargin, layout.FLeftMarginB5);
+              EXPECT_EQ(pages[0].RightMargin, layout.FRightMarginB5);
+              EXPECT_EQ(pages[1].LeftMargin, layout.FRightMarginB5) << "the back page mirrors the front";
+              EXPECT_EQ(pages[1].RightMargin, layout.FLeftMarginB5);
+              const report::RichView* rich = RichOf(pages[0]);
+              const report::RichView* wanted = RichOf(expected.Pages[0]);
+              ASSERT_TRUE(rich && wanted);
+              ASSERT_FALSE(rich->Paragraphs.empty());
+              EXPECT_EQ(rich->Paragraphs, wanted->Paragraphs) << "the resume laid out with the B5 sizes";
+            }),
+            1);
+  EXPECT_EQ(form->FTemplateKey, "B");
+}
+
+TEST_F(PrintBothTest, AMissingBackTemplateShowsTheListErrorAndRestoresTheState) {
+  // A program folder whose Data/ lacks the A4 back template.
+  QTemporaryDir program;
+  ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("Data")));
+  for (const char* name : {"DevLocal.ini", "Zolv.ini", "NonPhoto.Jpg", "Data/RMSPBA_A4.fr3", "Data/RMSPBA.fr3",
+                           "Data/RMSPBB.fr3", "Data/RMSPBD.fr3"}) {
+    QFile::copy(BuildDir() + QLatin1Char('/') + QString::fromLatin1(name),
+                program.filePath(QString::fromLatin1(name)));
+  }
+  TearDown();
+  CreateForm(report::ProgramPaths::ForFolder(program.path()));
+  UseExportDialogs();
+  OpenSample();
+  report::Report* const before = form->FCurrentReport;
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    EXPECT_EQ(PrintBoth(), 0) << "no window";
+    ASSERT_EQ(dialogs->errors.size(), attempt);
+    EXPECT_EQ(dialogs->errors.last(), QStringLiteral("List index out of bounds (1)"));
+    EXPECT_EQ(form->FViewMode, 0);
+    EXPECT_EQ(form->FCurrentReport, before);
+  }
+  EXPECT_EQ(dialogs->printDialogs, 0);
+}
+
+TEST_F(PrintBothTest, AfterAFailedFrontFillTheNextPrintLoadsTheFrontTemplateAgain) {
+  rp::TRmspbRecord record;
+  record.Name = rp::Gbk("甲");
+  record.Csny = "85";  // a birth year-month without its month
+  form->OpenDocument(WriteDocument(QStringLiteral("bad.LRM"), record));
+  EXPECT_EQ(PrintBoth(), 0);
+  ASSERT_EQ(dialogs->errors.size(), 1);
+  EXPECT_EQ(dialogs->errors[0], QStringLiteral("'' is not a valid integer value"));
+  EXPECT_EQ(form->FViewMode, 0);
+  // A good form now prints: the front template is loaded into the new temporary report even
+  // though the failed run had loaded it last.
+  OpenSample();
+  EXPECT_EQ(PrintBoth([](TPreviewWindow& window) { EXPECT_EQ(window.Pages().Count(), 2); }), 1);
+  EXPECT_EQ(dialogs->errors.size(), 1) << dialogs->errors.last().toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The editor under faults and bad files: a save that fails at any stage loses nothing, and no file
+// brings it down.
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <random>
+
+#include "core/atomic_file_writer.h"
+#include "core/rosterpad_error.h"
+#include "editor/mainwindow/photo_box.h"
+#include "support/main_form_fixture.h"
+
+namespace gui_test {
+namespace {
+
+class RobustnessTest : public MainFormTest {
+ protected:
+  void EditName(const QString& text) {
+    Focus(form->cxTextEditName);
+    form->cxTextEditName->selectAll();
+    TypeText(QApplication::focusWidget(), text);
+    Focus(form->bsSkinButtonNew);
+  }
+  void TearDown() override {
+    rp::SetAtomicWriteFailureForTesting(rp::AtomicWriteStage::None);
+    MainFormTest::TearDown();
+  }
+};
+
+TEST_F(RobustnessTest, ASaveFailingAtAnyStageKeepsTheOldFileTheEditAndTheFlag) {
+  const QString path = CopyFixture("full_sample.LRM", QStringLiteral("form.LRM"));
+  const QByteArray before = ReadBytes(path);
+  form->OpenDocument(path);
+  EditName(QStringLiteral("失败"));
+  for (auto stage : {rp::AtomicWriteStage::Open, rp::AtomicWriteStage::Write, rp::AtomicWriteStage::Flush,
+                     rp::AtomicWriteStage::Rename}) {
+    SCOPED_TRACE(static_cast<int>(stage));
+    dialogs->errors.clear();
+    rp::SetAtomicWriteFailureForTesting(stage);
+    Click(form->bsSkinButtonSave);
+    rp::SetAtomicWriteFailureForTesting(rp::AtomicWriteStage::None);
+    EXPECT_EQ(ReadBytes(path), before) << "the old file is intact";
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_TRUE(dialogs->errors[0].contains(path)) << U8(dialogs->errors[0]);
+    EXPECT_TRUE(form->FDataChanged);
+    EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("失败"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
+  }
+  Click(form->bsSkinButtonSave);
+  EXPECT_FALSE(form->FDataChanged);
+  EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("失败"));
+}
+
+TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
+  std::mt19937 random(7);
+  std::string garbage(1 << 16, '\0');
+  for (auto& b : garbage) b = static_cast<char>(random() & 0xFF);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty.LRM", ""},
+      {"garbage.LRM", garbage},
+      {"quotes.LRM", std::string(5000, '"')},
+      {"invalid_gbk.LRM", "\"\x81\",\"\xFF\xFE\",\"1985.\x81\"\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
+    file.close();
+    dialogs->errors.clear();
+    form->OpenDocument(path);
+    EXPECT_EQ(form->FFileName, path);
+    EXPECT_FALSE(form->FDataChanged);
+  }
+  // A folder named like a form, and a photo sidecar that is not a picture.
+  QDir(dir.path()).mkdir(QStringLiteral("folder.LRM"));
+  const QString before = form->FFileName;
+  EXPECT_THROW(form->OpenDocument(dir.filePath(QStringLiteral("folder.LRM"))), rp::FileError);
+  EXPECT_EQ(form->FFileName, before);
+  const QString withPhoto = CopyFixture("full_sample.LRM", QStringLiteral("photo.LRM"));
+  QFile pic(dir.filePath(QStringLiteral("photo.pic")));
+  ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
+  pic.write(QByteArray(garbage.data(), 4096));
+  pic.close();
+  form->OpenDocument(withPhoto);
+  EXPECT_EQ(form->FFileName, withPhoto);
+  EXPECT_TRUE(form->AdvPicture1->IsEmpty());
+}
+
+}  // namespace
+}  // namespace gui_test

@@ -1,0 +1,216 @@
+// Creation and first showing of the main window, the translations of "DevLocal.ini", the
+// window layout, view switching and the centring of the editing pages.
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "editor/mainwindow/dev_local_translator.h"
+#include "editor/mainwindow/family_grid.h"
+#include "editor/mainwindow/photo_box.h"
+#include "report/model/memo_view.h"
+#include "support/main_form_fixture.h"
+
+namespace gui_test {
+namespace {
+
+using StartUpTest = MainFormTest;
+
+TEST_F(StartUpTest, StateAfterStartUp) {
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Rosterpad V 0.22   Quenmoor"));
+  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FCurrentReport, &form->frxReportDJB);
+  EXPECT_EQ(form->FTemplateKey, report::TemplateKey(3, true));
+  for (int mode = 1; mode <= 3; ++mode) EXPECT_TRUE(form->FNeedPrepare[mode]) << mode;
+  EXPECT_TRUE(form->FPageA4);
+  EXPECT_FALSE(form->FDataChanged);
+  EXPECT_FALSE(form->FPhotoChanged);
+  EXPECT_TRUE(form->FFileName.isEmpty());
+  EXPECT_TRUE(form->FPhotoFileName.isEmpty());
+  EXPECT_EQ(form->Record, rp::TRmspbRecord()) << "XB and MZ start empty too";
+  EXPECT_TRUE(form->cxTextEditName->text().isEmpty());
+  EXPECT_TRUE(form->cxLabelName->text().isEmpty());
+  EXPECT_EQ(form->NonPhotoPath, QDir(BuildDir()).absolutePath() + QStringLiteral("/NonPhoto.Jpg"));
+  EXPECT_EQ(form->AdvPicture1->Bytes(), ReadBytes(form->NonPhotoPath));
+  EXPECT_EQ(form->bsSkinPanelPhoto->width(), form->bsSkinPanelPhoto->height() * 4 / 5);
+  EXPECT_EQ(form->bsSkinPanelPhoto->width(), 167);
+  EXPECT_EQ(form->bsSkinPageControl1->currentWidget(), form->bsSkinTabSheetEdit);
+  EXPECT_EQ(form->bsSkinPageControlEdit->currentIndex(), 0);
+  EXPECT_EQ(form->AdvStringGrid1->Cells(1, 0), QStringLiteral("称谓"));
+  EXPECT_GT(form->Layout.FLeftMarginA4, 0) << "the layout settings were read";
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(form->frameGeometry().height(), screen->size().height());
+    EXPECT_GE(form->frameGeometry().width(), screen->size().width())
+        << "the screen's width, or more on a screen narrower than the command bar";
+  }
+}
+
+TEST_F(StartUpTest, OnlyThePreviewButtonsAreHiddenOnTheEditingTab) {
+  for (const char* name : {"bsSkinSpeedButtonPrintReport", "bsSkinSpeedButtonPageWhole", "bsSkinSpeedButtonPageWidth",
+                           "bsSkinSpeedButtonDefault"}) {
+    EXPECT_TRUE(Find<QToolButton>(name)->isHidden()) << name;
+  }
+  EXPECT_FALSE(form->bsSkinSpeedButtonDoubleRMB->isHidden());
+  EXPECT_EQ(form->bsSkinSpeedButtonDoubleRMB->toolTip(), QStringLiteral("打印干部任免审批表"));
+  EXPECT_EQ(form->bsSkinSpeedButtonDoubleRMB->focusPolicy(), Qt::NoFocus);
+  const struct {
+    const char* name;
+    const char* caption;
+  } buttons[] = {{"bsSkinButtonOpen", "打开"},       {"bsSkinButtonSave", "保存"}, {"bsSkinButtonNew", "新建"},
+                 {"bsSkinButtonEditReport", "编辑报表"}, {"bsSkinButton1", "设置参数"}, {"bsSkinButton3", "退出"}};
+  for (const auto& b : buttons) EXPECT_EQ(Find<QPushButton>(b.name)->text(), QString::fromUtf8(b.caption));
+  EXPECT_EQ(form->bsSkinCheckRadioBoxPageA4->text(), QStringLiteral("A4 页面"));
+  EXPECT_TRUE(form->bsSkinCheckRadioBoxPageSize->isChecked());
+  const char* tabs[] = {"编辑信息", "预览任免表正面", "预览任免表背面", "预览登记表"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(form->bsSkinPageControl1->tabText(i), QString::fromUtf8(tabs[i]));
+  EXPECT_EQ(form->bsSkinPageControlEdit->tabText(0), QStringLiteral("任免表正面"));
+  EXPECT_EQ(form->bsSkinPageControlEdit->tabText(1), QStringLiteral("任免表背面"));
+}
+
+TEST_F(StartUpTest, PreviewTabsSetTheViewModeAndCollectTheEditTypedJustBefore) {
+  TypeInto(form->cxTextEditName, QStringLiteral("Li"));
+  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetZM);
+  QApplication::processEvents();
+  EXPECT_EQ(form->FViewMode, 1);
+  EXPECT_EQ(form->FCurrentReport, &form->frxReportZM);
+  EXPECT_FALSE(form->bsSkinSpeedButtonPrintReport->isHidden());
+  EXPECT_EQ(form->Record.Name, "Li") << "leaving the editor raised the flag before collecting";
+  EXPECT_FALSE(form->FNeedPrepare[1]);
+
+  const rp::TRmspbRecord before = form->Record;
+  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetEdit);
+  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FCurrentReport, &form->frxReportZM) << "the report of the preview shown last stays";
+  EXPECT_TRUE(form->bsSkinSpeedButtonPrintReport->isHidden());
+  EXPECT_EQ(form->Record, before);
+}
+
+TEST_F(StartUpTest, APreviewTabFillsItsReportFromTheRecord) {
+  TypeInto(form->cxTextEditName, QStringLiteral("Li"));
+  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetZM);
+  auto* name = dynamic_cast<report::MemoView*>(form->frxReportZM.FindObject(QStringLiteral("frxDBDatasetMainA0101")));
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->Text, QStringLiteral("Li"));
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QStringLiteral("\n")));
+}
+
+TEST_F(StartUpTest, ThePaperSwitchInTheEditingViewReloadsTheTemplatesAndKeepsTheView) {
+  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetBM);
+  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetEdit);
+  ASSERT_FALSE(form->FNeedPrepare[2]);
+  auto nameWidth = [this] { return form->frxReportZM.FindObject(QStringLiteral("frxDBDatasetMainA0101"))->Width; };
+  const double a4Width = nameWidth();
+  Click(form->bsSkinCheckRadioBoxPageA4);
+  EXPECT_FALSE(form->FPageA4);
+  EXPECT_EQ(form->bsSkinCheckRadioBoxPageA4->text(), QStringLiteral("B5 页面"));
+  EXPECT_LT(nameWidth(), a4Width) << "the front page now has the B5 template";
+  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FCurrentReport, &form->frxReportBM) << "the report of the preview shown last";
+  for (int mode = 1; mode <= 3; ++mode) EXPECT_TRUE(form->FNeedPrepare[mode]) << mode;
+  Click(form->bsSkinCheckRadioBoxPageA4);
+  EXPECT_EQ(form->bsSkinCheckRadioBoxPageA4->text(), QStringLiteral("A4 页面"));
+  EXPECT_EQ(nameWidth(), a4Width);
+}
+
+TEST_F(StartUpTest, TheMarginsSwitchRefillsTheCurrentReport) {
+  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetBM);
+  const report::ReportPage& page = form->frxReportBM.Page(1);
+  EXPECT_EQ(page.LeftMargin, form->Layout.FRightMarginA4) << "mirrored: the back page swaps the sides";
+  Click(form->bsSkinCheckRadioBoxPageSize);
+  EXPECT_EQ(page.LeftMargin, form->Layout.FEqualMarginA4);
+  EXPECT_EQ(page.RightMargin, form->Layout.FEqualMarginA4);
+}
+
+TEST_F(StartUpTest, TheEditingPagesStayCentredAndOverhangWhenNarrow) {
+  for (int width : {1366, 700}) {
+    form->resize(width, 700);
+    QApplication::processEvents();
+    const int tab = form->bsSkinTabSheetEdit->width();
+    EXPECT_EQ(form->bsSkinPageControlEdit->width(), 775);
+    EXPECT_EQ(form->bsSkinPageControlEdit->x(), (tab - 775) / 2) << width;
+    EXPECT_EQ(form->bsSkinPageControlEdit->y(), 0);
+    EXPECT_EQ(form->bsSkinPageControlEdit->height(), form->bsSkinTabSheetEdit->height());
+  }
+  EXPECT_LT(form->bsSkinPageControlEdit->x(), 0);
+}
+
+TEST_F(StartUpTest, EditorsSitWhereTheFormHasThem) {
+  const struct {
+    const char* name;
+    QRect geometry;
+  } cases[] = {
+      {"cxTextEditName", QRect(88, 14, 120, 21)},    {"cxComboBoxJKZK", QRect(477, 65, 120, 21)},
+      {"cxMemoRDSJ", QRect(88, 64, 120, 24)},        {"cxTextEditSXZYTC", QRect(280, 93, 316, 21)},
+      {"cxTextEditZZXWXX", QRect(280, 198, 316, 21)}, {"cxTextEditNMZW", QRect(72, 64, 689, 21)},
+      {"bsSkinPanelPhoto", QRect(604, 8, 167, 209)}, {"cxComboBoxNmrLY", QRect(106, 33, 255, 21)},
+      {"cxTextEditTBR", QRect(432, 33, 81, 21)},      {"cxDateEditCBDate", QRect(612, 34, 121, 21)},
+      {"cxRichEditCBDWYJ", QRect(106, 61, 631, 43)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Find<QWidget>(c.name)->geometry(), c.geometry) << c.name;
+  EXPECT_EQ(form->cxTextEditName->font().family(), QStringLiteral("宋体"));
+  EXPECT_EQ(form->cxTextEditName->font().pixelSize(), 14);
+}
+
+TEST_F(StartUpTest, DevLocalTranslatesTheEditorsBuiltInTexts) {
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("撤消(&U)"));
+  EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "Select All"), QStringLiteral("全选"));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("是(&Y)"));
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "not in the file"), QStringLiteral("not in the file"));
+  EXPECT_TRUE(dialogs->errors.isEmpty());
+}
+
+TEST_F(StartUpTest, AMissingDevLocalIsReportedAndStartUpGoesOn) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(QFile::copy(BuildDir() + QStringLiteral("/NonPhoto.Jpg"), folder.filePath(QStringLiteral("NonPhoto.Jpg"))));
+  form.reset();
+  CreateForm(report::ProgramPaths::ForFolder(folder.path()));
+  ASSERT_EQ(dialogs->errors.size(), 1);
+  EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("无法打开文件"))) << U8(dialogs->errors[0]);
+  EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("DevLocal.ini")));
+  EXPECT_EQ(form->FViewMode, 0) << "the window was shown";
+  EXPECT_FALSE(form->AdvPicture1->IsEmpty());
+  EXPECT_EQ(form->AdvStringGrid1->Cells(5, 0), QStringLiteral("工作单位及职务"));
+}
+
+TEST_F(StartUpTest, AMissingDefaultPhotoLeavesThePictureEmptyWithoutAMessage) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(QFile::copy(BuildDir() + QStringLiteral("/DevLocal.ini"), folder.filePath(QStringLiteral("DevLocal.ini"))));
+  form.reset();
+  CreateForm(report::ProgramPaths::ForFolder(folder.path()));
+  EXPECT_TRUE(form->AdvPicture1->IsEmpty());
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QStringLiteral("\n")));
+}
+
+TEST_F(StartUpTest, TheLeftPanelCollapsesSidewaysAndOpensAgain) {
+  auto* roll = Find<QToolButton>("bsSkinExPanel1Roll");
+  const int open = form->bsSkinExPanel1->width();
+  EXPECT_EQ(open, 257);
+  Click(roll);
+  EXPECT_FALSE(form->JamShellTree1->isVisible());
+  EXPECT_LT(form->bsSkinExPanel1->width(), 40);
+  Click(roll);
+  EXPECT_TRUE(form->JamShellTree1->isVisible());
+  EXPECT_EQ(form->bsSkinExPanel1->width(), open);
+}
+
+TEST_F(StartUpTest, TheExitButtonClosesTheWindow) {
+  Click(form->bsSkinButton3);
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(StartUpTest, ACommandLinePathThatCannotBeReadIsReported) {
+  form->OpenFromCommandLine(dir.filePath(QStringLiteral("nowhere.LRM")));
+  ASSERT_EQ(dialogs->errors.size(), 1);
+  EXPECT_TRUE(form->FFileName.isEmpty());
+}
+
+}  // namespace
+}  // namespace gui_test

@@ -1,0 +1,348 @@
+// The main window's previews: view switching, the preview buttons, centring the editing pages,
+// zoom, wheel, the paper and margins boxes, printing the page shown, and the tab and print keys.
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabBar>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+
+#include "editor/preview/preview_control.h"
+#include "report/model/memo_view.h"
+#include "support/main_form_fixture.h"
+
+namespace {
+
+using gui_test::Q;
+using ui::TPreviewControl;
+
+// The text of the memo `name` in built pages; "<none>" when it is not there.
+QString MemoText(const report::PreparedPages& pages, const char* name) {
+  for (const auto& page : pages.Pages) {
+    for (const auto& view : page.Views) {
+      if (view.Object->Name == QLatin1String(name)) return static_cast<const report::MemoView&>(*view.Object).Text;
+    }
+  }
+  return QStringLiteral("<none>");
+}
+
+QString RunTool(const QString& tool, const QStringList& args) {
+  QProcess process;
+  process.start(tool, args);
+  process.waitForFinished(30000);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+class ViewSwitchingTest : public gui_test::MainFormTest {
+ protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    previews = {form->frxPreviewZM, form->frxPreviewBM, form->frxPreviewDJB};
+  }
+
+  // Selects main tab `index` by a mouse click on its tab.
+  void ClickTab(int index) {
+    QTabBar* bar = form->bsSkinPageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+    QApplication::processEvents();
+    ASSERT_EQ(form->bsSkinPageControl1->currentIndex(), index);
+  }
+
+  // Opens a copy of the full sample; returns its name as the record holds it.
+  QString OpenSample() {
+    const QString path = CopyFixture("full_sample.LRM", QStringLiteral("sample.LRM"));
+    CopyFixture("full_sample.pic", QStringLiteral("sample.pic"));
+    form->OpenFromCommandLine(path);
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << gui_test::U8(dialogs->errors.join(QStringLiteral("; ")));
+    return Q(form->Record.Name);
+  }
+
+  void Wheel(QWidget* target, int delta) {
+    const QPointF at(5, 5);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);  // as from the window system: it propagates
+    qApp->notify(target, &wheel);  // as QTest delivers its spontaneous events
+  }
+
+  static int ScrollY(TPreviewControl* preview) { return preview->verticalScrollBar()->value(); }
+
+  std::array<TPreviewControl*, 3> previews{};
+};
+
+TEST_F(ViewSwitchingTest, FirstShowingBuildsAfreshLaterShowingsRefreshKeepingThePageAndZoom) {
+  OpenSample();
+  ASSERT_TRUE(form->FNeedPrepare[3]);
+  ClickTab(3);
+  EXPECT_FALSE(form->FNeedPrepare[3]);
+  ASSERT_EQ(form->frxPreviewDJB->PageCount(), 2);
+  EXPECT_EQ(form->frxPreviewDJB->PageNo(), 1);
+
+  form->frxPreviewDJB->SetPageNo(2);
+  form->frxPreviewDJB->ScrollByWheel(-120);
+  const int y = ScrollY(form->frxPreviewDJB);
+  Click(form->bsSkinSpeedButtonPageWidth);
+  const int widthY = ScrollY(form->frxPreviewDJB);
+
+  ClickTab(0);
+  ClickTab(3);
+  EXPECT_EQ(form->frxPreviewDJB->PageNo(), 2);
+  EXPECT_EQ(ScrollY(form->frxPreviewDJB), widthY);
+  EXPECT_EQ(form->frxPreviewDJB->ZoomMode(), ui::zmPageWidth);  // a refresh keeps the zoom
+  EXPECT_GT(y, 0);
+}
+
+TEST_F(ViewSwitchingTest, AnEditTypedJustBeforeTheTabClickShowsInThePreview) {
+  OpenSample();
+  TypeInto(form->cxTextEditName, QStringLiteral("王五"));
+  const QString typed = form->cxTextEditName->text();
+  ASSERT_TRUE(typed.contains(QStringLiteral("王五"))) << gui_test::U8(typed);
+  ClickTab(1);
+  EXPECT_EQ(Q(form->Record.Name), typed);
+  EXPECT_EQ(MemoText(form->frxPreviewZM->Pages(), "frxDBDatasetMainA0101"), typed);
+  EXPECT_EQ(QApplication::focusWidget(), form->frxPreviewZM);
+}
+
+TEST_F(ViewSwitchingTest, ReturningToTheEditingTabChangesNothing) {
+  OpenSample();
+  ClickTab(1);
+  const rp::TRmspbRecord record = form->Record;
+  const report::Report front = form->frxReportZM;
+  const QString shown = MemoText(form->frxPreviewZM->Pages(), "frxDBDatasetMainA0101");
+
+  form->cxTextEditName->setText(QStringLiteral("不收集"));
+  form->FDataChanged = true;  // an edit the record has not taken yet
+  ClickTab(0);
+  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FCurrentReport, &form->frxReportZM);
+  EXPECT_TRUE(form->Record == record);
+  EXPECT_TRUE(form->frxReportZM == front);
+  EXPECT_EQ(MemoText(form->frxPreviewZM->Pages(), "frxDBDatasetMainA0101"), shown);
+}
+
+TEST_F(ViewSwitchingTest, PreviewButtonsOnlyOnPreviewTabsByClickAndByKey) {
+  QToolButton* const previewButtons[] = {form->bsSkinSpeedButtonPrintReport, form->bsSkinSpeedButtonPageWhole,
+                                         form->bsSkinSpeedButtonPageWidth, form->bsSkinSpeedButtonDefault};
+  QWidget* const always[] = {form->bsSkinSpeedButtonDoubleRMB, form->bsSkinCheckRadioBoxPageA4,
+                             form->bsSkinCheckRadioBoxPageSize, form->bsSkinButtonEditReport, form->bsSkinButton1,
+                             form->bsSkinButton3};
+  auto check = [&](int index) {
+    for (QToolButton* b : previewButtons) EXPECT_EQ(b->isVisible(), index > 0) << b->objectName().toStdString();
+    for (QWidget* w : always) EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(form->FViewMode, index);
+  };
+  check(0);  // after start-up
+  struct Step {
+    int index;
+    bool byKey;
+  };
+  const Step steps[] = {{1, false}, {0, false}, {2, true}, {3, false}, {0, true}, {3, true}, {1, true}};
+  for (const Step& s : steps) {
+    if (s.byKey) {
+      QTest::keyClick(form.get(), Qt::Key(Qt::Key_1 + s.index), Qt::ControlModifier);
+      QApplication::processEvents();
+    } else {
+      ClickTab(s.index);
+    }
+    ASSERT_EQ(form->bsSkinPageControl1->currentIndex(), s.index);
+    check(s.index);
+    if (s.index > 0) {
+      EXPECT_EQ(QApplication::focusWidget(), previews[s.index - 1]);
+      EXPECT_FALSE(form->FNeedPrepare[s.index]);
+      EXPECT_GT(previews[s.index - 1]->PageCount(), 0);
+    }
+  }
+}
+
+TEST_F(ViewSwitchingTest, EditingPagesStayCentredOverhangingBothSidesWhenNarrow) {
+  auto* splitter = form->findChild<QSplitter*>(QStringLiteral("bsSkinSplitter1"));
+  ASSERT_NE(splitter, nullptr);
+  const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+  for (const int tabWidth : {total - 300, 601, 600, 400}) {
+    splitter->setSizes({total - tabWidth, tabWidth});
+    QApplication::processEvents();
+    const int tab = form->bsSkinTabSheetEdit->width();
+    const QRect inner = form->bsSkinPageControlEdit->geometry();
+    EXPECT_EQ(inner.width(), 775);
+    EXPECT_EQ(inner.top(), 0);
+    EXPECT_EQ(inner.height(), form->bsSkinTabSheetEdit->height());
+    // A signed halving toward zero: a narrow tab leaves the pages overhanging both sides.
+    EXPECT_EQ(inner.left(), (tab - 775) / 2) << tab;
+    if (tab < 775) EXPECT_LT(inner.left(), 0);
+  }
+}
+
+TEST_F(ViewSwitchingTest, WholePageAndPageWidthSetAllThreePreviewsWithoutBuilding) {
+  ClickTab(1);
+  const auto prepare = form->FNeedPrepare;
+  for (const auto& [button, mode] : {std::pair{form->bsSkinSpeedButtonPageWhole, ui::zmWholePage},
+                                     std::pair{form->bsSkinSpeedButtonPageWidth, ui::zmPageWidth}}) {
+    Click(button);
+    for (TPreviewControl* p : previews) EXPECT_EQ(p->ZoomMode(), mode) << p->objectName().toStdString();
+    EXPECT_EQ(form->FNeedPrepare, prepare);
+    EXPECT_EQ(form->frxPreviewBM->PageCount(), 0);  // never shown, still not built
+  }
+  const QRect page = form->frxPreviewZM->PageRect(0);
+  EXPECT_NEAR(page.width(), form->frxPreviewZM->viewport()->width() - 2 * TPreviewControl::kGap, 1);
+}
+
+TEST_F(ViewSwitchingTest, WheelScrollsThePreviewOfTheViewModeOnly) {
+  ClickTab(2);
+  TPreviewControl* back = form->frxPreviewBM;
+  ASSERT_GT(back->verticalScrollBar()->maximum(), 200);
+  back->verticalScrollBar()->setValue(100);
+  struct Case {
+    QWidget* target;
+    int delta, expected;
+  };
+  const Case cases[] = {
+      {back->viewport(), 120, 80}, {back->viewport(), 1, 60}, {form->bsSkinPanel1, 120, 40},
+      {back->viewport(), -120, 60}, {form->bsSkinPanel1, -240, 80},
+  };
+  for (const Case& c : cases) {
+    Wheel(c.target, c.delta);
+    EXPECT_EQ(ScrollY(back), c.expected) << c.target->objectName().toStdString() << " " << c.delta;
+  }
+  ClickTab(0);
+  Wheel(form->bsSkinPanel1, 120);
+  EXPECT_EQ(ScrollY(back), 80);
+}
+
+TEST_F(ViewSwitchingTest, DefaultZoomRebuildsAllThreeRefillingOnlyTheCurrentWithoutCollecting) {
+  const QString name = OpenSample();
+  ClickTab(1);
+  Click(form->bsSkinSpeedButtonPageWhole);
+  const auto prepare = form->FNeedPrepare;
+
+  form->Record.Name = rp::Gbk("赵六");
+  form->cxTextEditName->setText(QStringLiteral("钱七"));
+  form->FDataChanged = true;  // not collected by this command
+  Click(form->bsSkinSpeedButtonDefault);
+  ASSERT_TRUE(dialogs->errors.isEmpty()) << gui_test::U8(dialogs->errors.join(QStringLiteral("; ")));
+  for (TPreviewControl* p : previews) {
+    EXPECT_EQ(p->ZoomMode(), ui::zmDefault);
+    EXPECT_DOUBLE_EQ(p->Zoom(), 1.0);
+    EXPECT_GT(p->PageCount(), 0) << p->objectName().toStdString();
+  }
+  EXPECT_EQ(MemoText(form->frxPreviewZM->Pages(), "frxDBDatasetMainA0101"), QStringLiteral("赵六"));
+  // The registration sheet was never filled: built from its template as it is.
+  EXPECT_NE(MemoText(form->frxPreviewDJB->Pages(), "frxDBDatasetMainA0101"), QStringLiteral("赵六"));
+  EXPECT_NE(MemoText(form->frxPreviewDJB->Pages(), "frxDBDatasetMainA0101"), name);
+  EXPECT_EQ(form->FNeedPrepare, prepare);
+}
+
+TEST_F(ViewSwitchingTest, PaperSwitchInTheEditingViewLoadsButBuildsNothing) {
+  Click(form->bsSkinCheckRadioBoxPageA4);
+  EXPECT_EQ(form->bsSkinCheckRadioBoxPageA4->text(), QStringLiteral("B5 页面"));
+  EXPECT_FALSE(form->FPageA4);
+  EXPECT_EQ(form->FTemplateKey, "D");
+  EXPECT_TRUE(form->FNeedPrepare[1] && form->FNeedPrepare[2] && form->FNeedPrepare[3]);
+  EXPECT_DOUBLE_EQ(form->frxReportZM.Page(1).PaperWidth, 182);
+  for (TPreviewControl* p : previews) EXPECT_EQ(p->PageCount(), 0);
+  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FCurrentReport, &form->frxReportDJB);
+
+  ClickTab(1);
+  ASSERT_EQ(form->frxPreviewZM->PageCount(), 1);
+  EXPECT_DOUBLE_EQ(form->frxPreviewZM->Pages().Pages[0].PaperWidth, 182);
+  EXPECT_FALSE(form->FNeedPrepare[1]);
+}
+
+TEST_F(ViewSwitchingTest, PaperSwitchOnThePreviewRebuildsItAtDefaultZoomWithTheFocusOnIt) {
+  ClickTab(1);
+  Click(form->bsSkinSpeedButtonPageWhole);
+  Click(form->bsSkinCheckRadioBoxPageA4);
+  ASSERT_EQ(form->frxPreviewZM->PageCount(), 1);
+  const report::PreparedPage& page = form->frxPreviewZM->Pages().Pages[0];
+  EXPECT_DOUBLE_EQ(page.PaperWidth, 182);
+  EXPECT_DOUBLE_EQ(page.LeftMargin, form->Layout.FLeftMarginB5);
+  EXPECT_DOUBLE_EQ(page.RightMargin, form->Layout.FRightMarginB5);
+  EXPECT_EQ(form->frxPreviewZM->ZoomMode(), ui::zmDefault);
+  EXPECT_EQ(QApplication::focusWidget(), form->frxPreviewZM);
+  EXPECT_EQ(form->FViewMode, 1);
+  EXPECT_TRUE(form->FNeedPrepare[1]);  // stays set: the next showing builds afresh
+}
+
+TEST_F(ViewSwitchingTest, MarginsOfTheBuiltPagesForEachSideAndMode) {
+  ASSERT_DOUBLE_EQ(form->Layout.FLeftMarginA4, 26);
+  ASSERT_DOUBLE_EQ(form->Layout.FRightMarginA4, 18);
+  struct Case {
+    int tab;
+    bool mirrored;
+    double left, right;
+  };
+  const Case cases[] = {
+      {1, true, 26, 18}, {2, true, 18, 26}, {1, false, 22, 22},
+      {2, false, 22, 22}, {3, false, 19, 17}, {3, true, 19, 17},  // the sheet keeps its template's
+  };
+  for (const Case& c : cases) {
+    ClickTab(c.tab);
+    if (form->bsSkinCheckRadioBoxPageSize->isChecked() != c.mirrored) Click(form->bsSkinCheckRadioBoxPageSize);
+    const report::PreparedPage& page = previews[c.tab - 1]->Pages().Pages.at(0);
+    EXPECT_DOUBLE_EQ(page.LeftMargin, c.left) << c.tab << " " << c.mirrored;
+    EXPECT_DOUBLE_EQ(page.RightMargin, c.right) << c.tab << " " << c.mirrored;
+  }
+  EXPECT_TRUE(dialogs->errors.isEmpty());
+}
+
+TEST_F(ViewSwitchingTest, MarginsBoxInTheEditingViewBuildsTheLastShownReportBehindTheEditingTab) {
+  Click(form->bsSkinCheckRadioBoxPageSize);
+  EXPECT_EQ(form->bsSkinPageControl1->currentWidget(), form->bsSkinTabSheetEdit);
+  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->frxPreviewDJB->PageCount(), 2);  // the registration sheet, current after start-up
+  EXPECT_EQ(form->frxPreviewZM->PageCount(), 0);
+  EXPECT_TRUE(form->FNeedPrepare[3]);
+}
+
+TEST_F(ViewSwitchingTest, PrintCurrentPagePrintsThePagesShownNotANewBuild) {
+  const QString name = OpenSample();
+  ClickTab(3);
+  const int shown = form->frxPreviewDJB->PageCount();
+  ASSERT_EQ(shown, 2);
+  form->Record.Name = rp::Gbk("孙八");  // filled by the print command, but not built
+
+  const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+  dialogs->printTargets = {pdf};
+  Click(form->bsSkinSpeedButtonPrintReport);
+  ASSERT_TRUE(dialogs->errors.isEmpty()) << gui_test::U8(dialogs->errors.join(QStringLiteral("; ")));
+  EXPECT_EQ(dialogs->printDialogs, 1);
+  EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages: +2\\n"))));
+  const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  EXPECT_TRUE(text.contains(name)) << gui_test::U8(text);
+  EXPECT_FALSE(text.contains(QStringLiteral("孙八")));
+  EXPECT_EQ(MemoText(form->frxPreviewDJB->Pages(), "frxDBDatasetMainA0101"), name);
+
+  // Cancelled: nothing printed, nothing changed.
+  QFile::remove(pdf);
+  dialogs->printTargets = {QString()};
+  QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(dialogs->printDialogs, 2);
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_EQ(form->frxPreviewDJB->PageCount(), shown);
+
+  // Ctrl+P on the editing tab does nothing.
+  ClickTab(0);
+  QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(dialogs->printDialogs, 2);
+}
+
+TEST_F(ViewSwitchingTest, OpeningADocumentWhileAPreviewIsShownRefillsAndRefreshesIt) {
+  OpenSample();
+  ClickTab(1);
+  form->frxPreviewZM->ScrollByWheel(-120);
+  const int y = ScrollY(form->frxPreviewZM);
+  rp::TRmspbRecord other;
+  other.Name = rp::Gbk("周九");
+  const QString path = WriteDocument(QStringLiteral("other.LRM"), other);
+  form->OpenFromCommandLine(path);
+  ASSERT_TRUE(dialogs->errors.isEmpty()) << gui_test::U8(dialogs->errors.join(QStringLiteral("; ")));
+  EXPECT_EQ(MemoText(form->frxPreviewZM->Pages(), "frxDBDatasetMainA0101"), QStringLiteral("周九"));
+  EXPECT_EQ(ScrollY(form->frxPreviewZM), y);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// CSV export: rows of cells, quoting, encodings, and the sample form read back by a CSV parser.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/atomic_file_writer.h"
+#include "core/gbk.h"
+#include "core/rosterpad_error.h"
+#include "export/csv_export.h"
+#include "report/model/memo_view.h"
+#include "support/sample_pages.h"
+
+namespace report {
+namespace {
+
+using Row = std::vector<QString>;
+
+// RFC 4180 reader: fields separated by ",", quoted fields may hold "," and doubled quotes; rows
+// end with CR LF.
+std::vector<Row> ParseCsv(const QString& text) {
+  std::vector<Row> rows;
+  Row row;
+  QString field;
+  bool quoted = false, any = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (quoted) {
+      if (c == QLatin1Char('"')) {
+        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+          field += c;
+          ++i;
+        } else {
+          quoted = false;
+        }
+      } else {
+        field += c;
+      }
+    } else if (c == QLatin1Char('"')) {
+      quoted = true;
+    } else if (c == QLatin1Char(',')) {
+      row.push_back(field);
+      field.clear();
+    } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+      row.push_back(field);
+      rows.push_back(row);
+      row.clear();
+      field.clear();
+      ++i;
+    } else {
+      field += c;
+    }
+    any = true;
+  }
+  EXPECT_FALSE(quoted) << "unterminated quote";
+  if (any && (!field.isEmpty() || !row.empty())) ADD_FAILURE() << "last row without CR LF";
+  return rows;
+}
+
+struct MemoSpec {
+  double left, top;
+  const char* text;
+};
+
+PreparedPages PageOf(const std::vector<MemoSpec>& memos) {
+  PreparedPages pages;
+  pages.Pages.emplace_back();
+  for (const MemoSpec& m : memos) {
+    auto memo = std::make_shared<MemoView>();
+    memo->Text = QString::fromUtf8(m.text);
+    pages.Pages.back().Views.push_back({memo, QRectF(m.left, m.top, 10, 5)});
+  }
+  return pages;
+}
+
+TEST(CsvExport, RowsByTopEdgeCellsByLeftEdgeQuotesOnlyWhereNeeded) {
+  const PreparedPages pages = PageOf({
+      {50, 20, "second row, right"},  // a comma: quoted
+      {10, 10.05, "b"},               // top within the tolerance of 10: same row as "a"
+      {5, 10, "a"},
+      {10, 20, "say \"hi\""},          // quotes doubled
+      {90, 10, "two\r\nlines\rand\nmore"},  // breaks become one space each
+      {30, 20, ""},
+      {70, 20, "tab\there"},           // control characters removed
+  });
+  const QByteArray csv = RenderCsv(pages, CsvEncoding::Utf8);
+  EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(csv.mid(3), QByteArray("a,b,two lines and more\r\n"
+                                   "\"say \"\"hi\"\"\",,\"second row, right\",tabhere\r\n"));
+  const std::vector<Row> rows = ParseCsv(QString::fromUtf8(csv.mid(3)));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][0], QStringLiteral("say \"hi\""));
+  EXPECT_EQ(rows[1][2], QStringLiteral("second row, right"));
+}
+
+TEST(CsvExport, SampleFormReadBackInBothEncodings) {
+  const PreparedPages pages = report_test::SampleBothSides();
+  ASSERT_EQ(pages.Count(), 2);
+  QTemporaryDir dir;
+  const QString utf8Path = dir.filePath(QStringLiteral("form.csv")), gbkPath = dir.filePath(QStringLiteral("gbk.csv"));
+  ExportCsv(pages, utf8Path, CsvEncoding::Utf8);
+  ExportCsv(pages, gbkPath, CsvEncoding::Gbk);
+  QFile utf8File(utf8Path), gbkFile(gbkPath);
+  ASSERT_TRUE(utf8File.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(gbkFile.open(QIODevice::ReadOnly));
+  const QByteArray utf8 = utf8File.readAll(), gbk = gbkFile.readAll();
+  ASSERT_TRUE(utf8.startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(QByteArray::fromStdString(rp::Utf8(gbk.toStdString())), utf8.mid(3)) << "same text, other encoding";
+
+  const std::vector<Row> rows = ParseCsv(QString::fromUtf8(utf8.mid(3)));
+  auto findRow = [&rows](const QString& first) -> const Row* {
+    for (const Row& row : rows)
+      if (!row.empty() && row[0] == first) return &row;
+    return nullptr;
+  };
+  const Row* nameRow = findRow(QStringLiteral("姓  名"));
+  ASSERT_NE(nameRow, nullptr);
+  EXPECT_EQ(*nameRow, (Row{QStringLiteral("姓  名"), QStringLiteral("陈思远"), QStringLiteral("性  别"),
+                           QStringLiteral("女"), QStringLiteral("出生年月 (    岁)"), QStringLiteral("1966.11")}));
+  const Row* family = findRow(QStringLiteral("女儿"));
+  ASSERT_NE(family, nullptr) << "a family row of the back page";
+  EXPECT_EQ(*family, (Row{QStringLiteral("女儿"), QStringLiteral("周一诺"), QStringLiteral("19"),
+                          QStringLiteral("群众"), QStringLiteral("某公司职员")}));
+  EXPECT_NE(findRow(QStringLiteral("干部任免审批表")), nullptr);
+  EXPECT_LT(nameRow, family) << "the front page comes first";
+}
+
+TEST(CsvExport, FailuresNameTheFileAndLeaveNoFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("out.csv"));
+  // A character GBK cannot hold.
+  try {
+    ExportCsv(PageOf({{0, 0, "表情😀"}}), path, CsvEncoding::Gbk);
+    ADD_FAILURE() << "no error";
+  } catch (const rp::FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("😀"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(path.toStdString()), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_THROW(ExportCsv(PreparedPages{}, path, CsvEncoding::Utf8), rp::FileError);
+  EXPECT_FALSE(QFile::exists(path));
+  rp::SetAtomicWriteFailureForTesting(rp::AtomicWriteStage::Write);
+  EXPECT_THROW(ExportCsv(PageOf({{0, 0, "x"}}), path, CsvEncoding::Utf8), rp::FileError);
+  rp::SetAtomicWriteFailureForTesting(rp::AtomicWriteStage::None);
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+}  // namespace
+}  // namespace report

@@ -1,0 +1,132 @@
+// RTF export: the sample form as a document whose texts a reader finds in their cells.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "core/rosterpad_error.h"
+#include "export/rtf_export.h"
+#include "report/model/memo_view.h"
+#include "support/sample_pages.h"
+
+namespace report {
+namespace {
+
+// The text of an RTF document as a reader sees it: destinations (font and colour tables,
+// information, pictures) skipped, \uN? decoded, \par, \line and \cell as line breaks, \row as an
+// empty line. Fails the test on unbalanced braces.
+QString RtfText(const QByteArray& rtf) {
+  QString text;
+  std::vector<bool> skipping{false};
+  for (qsizetype i = 0; i < rtf.size(); ++i) {
+    const char c = rtf[i];
+    if (c == '{') {
+      bool skip = skipping.back();
+      for (const char* d : {"{\\fonttbl", "{\\colortbl", "{\\info", "{\\pict", "{\\*"}) {
+        if (rtf.mid(i, qsizetype(strlen(d))) == d) skip = true;
+      }
+      skipping.push_back(skip);
+    } else if (c == '}') {
+      skipping.pop_back();
+      if (skipping.empty()) {
+        ADD_FAILURE() << "unbalanced braces";
+        return text;
+      }
+    } else if (c == '\\') {
+      qsizetype j = i + 1;
+      if (j < rtf.size() && !std::isalpha(static_cast<unsigned char>(rtf[j]))) {
+        if (!skipping.back()) text += QLatin1Char(rtf[j]);
+        i = j;
+        continue;
+      }
+      while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j]))) ++j;
+      const QByteArray word = rtf.mid(i + 1, j - i - 1);
+      qsizetype k = j;
+      if (k < rtf.size() && (rtf[k] == '-' || std::isdigit(static_cast<unsigned char>(rtf[k])))) ++k;
+      while (k < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[k]))) ++k;
+      const int number = rtf.mid(j, k - j).toInt();
+      if (k < rtf.size() && rtf[k] == ' ') ++k;
+      i = k - 1;
+      if (skipping.back()) continue;
+      if (word == "u") {
+        text += QChar(static_cast<ushort>(static_cast<short>(number)));
+        if (i + 1 < rtf.size() && rtf[i + 1] == '?') ++i;
+      } else if (word == "par" || word == "line" || word == "cell") {
+        text += QLatin1Char('\n');
+      } else if (word == "row") {
+        text += QLatin1Char('\n');
+      }
+    } else if (c != '\r' && c != '\n' && !skipping.back()) {
+      text += QLatin1Char(c);
+    }
+  }
+  EXPECT_EQ(skipping.size(), 1u) << "unbalanced braces";
+  return text;
+}
+
+TEST(RtfExport, SampleFormHoldsItsTextsPagesAndLayout) {
+  const PreparedPages pages = report_test::SampleBothSides();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("form.rtf"));
+  ExportRtf(pages, path);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray rtf = file.readAll();
+  ASSERT_TRUE(rtf.startsWith("{\\rtf1\\ansi"));
+  for (char c : rtf) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "every character beyond ASCII is escaped";
+
+  const QStringList cells = RtfText(rtf).split(QLatin1Char('\n'));
+  for (const char* value : {"干部任免审批表", "陈思远", "1966.11", "(46岁)", "河北大学法律系法学专业", "周一诺",
+                            "某公司职员", "家庭主要成员及重要社会关系"}) {
+    const QString v = QString::fromUtf8(value);
+    EXPECT_TRUE(cells.contains(v) || RtfText(rtf).remove(QLatin1Char('\n')).contains(v)) << value;
+  }
+  EXPECT_EQ(cells.count(QStringLiteral("(盖章)")), 2) << "texts inside a framed box stay in it";
+  EXPECT_TRUE(cells.contains(QStringLiteral("1988.07--1989.07  某县城关镇人民政府办事员（第1段）")))
+      << "each resume paragraph its own paragraph";
+  // The name follows its label in the same row of the table.
+  const qsizetype label = cells.indexOf(QStringLiteral("姓  名"));
+  ASSERT_GE(label, 0);
+  EXPECT_EQ(cells.value(label + 1), QStringLiteral("陈思远"));
+
+  EXPECT_EQ(rtf.count("\\sect "), 1) << "two pages: one section break";
+  EXPECT_EQ(rtf.count("\\pgwsxn11906\\pghsxn16838"), 2) << "A4 paper in twips";
+  EXPECT_TRUE(rtf.contains("\\clvmgf")) << "views spanning several rows are merged cells";
+  EXPECT_TRUE(rtf.contains("\\pngblip")) << "the photo";
+  EXPECT_TRUE(rtf.contains("\\u23435?\\u20307?;")) << "the font 宋体 in the font table";
+  EXPECT_TRUE(rtf.contains("\\fs36\\cf1\\b ")) << "the title's 24 px bold font is 18 pt";
+}
+
+TEST(RtfExport, OpensInAWordProcessorWhenOneIsInstalled) {
+  const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+  if (office.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("form.rtf"));
+  ExportRtf(report_test::SampleBothSides(), path);
+  // A profile of its own, so that the conversion neither needs nor touches the user's.
+  report_test::RunTool(office, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                                QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                QStringLiteral("--outdir"), dir.path(), path});
+  const QString text = QString::fromUtf8(
+      report_test::RunTool(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("form.pdf")), QStringLiteral("-")}));
+  for (const char* value : {"干部任免审批表", "陈思远", "周一诺"}) EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
+}
+
+TEST(RtfExport, WithoutPagesNothingIsWritten) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("none.rtf"));
+  try {
+    ExportRtf(PreparedPages{}, path);
+    ADD_FAILURE() << "no error";
+  } catch (const rp::FileError& e) {
+    EXPECT_NE(std::string(e.what()).find(path.toStdString()), std::string::npos);
+  }
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_THROW(ExportRtf(report_test::SampleBothSides(), dir.filePath(QStringLiteral("no/such/dir.rtf"))),
+               rp::FileError);
+}
+
+}  // namespace
+}  // namespace report

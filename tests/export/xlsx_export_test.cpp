@@ -1,0 +1,113 @@
+// Spreadsheet export: the sample form's workbook unzipped and its sheets read.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <map>
+
+#include "core/rosterpad_error.h"
+#include "export/xlsx_export.h"
+#include "support/sample_pages.h"
+
+namespace report {
+namespace {
+
+QString Unescape(QString s) {
+  s.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+  s.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+  s.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+  s.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+  return s;
+}
+
+// One member of the workbook, read with unzip.
+QString Member(const QString& xlsx, const char* member) {
+  return QString::fromUtf8(
+      report_test::RunTool(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QString::fromLatin1(member)}));
+}
+
+struct Sheet {
+  std::map<QString, QString> textAt;  // cell reference -> its text
+  QStringList merged;                 // merged ranges, e.g. "B2:C3"
+  QString xml;
+};
+
+Sheet ReadSheet(const QString& xlsx, const char* member) {
+  QStringList strings;
+  static const QRegularExpression si(QStringLiteral("<si><t[^>]*>([^<]*)</t></si>"));
+  for (const auto& m : si.globalMatch(Member(xlsx, "xl/sharedStrings.xml"))) strings << Unescape(m.captured(1));
+  Sheet sheet;
+  sheet.xml = Member(xlsx, member);
+  static const QRegularExpression cell(QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"[^>]*t=\"s\"[^>]*><v>([0-9]+)</v></c>"));
+  for (const auto& m : cell.globalMatch(sheet.xml)) sheet.textAt[m.captured(1)] = strings.value(m.captured(2).toInt());
+  static const QRegularExpression merge(QStringLiteral("<mergeCell ref=\"([A-Z0-9:]+)\"/>"));
+  for (const auto& m : merge.globalMatch(sheet.xml)) sheet.merged << m.captured(1);
+  return sheet;
+}
+
+QString CellOf(const Sheet& sheet, const QString& text) {
+  for (const auto& [ref, t] : sheet.textAt)
+    if (t == text) return ref;
+  return QString();
+}
+
+bool StartsMerge(const Sheet& sheet, const QString& ref) {
+  for (const QString& range : sheet.merged)
+    if (range.startsWith(ref + QLatin1Char(':'))) return true;
+  return false;
+}
+
+TEST(XlsxExport, SampleFormHasOneSheetPerPageWithTextsInMergedCells) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("form.xlsx"));
+  ExportXlsx(report_test::SampleBothSides(), path);
+  const QString workbook = Member(path, "xl/workbook.xml");
+  EXPECT_TRUE(workbook.contains(QStringLiteral("name=\"第1页\""))) << workbook.toStdString();
+  EXPECT_TRUE(workbook.contains(QStringLiteral("name=\"第2页\"")));
+
+  const Sheet front = ReadSheet(path, "xl/worksheets/sheet1.xml");
+  for (const char* value : {"干部任免审批表", "陈思远", "某市委组织部副部长", "河北大学法律系法学专业\n河北大学"}) {
+    const QString ref = CellOf(front, QString::fromUtf8(value));
+    ASSERT_FALSE(ref.isEmpty()) << value;
+    EXPECT_TRUE(StartsMerge(front, ref)) << value << " at " << ref.toStdString();
+  }
+  EXPECT_FALSE(CellOf(front, QStringLiteral("1966.11")).isEmpty()) << "a view of one grid cell";
+  EXPECT_FALSE(CellOf(front, QStringLiteral("出生年月\n(    岁)")).isEmpty()) << "line breaks kept in the cell";
+  // The title row is 34.0158 px = 9 mm high: 25.51 pt.
+  static const QRegularExpression firstRow(QStringLiteral("<row r=\"1\"[^>]* ht=\"([0-9.]+)\""));
+  const auto m = firstRow.match(front.xml);
+  ASSERT_TRUE(m.hasMatch());
+  EXPECT_NEAR(m.captured(1).toDouble(), 9 * 72 / 25.4, 0.05);
+  EXPECT_TRUE(front.xml.contains(QStringLiteral("<drawing "))) << "the photo";
+
+  const Sheet back = ReadSheet(path, "xl/worksheets/sheet2.xml");
+  EXPECT_FALSE(CellOf(back, QStringLiteral("周一诺")).isEmpty());
+  const QString seal = CellOf(back, QStringLiteral("(盖章)"));
+  EXPECT_TRUE(StartsMerge(back, seal)) << "a text inside a framed box takes the box's merged cell";
+  EXPECT_TRUE(back.xml.contains(QStringLiteral("fitToPage=\"1\"")))
+      << "one printed page per sheet";
+  const QString styles = Member(path, "xl/styles.xml");
+  EXPECT_TRUE(styles.contains(QStringLiteral("<left style=\"thin\">"))) << "frames as borders";
+  EXPECT_TRUE(styles.contains(QStringLiteral("horizontal=\"center\"")));
+  EXPECT_TRUE(styles.contains(QStringLiteral("wrapText=\"1\"")));
+  EXPECT_TRUE(styles.contains(QStringLiteral("宋体")));
+}
+
+TEST(XlsxExport, FailuresNameTheFileAndLeaveNoFile) {
+  QTemporaryDir dir;
+  const QString none = dir.filePath(QStringLiteral("none.xlsx"));
+  EXPECT_THROW(ExportXlsx(PreparedPages{}, none), rp::FileError);
+  EXPECT_FALSE(QFile::exists(none));
+  const QString missingDir = dir.filePath(QStringLiteral("missing/form.xlsx"));
+  try {
+    ExportXlsx(report_test::SampleBothSides(), missingDir);
+    ADD_FAILURE() << "no error";
+  } catch (const rp::FileError& e) {
+    EXPECT_NE(std::string(e.what()).find(missingDir.toStdString()), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace report

@@ -1,0 +1,133 @@
+// SetMemoText and LoadTemplate with their bookkeeping.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "core/gbk.h"
+#include "core/rosterpad_error.h"
+#include "form/set_memo_text.h"
+#include "form/template_loading.h"
+#include "report/fr3/template_reader.h"
+#include "report/model/memo_view.h"
+#include "report/model/report.h"
+
+namespace report {
+namespace {
+
+const QString kDataPath = QStringLiteral(ROSTERPAD_FIXTURES_DIR "/templates/data/");
+
+QString MemoText(const Report& r, const char* name) {
+  return ObjectCast<MemoView>(*r.FindObject(QString::fromLatin1(name))).Text;
+}
+
+Report LoadFixture(const char* file) {
+  Report r;
+  EXPECT_TRUE(report::LoadReportFile(r, kDataPath + QString::fromLatin1(file)));
+  return r;
+}
+
+TEST(SetMemoText, WritesExactlyTheGivenText) {
+  struct Case { const char* what; std::string text; QString expected; };
+  const Case cases[] = {
+      {"lower-case name finds MemoAGE", rp::Gbk("(45岁)"), QStringLiteral("(45岁)")},
+      {"empty text replaces the template text", "", QString()},
+      {"CR LF pairs stay as line breaks", rp::Gbk("第一行\r\n第二行\r\n"), QStringLiteral("第一行\r\n第二行\r\n")},
+  };
+  for (const Case& c : cases) {
+    Report r = LoadFixture("RMSPBA.fr3");
+    SetMemoText(r, c.text, "memoage");
+    EXPECT_EQ(MemoText(r, "MemoAGE"), c.expected) << c.what;
+  }
+}
+
+TEST(SetMemoText, MissingNameDoesNothingAndPictureRaises) {
+  Report r = LoadFixture("RMSPBA.fr3");
+  const Report before = r;
+  SetMemoText(r, "text", "NoSuchMemo");
+  EXPECT_TRUE(r == before);
+  try {
+    SetMemoText(r, "text", "picture1");
+    FAIL() << "no error";
+  } catch (const rp::RosterpadError& e) {
+    EXPECT_STREQ(e.what(), "Invalid class typecast");
+  }
+  EXPECT_TRUE(r == before);
+  Report empty;
+  EXPECT_NO_THROW(SetMemoText(empty, "text", "MemoAGE"));
+}
+
+TEST(LoadTemplate, KeysAndFileNames) {
+  struct Case { int viewMode; bool a4; const char* key; const char* loaded; };
+  const Case cases[] = {
+      {1, false, "A", "RMSPBA"},      {2, false, "B", "RMSPBB"},    {3, false, "D", "RMSPBD"},
+      {2, true, "B_A4", "RMSPBB_A4"}, {3, true, "D", "RMSPBD"},
+  };
+  for (const Case& c : cases) {
+    TemplateState state;
+    Report r;
+    LoadTemplate(state, r, c.viewMode, c.a4, kDataPath);
+    EXPECT_EQ(state.FTemplateKey, c.key);
+    EXPECT_TRUE(state.FNeedPrepare[std::size_t(c.viewMode)]);
+    EXPECT_EQ(MemoText(r, "MemoKey"), QString::fromLatin1(c.loaded)) << c.key;
+  }
+  EXPECT_THROW(TemplateKey(0, true), rp::RosterpadError);
+}
+
+TEST(LoadTemplate, RepeatedCallLoadsOnce) {
+  TemplateState state;
+  state.FNeedPrepare = {{false, false, false, false}};
+  Report r;
+  LoadTemplate(state, r, 2, false, kDataPath);
+  EXPECT_TRUE(state.FNeedPrepare[2]);
+  EXPECT_FALSE(state.FNeedPrepare[1]);
+  SetMemoText(r, "filled", "MemoAGE");
+  state.FNeedPrepare[2] = false;
+  LoadTemplate(state, r, 2, false, kDataPath);  // same key: nothing is loaded, no flag changes
+  EXPECT_EQ(MemoText(r, "MemoAGE"), QStringLiteral("filled"));
+  EXPECT_FALSE(state.FNeedPrepare[2]);
+  EXPECT_EQ(state.FTemplateKey, "B");
+  // The key is shared by all slots: the same key for another slot also loads nothing.
+  Report other;
+  LoadTemplate(state, other, 2, false, kDataPath);
+  EXPECT_TRUE(other.IsEmpty());
+}
+
+TEST(LoadTemplate, StartUpOrderEndsWithRegistrationKey) {
+  TemplateState state;
+  Report reports[3];
+  for (int mode = 1; mode <= 3; ++mode) LoadTemplate(state, reports[mode - 1], mode, false, kDataPath);
+  EXPECT_EQ(state.FTemplateKey, "D");
+  EXPECT_EQ(MemoText(reports[0], "MemoKey"), QStringLiteral("RMSPBA"));
+  EXPECT_EQ(MemoText(reports[2], "MemoKey"), QStringLiteral("RMSPBD"));
+}
+
+TEST(LoadTemplate, MissingTemplateLeavesTheReportEmpty) {
+  TemplateState state;
+  Report r = LoadFixture("RMSPBB.fr3");
+  LoadTemplate(state, r, 1, true, kDataPath);  // RMSPBA_A4.fr3 is not in the fixture folder
+  EXPECT_EQ(state.FTemplateKey, "A_A4");
+  EXPECT_TRUE(state.FNeedPrepare[1]);
+  EXPECT_TRUE(r.IsEmpty());
+  EXPECT_EQ(r.FindObject(QStringLiteral("MemoKey")), nullptr);
+  try {
+    r.Page(1);  // the margin step of the dispatcher meets this error
+    FAIL() << "no error";
+  } catch (const rp::RosterpadError& e) {
+    EXPECT_STREQ(e.what(), "List index out of bounds (1)");
+  }
+}
+
+TEST(LoadTemplate, UnreadableTemplateRaisesWithReportEmptyAndBookkeepingDone) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("RMSPBD.fr3")));  // exists, cannot be read as a file
+  TemplateState state;
+  Report r = LoadFixture("RMSPBA.fr3");
+  EXPECT_THROW(LoadTemplate(state, r, 3, true, dir.path() + QLatin1Char('/')), rp::FileError);
+  EXPECT_TRUE(r.IsEmpty());
+  EXPECT_EQ(state.FTemplateKey, "D");
+  EXPECT_TRUE(state.FNeedPrepare[3]);
+}
+
+}  // namespace
+}  // namespace report

@@ -1,0 +1,184 @@
+#pragma once
+// Shared set-up of the main-window tests: a TMainForm on the offscreen platform whose modal
+// dialogs answer from a script, and a temporary folder for documents.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "core/gbk.h"
+#include "core/lrm_file.h"
+#include "editor/dialogs.h"
+#include "editor/mainwindow/main_form.h"
+
+namespace gui_test {
+
+// Answers the dialogs from queues and records what was asked. A dialog without a scripted answer
+// fails the test and is answered No / cancelled.
+class ScriptedDialogs : public ui::Dialogs {
+ public:
+  std::deque<bool> yesNo;
+  std::deque<QString> filesToOpen, filesToSave, picturesToOpen, picturesToSave;
+  // Print dialogs: a PDF file to print to, or an empty string to cancel.
+  std::deque<QString> printTargets;
+  int printDialogs = 0;
+  QStringList questions, errors, infos;
+
+  bool AskYesNo(QWidget*, const QString& caption, const QString& text) override {
+    questions << caption + QStringLiteral("|") + text;
+    if (yesNo.empty()) {
+      ADD_FAILURE() << "unexpected question: " << text.toStdString();
+      return false;
+    }
+    const bool answer = yesNo.front();
+    yesNo.pop_front();
+    return answer;
+  }
+  QString ChooseFileToOpen(QWidget*, const QString&) override { return Take(filesToOpen, "open dialog"); }
+  QString ChooseFileToSave(QWidget*) override { return Take(filesToSave, "save dialog"); }
+  QString ChoosePictureToOpen(QWidget*) override { return Take(picturesToOpen, "open-picture dialog"); }
+  QString ChoosePictureToSave(QWidget*) override { return Take(picturesToSave, "save-picture dialog"); }
+  bool SetUpPrinter(QWidget*, QPrinter& printer, int) override {
+    ++printDialogs;
+    const QString target = Take(printTargets, "print dialog");
+    if (target.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(target);
+    return true;
+  }
+  void ShowError(QWidget*, const QString& text) override { errors << text; }
+  void ShowInfo(QWidget*, const QString& text) override { infos << text; }
+
+ private:
+  static QString Take(std::deque<QString>& queue, const char* what) {
+    if (queue.empty()) {
+      ADD_FAILURE() << "unexpected " << what;
+      return QString();
+    }
+    QString answer = queue.front();
+    queue.pop_front();
+    return answer;
+  }
+};
+
+inline QString BuildDir() { return QStringLiteral(ROSTERPAD_BUILD_DIR); }
+inline QString FixturePath(const char* name) {
+  return QStringLiteral(ROSTERPAD_FIXTURES_DIR "/") + QString::fromUtf8(name);
+}
+
+inline QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Types `text` into `widget` as key presses carrying the characters (QTest::keyClicks takes ASCII only).
+inline void TypeText(QWidget* widget, const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
+    const QString character = text.mid(i, pair ? 2 : 1);
+    if (pair) ++i;
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, character);
+    QCoreApplication::sendEvent(widget, &release);
+  }
+}
+
+inline std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The record stored in the file at `path`.
+inline rp::TRmspbRecord ReadRecord(const QString& path) { return rp::ReadLrmFile(Local(path)); }
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    CreateForm(report::ProgramPaths::ForFolder(BuildDir()));
+  }
+
+  void TearDown() override {
+    if (form) {
+      // Leave without the closing question.
+      form->FDataChanged = false;
+      form->FPhotoChanged = false;
+      form.reset();
+    }
+  }
+
+  void CreateForm(const report::ProgramPaths& paths) {
+    auto scripted = std::make_unique<ScriptedDialogs>();
+    dialogs = scripted.get();
+    form = std::make_unique<ui::TMainForm>(paths, std::move(scripted));
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  // A copy of a fixture in the temporary folder, under `name`.
+  QString CopyFixture(const char* fixture, const QString& name) {
+    const QString target = dir.filePath(name);
+    QFile::remove(target);
+    EXPECT_TRUE(QFile::copy(FixturePath(fixture), target));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+  }
+
+  // Writes `record` as an .LRM file in the temporary folder.
+  QString WriteDocument(const QString& name, const rp::TRmspbRecord& record) {
+    const QString path = dir.filePath(name);
+    rp::WriteLrmRecord(Local(path), record);
+    return path;
+  }
+
+  void Focus(QWidget* widget) {
+    ShowTabOf(widget);
+    widget->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_TRUE(now && (now == widget || widget->isAncestorOf(now)))
+        << "focus did not move to " << widget->objectName().toStdString();
+  }
+
+  // Brings the inner tab that holds `widget` to the front.
+  void ShowTabOf(QWidget* widget) {
+    for (int i = 0; i < form->bsSkinPageControlEdit->count(); ++i) {
+      if (form->bsSkinPageControlEdit->widget(i)->isAncestorOf(widget)) form->bsSkinPageControlEdit->setCurrentIndex(i);
+    }
+  }
+
+  void TypeInto(QWidget* widget, const QString& text) {
+    Focus(widget);
+    TypeText(QApplication::focusWidget(), text);
+  }
+
+  void Click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+  }
+
+  template <typename W>
+  W* Find(const char* name) {
+    W* widget = form->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<ui::TMainForm> form;
+  ScriptedDialogs* dialogs = nullptr;
+};
+
+inline std::string U8(const QString& text) { return text.toUtf8().toStdString(); }
+inline QString Q(const std::string& gbk) { return QString::fromUtf8(rp::Utf8(gbk)); }
+
+}  // namespace gui_test
