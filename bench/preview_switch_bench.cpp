@@ -51,15 +51,15 @@ void SwitchToFront(benchmark::State& state, bool fullBuild) {
   for (auto _ : state) {
     state.PauseTiming();
     form->bsSkinPageControl1->setCurrentIndex(0);
-    form->FDataChanged = true;  // the editors are collected, as after an edit
-    form->FNeedPrepare[1] = fullBuild;
+    form->Document().FDataChanged = true;  // the editors are collected, as after an edit
+    form->Document().Templates.FNeedPrepare[1] = fullBuild;
     QApplication::processEvents();
     state.ResumeTiming();
     form->bsSkinPageControl1->setCurrentIndex(1);
     form->frxPreviewZM->viewport()->repaint();
   }
   if (form->frxPreviewZM->PageCount() != 1) state.SkipWithError("the front page was not built");
-  form->FDataChanged = false;
+  form->Document().FDataChanged = false;
 }
 
 void BM_SwitchToFrontPreviewFullBuild(benchmark::State& state) { SwitchToFront(state, true); }
@@ -70,7 +70,7 @@ void BM_RepaintCachedFrontPage(benchmark::State& state) {
   form->bsSkinPageControl1->setCurrentIndex(1);
   form->frxPreviewZM->viewport()->repaint();
   for (auto _ : state) form->frxPreviewZM->viewport()->repaint();
-  form->FDataChanged = false;
+  form->Document().FDataChanged = false;
 }
 
 BENCHMARK(BM_SwitchToFrontPreviewFullBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();

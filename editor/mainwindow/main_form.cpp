@@ -27,6 +27,7 @@
 #include "editor/mainwindow/family_grid.h"
 #include "editor/mainwindow/photo_box.h"
 #include "editor/preview/preview_control.h"
+#include "form/fill_dispatch.h"
 
 namespace ui {
 
@@ -67,8 +68,6 @@ QPushButton* CommandButton(QWidget* parent, const char* name, const char* captio
 
 TMainForm::TMainForm(const report::ProgramPaths& paths, std::unique_ptr<Dialogs> dialogs, QWidget* parent)
     : QMainWindow(parent),
-      FTemplateKey(Templates.FTemplateKey),
-      FNeedPrepare(Templates.FNeedPrepare),
       paths_(paths),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>()) {
   setObjectName(QStringLiteral("MainForm"));
@@ -318,12 +317,12 @@ void TMainForm::FormCreate() {
   Localise();
   PlaceOnScreen();
   FPageA4 = bsSkinCheckRadioBoxPageA4->isChecked();
-  FDataChanged = false;
-  FFileName.clear();
-  FPhotoFileName.clear();
-  FPhotoChanged = false;
-  FTemplateKey = "_";
-  FNeedPrepare.fill(true);
+  document_.FDataChanged = false;
+  document_.FFileName.clear();
+  document_.FPhotoFileName.clear();
+  document_.FPhotoChanged = false;
+  document_.Templates.FTemplateKey = "_";
+  document_.Templates.FNeedPrepare.fill(true);
   LoadTemplates();
   cxLabelName->clear();
   AdvStringGrid1->WriteHeaderRow();
@@ -350,10 +349,12 @@ void TMainForm::Localise() {
 void TMainForm::LoadTemplates() {
   // Each slot in turn becomes the current report; a broken template is reported and the next
   // slot still loads. The view mode stays 3 until the window is shown.
-  for (report::Report* slot : {&frxReportZM, &frxReportBM, &frxReportDJB}) {
-    FViewMode = slot == &frxReportZM ? 1 : slot == &frxReportBM ? 2 : 3;
-    FCurrentReport = slot;
-    Guard([this, slot] { report::LoadTemplate(Templates, *slot, FViewMode, FPageA4, paths_.DataPath); });
+  for (int viewMode : {report::kViewFront, report::kViewBack, report::kViewRegister}) {
+    FViewMode = viewMode;
+    FCurrentReport = document_.Slot(viewMode);
+    Guard([this] {
+      report::LoadTemplate(document_.Templates, *FCurrentReport, FViewMode, FPageA4, paths_.DataPath);
+    });
   }
 }
 
@@ -414,13 +415,13 @@ void TMainForm::bsSkinPageControl1Change(int index) {
   }
   SetPreviewButtonsVisible(true);
   FViewMode = page == bsSkinTabSheetZM ? 1 : page == bsSkinTabSheetBM ? 2 : 3;
-  FCurrentReport = FViewMode == 1 ? &frxReportZM : FViewMode == 2 ? &frxReportBM : &frxReportDJB;
+  FCurrentReport = document_.Slot(FViewMode);
   if (QWidget* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
   CollectEditors();
   FillCurrentReport();
-  if (FNeedPrepare[FViewMode]) {
+  if (document_.Templates.FNeedPrepare[FViewMode]) {
     ShowReport(FCurrentReport);
-    FNeedPrepare[FViewMode] = false;
+    document_.Templates.FNeedPrepare[FViewMode] = false;
   } else {
     RefreshPreview();
   }
@@ -445,7 +446,7 @@ QWidget* TMainForm::ControlOf(QWidget* widget) const {
 
 void TMainForm::ApplyExitRule(QWidget* control) {
   const auto rule = exitRules_.value(control);
-  if (rule && !FDataChanged) FDataChanged = rule();
+  if (rule && !document_.FDataChanged) document_.FDataChanged = rule();
 }
 
 void TMainForm::OnFocusChanged(QWidget*, QWidget* now) {

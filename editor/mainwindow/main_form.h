@@ -1,8 +1,8 @@
 #pragma once
-// The main window: owns the record, the document state and the photo for the whole run, lays out
-// the command bar, the folder tree and the tabs, and runs the document commands. Every event
-// handler runs its body through the general error handler (RunGuarded): a failing command shows
-// its message and the window goes on.
+// The main window: shows the form document (record, file names, changed flags, report slots) and
+// the photo for the whole run, lays out the command bar, the folder tree and the tabs, and runs
+// the document commands. Every event handler runs its body through the general error handler
+// (RunGuarded): a failing command shows its message and the window goes on.
 
 #include <QHash>
 #include <QMainWindow>
@@ -17,6 +17,7 @@
 #include "core/rmspb_record.h"
 #include "editor/dialogs.h"
 #include "form/fill_inputs.h"
+#include "form/form_document.h"
 #include "form/program_paths.h"
 #include "form/template_loading.h"
 #include "report/model/report.h"
@@ -63,24 +64,14 @@ class TMainForm : public QMainWindow {
   // Opens the document named on the command line (OpenDocument through the error handler).
   void OpenFromCommandLine(const QString& path);
 
-  // ---- the three report slots and their template bookkeeping
-  report::Report frxReportZM;   // front page, view mode 1
-  report::Report frxReportBM;   // back page, view mode 2
-  report::Report frxReportDJB;  // registration sheet, view mode 3
-  report::TemplateState Templates;
+  // The document shown: the record, its file and photo names, the changed flags, the report slots.
+  report::FormDocument& Document() { return document_; }
+  const report::FormDocument& Document() const { return document_; }
 
-  // ---- the record and the document state, in their declared order
-  rp::TRmspbRecord Record;  // starts with every field empty
   QString NonPhotoPath;
-  bool FDataChanged = false;
-  QString FFileName;
-  QString FPhotoFileName;
   int FViewMode = 0;
   bool FPageA4 = true;
-  bool FPhotoChanged = false;
-  std::string& FTemplateKey;          // Templates.FTemplateKey
-  std::array<bool, 4>& FNeedPrepare;  // Templates.FNeedPrepare, entries 1 to 3
-  report::Report* FCurrentReport = nullptr;
+  report::Report* FCurrentReport = nullptr;  // the slot of the preview shown last, or null
   // Opens the designer on a report, modal, and returns when it is closed. Empty means the real
   // designer window; tests set it so that nothing waits on a window.
   std::function<void(report::Report& report)> OpenDesigner;
@@ -184,7 +175,7 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<Dialogs> dialogs_;
   TDevLocalTranslator* translator_ = nullptr;
   bool shown_ = false;
-  std::vector<rp::StoreProblem> unstorable_;  // characters CollectEditors could not encode
+  report::FormDocument document_;
 
   QHash<QWidget*, std::function<bool()>> exitRules_;  // null function: a control without the rule
   QWidget* activeControl_ = nullptr;

@@ -10,7 +10,6 @@
 #include <map>
 
 #include "core/atomic_file_writer.h"
-#include "core/lrm_file.h"
 #include "core/rosterpad_error.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/photo_box.h"
@@ -23,7 +22,6 @@ namespace {
 const char kOpenFilters[] = "*.LRM (*.LRM);;所有文件 (*)";
 
 std::string LocalName(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString FromLocal(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 // The Chinese name of a record field for messages; family entries as "家庭成员第3行的姓名".
 QString FieldCaption(const std::string& field) {
@@ -82,10 +80,8 @@ QString FileNameLabelText(const QString& path) {
 
 void TMainForm::bsSkinButtonNewClick() {
   ConfirmSave();
-  Record = rp::NewRecordDefaults();
+  document_.New();
   AdvPicture1->Clear();
-  FFileName.clear();
-  FPhotoFileName.clear();
   ShowRecord();
   ShowEditingTab();
 }
@@ -108,20 +104,16 @@ void TMainForm::JamShellTree1DblClick() {
 }
 
 void TMainForm::OpenDocument(const QString& path) {
-  if (!FFileName.isEmpty()) ConfirmSave();
-  // Read first: a file that cannot be read raises here and the open document stays as it was.
-  rp::TRmspbRecord record = rp::ReadLrmFile(LocalName(path));
+  if (!document_.FFileName.isEmpty()) ConfirmSave();
+  document_.Open(path);  // a file that cannot be read raises here and the document stays as it was
   cxLabelName->setText(FileNameLabelText(path));
-  FFileName = path;
-  FPhotoFileName = FromLocal(rp::PhotoFileNameFor(LocalName(path)));
-  Record = std::move(record);
   LoadPhoto();
   ShowRecord();
   if (FViewMode > 0) {
     FillCurrentReport();
     RefreshPreview();
   }
-  FDataChanged = false;
+  document_.FDataChanged = false;
 }
 
 void TMainForm::bsSkinButtonSaveClick() {
@@ -131,7 +123,7 @@ void TMainForm::bsSkinButtonSaveClick() {
 }
 
 bool TMainForm::ConfirmSave() {
-  if (!FDataChanged && !FPhotoChanged) return false;
+  if (!document_.FDataChanged && !document_.FPhotoChanged) return false;
   if (!dialogs_->AskYesNo(this, QStringLiteral("保存确认"), QStringLiteral("是否保存数据？"))) return false;
   CollectEditors();
   WriteLrmFile();
@@ -140,20 +132,19 @@ bool TMainForm::ConfirmSave() {
 }
 
 void TMainForm::WriteLrmFile() {
-  if (!FDataChanged) return;
+  if (!document_.FDataChanged) return;
 
   // What the file cannot hold stops the save before anything is asked or written.
-  rp::TRmspbRecord cleaned = Record;
-  const std::vector<rp::StoreProblem> replaced = rp::CleanLrmProblems(cleaned);
-  std::vector<rp::StoreProblem> unstorable = unstorable_;
-  for (const auto& p : rp::FindLrmProblems(cleaned)) unstorable.push_back(p);
-  if (!unstorable.empty()) throw rp::RosterpadError(DescribeUnstorable(unstorable).toUtf8().toStdString());
+  report::SaveCheck check = document_.CheckForSave();
+  if (!check.Unstorable.empty()) {
+    throw rp::RosterpadError(DescribeUnstorable(check.Unstorable).toUtf8().toStdString());
+  }
 
-  QString fileName = FFileName;
+  QString fileName = document_.FFileName;
   if (fileName.isEmpty()) {
     fileName = dialogs_->ChooseFileToSave(this);
     if (fileName.isEmpty()) return;
-    const QString withExtension = FromLocal(rp::WithLrmExtension(LocalName(fileName)));
+    const QString withExtension = report::FormDocument::LrmFileNameFor(fileName);
     // The dialog confirmed replacing the name it was given; the name with ".LRM" is asked here.
     if (withExtension != fileName && QFileInfo::exists(withExtension) &&
         !dialogs_->AskYesNo(this, QStringLiteral("保存确认"),
@@ -161,45 +152,30 @@ void TMainForm::WriteLrmFile() {
       return;
     }
   }
-  FFileName = FromLocal(rp::WithLrmExtension(LocalName(fileName)));
-  FPhotoFileName = FromLocal(rp::PhotoFileNameFor(LocalName(FFileName)));
+  document_.SetFileName(fileName);
 
-  if (!replaced.empty()) {
-    Record = cleaned;
-    for (const auto& p : replaced) ShowRecordField(p.field);
-    dialogs_->ShowInfo(this, DescribeReplaced(replaced));
+  if (!check.Replaced.empty()) {
+    document_.Record = std::move(check.Cleaned);
+    for (const auto& p : check.Replaced) ShowRecordField(p.field);
+    dialogs_->ShowInfo(this, DescribeReplaced(check.Replaced));
   }
-  rp::WriteLrmRecord(LocalName(FFileName), Record);
-  FDataChanged = false;
+  document_.WriteRecord();
 }
 
 // ------------------------------------------------------------------------------ photo
 
 void TMainForm::LoadPhoto() {
-  const QFileInfo sidecar(FPhotoFileName);
-  if (!FPhotoFileName.isEmpty() && sidecar.exists()) {
-    AdvPicture1->LoadFromFile(FPhotoFileName);
-  } else {
-    AdvPicture1->LoadFromFile(NonPhotoPath);
-  }
-  FPhotoChanged = false;
+  AdvPicture1->LoadFromFile(document_.PhotoToShow(NonPhotoPath));
+  document_.FPhotoChanged = false;
 }
 
-void TMainForm::SavePhoto() {
-  if (!FPhotoChanged) return;
-  if (FPhotoFileName.isEmpty()) {
-    throw rp::RosterpadError("无法保存照片：文档还没有文件名。请先在任一栏目中输入内容后保存，为文档命名。");
-  }
-  const QByteArray& bytes = AdvPicture1->Bytes();
-  rp::WriteFileAtomically(LocalName(FPhotoFileName), std::string(bytes.constData(), bytes.size()));
-  FPhotoChanged = false;
-}
+void TMainForm::SavePhoto() { document_.WritePhoto(AdvPicture1->Bytes()); }
 
 void TMainForm::N1Click() {
   const QString path = dialogs_->ChoosePictureToOpen(this);
   if (path.isEmpty()) return;
   AdvPicture1->LoadFromFile(path);
-  FPhotoChanged = true;
+  document_.FPhotoChanged = true;
 }
 
 void TMainForm::N2Click() {

@@ -352,7 +352,7 @@ void TMainForm::RegisterEditorRules() {
     }
   }
 
-  // The exit rule: leaving a control raises FDataChanged when the control was modified.
+  // The exit rule: leaving a control raises document_.FDataChanged when the control was modified.
   for (const auto& b : textBindings_) {
     QWidget* editor = b.editor;
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
@@ -391,39 +391,39 @@ void TMainForm::SetUpTabOrder() {
 // ------------------------------------------------------------------------------ record <-> editors
 
 void TMainForm::ShowRecord() {
-  for (const auto& b : textBindings_) SetEditorText(b.editor, FromGbk(Record.*b.member));
-  cxRichEditGZJL->SetText(FromGbk(Record.GZJL));
-  cxRichEditNDKH->SetText(FromGbk(Record.NDKH));
-  cxRichEditJCQK->SetText(FromGbk(Record.JCQK));
+  for (const auto& b : textBindings_) SetEditorText(b.editor, FromGbk(document_.Record.*b.member));
+  cxRichEditGZJL->SetText(FromGbk(document_.Record.GZJL));
+  cxRichEditNDKH->SetText(FromGbk(document_.Record.NDKH));
+  cxRichEditJCQK->SetText(FromGbk(document_.Record.JCQK));
   for (int i = 1; i <= rp::kFamilyRows; ++i) {
     AdvStringGrid1->SetCells(0, i, QString::number(i));
-    AdvStringGrid1->SetCells(1, i, FromGbk(Record.CYCW[i - 1]));
-    AdvStringGrid1->SetCells(2, i, FromGbk(Record.CYXM[i - 1]));
-    AdvStringGrid1->SetCells(3, i, FromGbk(Record.CYCSNY[i - 1]));
-    AdvStringGrid1->SetCells(4, i, FromGbk(Record.CYZZMM[i - 1]));
-    AdvStringGrid1->SetCells(5, i, FromGbk(Record.CYGZDW[i - 1]));
+    AdvStringGrid1->SetCells(1, i, FromGbk(document_.Record.CYCW[i - 1]));
+    AdvStringGrid1->SetCells(2, i, FromGbk(document_.Record.CYXM[i - 1]));
+    AdvStringGrid1->SetCells(3, i, FromGbk(document_.Record.CYCSNY[i - 1]));
+    AdvStringGrid1->SetCells(4, i, FromGbk(document_.Record.CYZZMM[i - 1]));
+    AdvStringGrid1->SetCells(5, i, FromGbk(document_.Record.CYGZDW[i - 1]));
   }
-  unstorable_.clear();
+  document_.Uncollected.clear();
 }
 
 void TMainForm::CollectEditors() {
-  if (!FDataChanged) return;
+  if (!document_.FDataChanged) return;
   std::vector<rp::StoreProblem> problems;
   auto encode = [&problems](const std::string& field, const QString& text) {
     return rp::EncodeFieldText(field, ToStd(text), problems);
   };
-  for (const auto& b : textBindings_) Record.*b.member = encode(b.field, EditorText(b.editor));
-  Record.GZJL = encode("GZJL", LinesWithBreaks(cxRichEditGZJL));
-  Record.NDKH = encode("NDKH", TrimControls(LinesWithBreaks(cxRichEditNDKH)));
-  Record.JCQK = encode("JCQK", TrimControls(LinesWithBreaks(cxRichEditJCQK)));
+  for (const auto& b : textBindings_) document_.Record.*b.member = encode(b.field, EditorText(b.editor));
+  document_.Record.GZJL = encode("GZJL", LinesWithBreaks(cxRichEditGZJL));
+  document_.Record.NDKH = encode("NDKH", TrimControls(LinesWithBreaks(cxRichEditNDKH)));
+  document_.Record.JCQK = encode("JCQK", TrimControls(LinesWithBreaks(cxRichEditJCQK)));
   for (int i = 1; i <= rp::kFamilyRows; ++i) {
-    Record.CYCW[i - 1] = encode(FamilyFieldName("CYCW", i), AdvStringGrid1->Cells(1, i));
-    Record.CYXM[i - 1] = encode(FamilyFieldName("CYXM", i), AdvStringGrid1->Cells(2, i));
-    Record.CYCSNY[i - 1] = encode(FamilyFieldName("CYCSNY", i), AdvStringGrid1->Cells(3, i));
-    Record.CYZZMM[i - 1] = encode(FamilyFieldName("CYZZMM", i), AdvStringGrid1->Cells(4, i));
-    Record.CYGZDW[i - 1] = encode(FamilyFieldName("CYGZDW", i), AdvStringGrid1->Cells(5, i));
+    document_.Record.CYCW[i - 1] = encode(FamilyFieldName("CYCW", i), AdvStringGrid1->Cells(1, i));
+    document_.Record.CYXM[i - 1] = encode(FamilyFieldName("CYXM", i), AdvStringGrid1->Cells(2, i));
+    document_.Record.CYCSNY[i - 1] = encode(FamilyFieldName("CYCSNY", i), AdvStringGrid1->Cells(3, i));
+    document_.Record.CYZZMM[i - 1] = encode(FamilyFieldName("CYZZMM", i), AdvStringGrid1->Cells(4, i));
+    document_.Record.CYGZDW[i - 1] = encode(FamilyFieldName("CYGZDW", i), AdvStringGrid1->Cells(5, i));
   }
-  unstorable_ = std::move(problems);
+  document_.Uncollected = std::move(problems);
 }
 
 // Shows one field of the record again in its editor (after the saving check changed it),
@@ -434,7 +434,7 @@ void TMainForm::ShowRecordField(const std::string& field) {
     QWidget* editor = b.editor;
     const auto rule = exitRules_.value(editor);
     const bool modified = rule && rule();
-    SetEditorText(editor, FromGbk(Record.*b.member));
+    SetEditorText(editor, FromGbk(document_.Record.*b.member));
     if (modified) {
       if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setModified(true);
       if (auto* combo = qobject_cast<TComboEdit*>(editor)) combo->lineEdit()->setModified(true);
@@ -454,7 +454,7 @@ void TMainForm::ShowRecordField(const std::string& field) {
   for (const auto& m : memos) {
     if (field == m.name) {
       const bool modified = m.edit->Modified();
-      m.edit->SetText(FromGbk(Record.*m.member));
+      m.edit->SetText(FromGbk(document_.Record.*m.member));
       m.edit->SetModified(modified);
       return;
     }
@@ -473,7 +473,7 @@ void TMainForm::ShowRecordField(const std::string& field) {
     if (field.compare(0, prefix.size(), prefix) != 0) continue;
     const int row = std::atoi(field.c_str() + prefix.size());
     if (row >= 1 && row <= rp::kFamilyRows) {
-      AdvStringGrid1->SetCells(f.column, row, FromGbk((Record.*f.member)[row - 1]));
+      AdvStringGrid1->SetCells(f.column, row, FromGbk((document_.Record.*f.member)[row - 1]));
     }
     return;
   }
@@ -482,21 +482,21 @@ void TMainForm::ShowRecordField(const std::string& field) {
 // ------------------------------------------------------------------------------ family commands
 
 void TMainForm::bsSkinButtonUPClick() {
-  if (AdvStringGrid1->MoveUp()) FDataChanged = true;
+  if (AdvStringGrid1->MoveUp()) document_.FDataChanged = true;
 }
 
 void TMainForm::bsSkinButtonDownClick() {
-  if (AdvStringGrid1->MoveDown()) FDataChanged = true;
+  if (AdvStringGrid1->MoveDown()) document_.FDataChanged = true;
 }
 
 void TMainForm::bsSkinButtonCleanClick() {
   AdvStringGrid1->DeleteRow();
-  FDataChanged = true;
+  document_.FDataChanged = true;
 }
 
 void TMainForm::bsSkinButtonInsertClick() {
   AdvStringGrid1->InsertRow();
-  FDataChanged = true;
+  document_.FDataChanged = true;
 }
 
 // ------------------------------------------------------------------------------ appointment matters

@@ -18,9 +18,9 @@
 namespace ui {
 
 void TMainForm::ConnectPreviewHandlers() {
-  frxPreviewZM->SetReport(&frxReportZM);
-  frxPreviewBM->SetReport(&frxReportBM);
-  frxPreviewDJB->SetReport(&frxReportDJB);
+  frxPreviewZM->SetReport(&document_.FrontReport);
+  frxPreviewBM->SetReport(&document_.BackReport);
+  frxPreviewDJB->SetReport(&document_.RegisterReport);
 
   connect(bsSkinSpeedButtonPrintReport, &QToolButton::clicked, this,
           [this] { Guard([this] { bsSkinSpeedButtonPrintReportClick(); }); });
@@ -45,9 +45,9 @@ void TMainForm::ConnectPreviewHandlers() {
 }
 
 TPreviewControl* TMainForm::PreviewOf(const report::Report* report) const {
-  if (report == &frxReportZM) return frxPreviewZM;
-  if (report == &frxReportBM) return frxPreviewBM;
-  if (report == &frxReportDJB) return frxPreviewDJB;
+  if (report == &document_.FrontReport) return frxPreviewZM;
+  if (report == &document_.BackReport) return frxPreviewBM;
+  if (report == &document_.RegisterReport) return frxPreviewDJB;
   return nullptr;
 }
 
@@ -81,10 +81,10 @@ void TMainForm::bsSkinSpeedButtonPageWidthClick() {
 }
 
 void TMainForm::bsSkinSpeedButtonDefaultClick() {
-  for (report::Report* report : {&frxReportZM, &frxReportBM, &frxReportDJB}) report->PreviewZoomMode = zmDefault;
+  for (int viewMode : {1, 2, 3}) document_.Slot(viewMode)->PreviewZoomMode = zmDefault;
   for (TPreviewControl* preview : {frxPreviewZM, frxPreviewBM, frxPreviewDJB}) preview->SetZoomMode(zmDefault);
   FillCurrentReport();
-  for (report::Report* report : {&frxReportZM, &frxReportBM, &frxReportDJB}) ShowReport(report);
+  for (int viewMode : {1, 2, 3}) ShowReport(document_.Slot(viewMode));
 }
 
 void TMainForm::FormMouseWheel(int wheelDelta) {

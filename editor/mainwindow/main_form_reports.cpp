@@ -23,7 +23,7 @@ std::string ToGbk(const QString& text) { return rp::Gbk(text.toUtf8().toStdStrin
 
 report::FillInputs TMainForm::CurrentFillInputs() const {
   report::FillInputs inputs;
-  inputs.Record = Record;
+  inputs.Record = document_.Record;
   inputs.Photo = AdvPicture1->Bytes();
   inputs.Matters.Reason = ToGbk(NmrLYText());
   inputs.Matters.Opinion = ToGbk(cxRichEditCBDWYJ->Lines().join(QStringLiteral("\r\n")));
@@ -50,7 +50,8 @@ void TMainForm::bsSkinCheckRadioBoxPageA4Click() {
   bsSkinCheckRadioBoxPageA4->setText(FPageA4 ? QStringLiteral("A4 页面") : QStringLiteral("B5 页面"));
   // The view mode and the current report are not touched by the reload, so they stay as they
   // were also when a template fails to load.
-  report::ReloadTemplatesForPaper(Templates, frxReportZM, frxReportBM, frxReportDJB, FPageA4, paths_.DataPath);
+  report::ReloadTemplatesForPaper(document_.Templates, document_.FrontReport, document_.BackReport,
+                                  document_.RegisterReport, FPageA4, paths_.DataPath);
   if (FViewMode == 0) return;
   FillCurrentReport();
   ShowReport(FCurrentReport);

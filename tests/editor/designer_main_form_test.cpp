@@ -46,27 +46,27 @@ void EditMemoTextInDesigner(report::Report& report, ScriptedDialogs& dialogs, co
 
 TEST_F(DesignerMainFormTest, RightAfterStartUpTheDesignerWorksOnTheRegistrationSheet) {
   report::Report* opened = nullptr;
-  const report::Report before = form->frxReportDJB;
-  const auto needPrepare = form->FNeedPrepare;
+  const report::Report before = form->Document().RegisterReport;
+  const auto needPrepare = form->Document().Templates.FNeedPrepare;
   form->OpenDesigner = [&](report::Report& report) {
     opened = &report;
     EXPECT_TRUE(report == before) << "the report is not filled before the designer opens";
     EditMemoTextInDesigner(report, *dialogs, QStringLiteral("frxDBDatasetMainA0101"), QStringLiteral("设计器"));
   };
   Click(form->bsSkinButtonEditReport);
-  EXPECT_EQ(opened, &form->frxReportDJB);
+  EXPECT_EQ(opened, &form->Document().RegisterReport);
   EXPECT_EQ(form->FViewMode, 0);
-  EXPECT_EQ(report::ObjectCast<report::MemoView>(*form->frxReportDJB.FindObject(QStringLiteral("frxDBDatasetMainA0101"))).Text,
+  EXPECT_EQ(report::ObjectCast<report::MemoView>(*form->Document().RegisterReport.FindObject(QStringLiteral("frxDBDatasetMainA0101"))).Text,
             QStringLiteral("设计器"))
       << "the slot keeps the designer's edit";
-  EXPECT_EQ(form->FNeedPrepare, needPrepare) << "nothing is built after";
+  EXPECT_EQ(form->Document().Templates.FNeedPrepare, needPrepare) << "nothing is built after";
   EXPECT_TRUE(dialogs->errors.isEmpty());
 }
 
 TEST_F(DesignerMainFormTest, TheEditorsAreCollectedBeforeTheDesignerOpens) {
   TypeInto(form->cxTextEditName, QStringLiteral("李四"));
   std::string nameWhenOpened;
-  form->OpenDesigner = [&](report::Report&) { nameWhenOpened = form->Record.Name; };
+  form->OpenDesigner = [&](report::Report&) { nameWhenOpened = form->Document().Record.Name; };
   Click(form->bsSkinButtonEditReport);
   EXPECT_EQ(nameWhenOpened, rp::Gbk("李四"));
 }
@@ -75,15 +75,15 @@ TEST_F(DesignerMainFormTest, AnEditedTextShowsInThePreviewAtItsNextBuildAndNotBe
   const QString label = QStringLiteral("Memo1");  // "姓  名", a label no filler writes
   form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetZM);
   QApplication::processEvents();
-  ASSERT_EQ(form->FCurrentReport, &form->frxReportZM);
+  ASSERT_EQ(form->FCurrentReport, &form->Document().FrontReport);
   auto* preview = form->findChild<ui::TPreviewControl*>(QStringLiteral("frxPreviewZM"));
   // The pages the front preview shows; without a preview control, the pages of a build made now.
-  const report::PreparedPages shownBefore = preview ? preview->Pages() : report::BuildPages(form->frxReportZM);
+  const report::PreparedPages shownBefore = preview ? preview->Pages() : report::BuildPages(form->Document().FrontReport);
   const QString old = ShownText(shownBefore, label);
   ASSERT_FALSE(old.isNull());
 
   form->OpenDesigner = [&](report::Report& report) {
-    EXPECT_EQ(&report, &form->frxReportZM);
+    EXPECT_EQ(&report, &form->Document().FrontReport);
     EditMemoTextInDesigner(report, *dialogs, label, QStringLiteral("姓名（改）"));
   };
   Click(form->bsSkinButtonEditReport);
@@ -94,7 +94,7 @@ TEST_F(DesignerMainFormTest, AnEditedTextShowsInThePreviewAtItsNextBuildAndNotBe
   form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetEdit);
   form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetZM);
   QApplication::processEvents();
-  const report::PreparedPages shownAfter = preview ? preview->Pages() : report::BuildPages(form->frxReportZM);
+  const report::PreparedPages shownAfter = preview ? preview->Pages() : report::BuildPages(form->Document().FrontReport);
   EXPECT_EQ(ShownText(shownAfter, label), QStringLiteral("姓名（改）"));
   EXPECT_TRUE(dialogs->errors.isEmpty());
 }

@@ -37,13 +37,13 @@ class DocumentCommandsTest : public MainFormTest {
 
 TEST_F(DocumentCommandsTest, OpenShowsTheDocumentAndClearsTheFlags) {
   const QString path = OpenCopy(QStringLiteral("王建国.LRM"));
-  EXPECT_EQ(form->FFileName, path);
-  EXPECT_EQ(form->FPhotoFileName, dir.filePath(QStringLiteral("王建国.pic")));
+  EXPECT_EQ(form->Document().FFileName, path);
+  EXPECT_EQ(form->Document().FPhotoFileName, dir.filePath(QStringLiteral("王建国.pic")));
   EXPECT_EQ(form->cxLabelName->text(), QStringLiteral("王建国"));
   EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("王建国"));
   EXPECT_EQ(form->AdvStringGrid1->Cells(2, 12), QStringLiteral("王志强"));
-  EXPECT_FALSE(form->FDataChanged);
-  EXPECT_FALSE(form->FPhotoChanged);
+  EXPECT_FALSE(form->Document().FDataChanged);
+  EXPECT_FALSE(form->Document().FPhotoChanged);
   EXPECT_EQ(form->AdvPicture1->Bytes(), ReadBytes(BuildDir() + QStringLiteral("/NonPhoto.Jpg")))
       << "without a sidecar the default photo shows";
 }
@@ -52,10 +52,10 @@ TEST_F(DocumentCommandsTest, SaveMovesTheFocusFirstAndSavesTheTextStillInTheEdit
   const QString path = OpenCopy();
   EditName(QStringLiteral("李四"));
   ASSERT_EQ(QApplication::focusWidget(), form->cxTextEditName);
-  ASSERT_FALSE(form->FDataChanged);
+  ASSERT_FALSE(form->Document().FDataChanged);
   Click(form->bsSkinButtonSave);
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("李四"));
-  EXPECT_FALSE(form->FDataChanged);
+  EXPECT_FALSE(form->Document().FDataChanged);
   EXPECT_TRUE(dialogs->questions.isEmpty());
 }
 
@@ -72,12 +72,12 @@ TEST_F(DocumentCommandsTest, ShortcutsActAsTheButtonsFocusMoveIncluded) {
   QApplication::processEvents();
   EXPECT_EQ(dialogs->questions, QStringList{QString::fromUtf8(kQuestion)}) << "Ctrl+N asks like New";
   EXPECT_EQ(form->cxComboBoxXB->currentText(), QStringLiteral("男"));
-  EXPECT_TRUE(form->FFileName.isEmpty());
+  EXPECT_TRUE(form->Document().FFileName.isEmpty());
 
   dialogs->filesToOpen = {path};
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
   QApplication::processEvents();
-  EXPECT_EQ(form->FFileName, path) << "Ctrl+O opens through the open dialog";
+  EXPECT_EQ(form->Document().FFileName, path) << "Ctrl+O opens through the open dialog";
   EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("赵六"));
 }
 
@@ -90,7 +90,7 @@ TEST_F(DocumentCommandsTest, SaveWithoutChangesWritesNothingAndAsksNothing) {
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_TRUE(dialogs->errors.isEmpty());
-  EXPECT_FALSE(QFile::exists(form->FPhotoFileName)) << "no photo change, no sidecar";
+  EXPECT_FALSE(QFile::exists(form->Document().FPhotoFileName)) << "no photo change, no sidecar";
 }
 
 TEST_F(DocumentCommandsTest, OpeningASecondFileAsksAndYesSavesTheFirstUnderItsOwnName) {
@@ -104,9 +104,9 @@ TEST_F(DocumentCommandsTest, OpeningASecondFileAsksAndYesSavesTheFirstUnderItsOw
   EXPECT_EQ(dialogs->questions, QStringList{QString::fromUtf8(kQuestion)});
   EXPECT_EQ(ReadRecord(first).Name, rp::Gbk("孙八"));
   EXPECT_EQ(ReadRecord(second).Name, rp::Gbk("王建国"));
-  EXPECT_EQ(form->FFileName, second);
+  EXPECT_EQ(form->Document().FFileName, second);
   EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("王建国"));
-  EXPECT_FALSE(form->FDataChanged);
+  EXPECT_FALSE(form->Document().FDataChanged);
 }
 
 TEST_F(DocumentCommandsTest, ADocumentWithoutNameIsReplacedByOpenWithoutQuestionButNewAsks) {
@@ -114,7 +114,7 @@ TEST_F(DocumentCommandsTest, ADocumentWithoutNameIsReplacedByOpenWithoutQuestion
   Click(form->bsSkinButtonNew);  // nothing changed yet: no question
   EditName(QStringLiteral("周九"));
   LeaveEditor();
-  ASSERT_TRUE(form->FDataChanged);
+  ASSERT_TRUE(form->Document().FDataChanged);
   dialogs->yesNo = {false};
   Click(form->bsSkinButtonNew);
   EXPECT_EQ(dialogs->questions.size(), 1) << "New asks";
@@ -123,7 +123,7 @@ TEST_F(DocumentCommandsTest, ADocumentWithoutNameIsReplacedByOpenWithoutQuestion
   dialogs->filesToOpen = {path};
   Click(form->bsSkinButtonOpen);
   EXPECT_TRUE(dialogs->questions.isEmpty()) << "Open of an unnamed document does not ask";
-  EXPECT_EQ(form->FFileName, path);
+  EXPECT_EQ(form->Document().FFileName, path);
 }
 
 TEST_F(DocumentCommandsTest, NewKeepsTheLabelFlagsAndAppointmentMattersAndEmptiesThePicture) {
@@ -136,7 +136,7 @@ TEST_F(DocumentCommandsTest, NewKeepsTheLabelFlagsAndAppointmentMattersAndEmptie
   EXPECT_EQ(form->cxTextEditTBR->text(), QStringLiteral("填表者"));
   EXPECT_TRUE(form->cxTextEditName->text().isEmpty());
   EXPECT_EQ(form->cxComboBoxMZ->currentText(), QStringLiteral("汉族"));
-  EXPECT_EQ(form->Record, rp::NewRecordDefaults());
+  EXPECT_EQ(form->Document().Record, rp::NewRecordDefaults());
   EXPECT_EQ(form->bsSkinPageControl1->currentWidget(), form->bsSkinTabSheetEdit);
   EXPECT_EQ(form->FViewMode, 0);
   EXPECT_FALSE(form->bsSkinSpeedButtonPrintReport->isVisibleTo(form.get()));
@@ -150,8 +150,8 @@ TEST_F(DocumentCommandsTest, NewThenSaveAsksForANameAndAppendsTheExtension) {
   const QString chosen = dir.filePath(QStringLiteral("吴十.txt"));
   dialogs->filesToSave = {chosen};
   Click(form->bsSkinButtonSave);
-  EXPECT_EQ(form->FFileName, chosen + QStringLiteral(".LRM"));
-  EXPECT_EQ(form->FPhotoFileName, chosen + QStringLiteral(".pic"));
+  EXPECT_EQ(form->Document().FFileName, chosen + QStringLiteral(".LRM"));
+  EXPECT_EQ(form->Document().FPhotoFileName, chosen + QStringLiteral(".pic"));
   EXPECT_EQ(ReadRecord(chosen + QStringLiteral(".LRM")).Name, rp::Gbk("吴十"));
   EXPECT_EQ(ReadBytes(opened), before) << "the file opened before New is not touched";
 }
@@ -165,8 +165,8 @@ TEST_F(DocumentCommandsTest, SavingUnderANameThatGainsTheExtensionAsksBeforeRepl
   dialogs->yesNo = {false};
   Click(form->bsSkinButtonSave);
   EXPECT_EQ(ReadBytes(existing), before);
-  EXPECT_TRUE(form->FFileName.isEmpty());
-  EXPECT_TRUE(form->FDataChanged) << "nothing written, the changes are still pending";
+  EXPECT_TRUE(form->Document().FFileName.isEmpty());
+  EXPECT_TRUE(form->Document().FDataChanged) << "nothing written, the changes are still pending";
 }
 
 TEST_F(DocumentCommandsTest, CancellingTheSaveDialogWritesNothing) {
@@ -174,8 +174,8 @@ TEST_F(DocumentCommandsTest, CancellingTheSaveDialogWritesNothing) {
   EditName(QStringLiteral("王二"));
   dialogs->filesToSave = {QString()};
   Click(form->bsSkinButtonSave);
-  EXPECT_TRUE(form->FFileName.isEmpty());
-  EXPECT_TRUE(form->FDataChanged);
+  EXPECT_TRUE(form->Document().FFileName.isEmpty());
+  EXPECT_TRUE(form->Document().FDataChanged);
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
@@ -206,7 +206,7 @@ TEST_F(DocumentCommandsTest, ClosingWithYesSavesAndAFailedSaveKeepsTheWindowOpen
   rp::SetAtomicWriteFailureForTesting(rp::AtomicWriteStage::None);
   EXPECT_TRUE(form->isVisible()) << "the save failed: the window stays";
   ASSERT_EQ(dialogs->errors.size(), 1);
-  EXPECT_TRUE(form->FDataChanged);
+  EXPECT_TRUE(form->Document().FDataChanged);
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("王建国")) << "the old file is intact";
 
   dialogs->yesNo = {true};
@@ -226,11 +226,11 @@ TEST_F(DocumentCommandsTest, AnUnreadableFileIsReportedAndTheOpenDocumentStays) 
   ASSERT_EQ(dialogs->errors.size(), 1);
   EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("无法打开文件"))) << U8(dialogs->errors[0]);
   EXPECT_TRUE(dialogs->errors[0].contains(missing));
-  EXPECT_EQ(form->FFileName, path);
-  EXPECT_EQ(form->FPhotoFileName, dir.filePath(QStringLiteral("open.pic")));
+  EXPECT_EQ(form->Document().FFileName, path);
+  EXPECT_EQ(form->Document().FPhotoFileName, dir.filePath(QStringLiteral("open.pic")));
   EXPECT_EQ(form->cxLabelName->text(), QStringLiteral("open"));
   EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("褚五"));
-  EXPECT_TRUE(form->FDataChanged);
+  EXPECT_TRUE(form->Document().FDataChanged);
   EXPECT_FALSE(form->AdvPicture1->IsEmpty());
 }
 
@@ -255,7 +255,7 @@ TEST_F(DocumentCommandsTest, SeparatorCharactersAreReplacedByFullWidthFormsAndTh
   EXPECT_EQ(saved.CYXM[3], rp::Gbk("王大山")) << "the entries after it stay in place";
   EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("王＂一"));
   EXPECT_EQ(form->AdvStringGrid1->Cells(2, 3), QStringLiteral("A＠B"));
-  EXPECT_FALSE(form->FDataChanged);
+  EXPECT_FALSE(form->Document().FDataChanged);
 }
 
 TEST_F(DocumentCommandsTest, CharactersTheFileCannotHoldStopTheSave) {
@@ -270,7 +270,7 @@ TEST_F(DocumentCommandsTest, CharactersTheFileCannotHoldStopTheSave) {
   EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("\U0001F600")));
   EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("家庭成员第2行的工作单位及职务")));
   EXPECT_EQ(ReadBytes(path), before) << "nothing written";
-  EXPECT_TRUE(form->FDataChanged);
+  EXPECT_TRUE(form->Document().FDataChanged);
   EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("王\U0001F600")) << "the editor keeps the text";
 }
 
@@ -280,15 +280,15 @@ TEST_F(DocumentCommandsTest, APhotoOnlySaveWritesOnlyTheSidecarByteForByte) {
   const QString photo = FixturePath("photo_sample.jpg");
   dialogs->picturesToOpen = {photo};
   emit form->AdvPicture1->LoadRequested();
-  EXPECT_TRUE(form->FPhotoChanged);
-  EXPECT_FALSE(form->FDataChanged);
+  EXPECT_TRUE(form->Document().FPhotoChanged);
+  EXPECT_FALSE(form->Document().FDataChanged);
   QFile::setPermissions(path, QFile::ReadOwner);
   Click(form->bsSkinButtonSave);
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QStringLiteral("\n")));
-  EXPECT_EQ(ReadBytes(form->FPhotoFileName), ReadBytes(photo));
+  EXPECT_EQ(ReadBytes(form->Document().FPhotoFileName), ReadBytes(photo));
   EXPECT_EQ(ReadBytes(path), lrm);
-  EXPECT_FALSE(form->FPhotoChanged);
+  EXPECT_FALSE(form->Document().FPhotoChanged);
 
   // Opened again, the sidecar shows; "save photo as" writes the same bytes.
   form->OpenDocument(path);
@@ -305,7 +305,7 @@ TEST_F(DocumentCommandsTest, APhotoOfAnUnnamedDocumentCannotBeSavedAndStaysPendi
   emit form->AdvPicture1->LoadRequested();
   Click(form->bsSkinButtonSave);
   EXPECT_EQ(dialogs->errors.size(), 1);
-  EXPECT_TRUE(form->FPhotoChanged);
+  EXPECT_TRUE(form->Document().FPhotoChanged);
 }
 
 TEST_F(DocumentCommandsTest, AnUnreadablePictureLeavesThePictureEmptyButMarksTheChange) {
@@ -313,7 +313,7 @@ TEST_F(DocumentCommandsTest, AnUnreadablePictureLeavesThePictureEmptyButMarksThe
   dialogs->picturesToOpen = {FixturePath("full_sample.json")};
   emit form->AdvPicture1->LoadRequested();
   EXPECT_TRUE(form->AdvPicture1->IsEmpty());
-  EXPECT_TRUE(form->FPhotoChanged);
+  EXPECT_TRUE(form->Document().FPhotoChanged);
   EXPECT_TRUE(dialogs->errors.isEmpty());
 }
 
@@ -335,7 +335,7 @@ TEST_F(DocumentCommandsTest, LrmFilesInAnyLetterCaseOpenFromTheTree) {
   const TreeCase cases[] = {{"a.lrm", true}, {"b.Lrm", true}, {"c.LRM", true}, {"e.LRM", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    form->FFileName.clear();
+    form->Document().FFileName.clear();
     const QModelIndex item = model->index(dir.filePath(QString::fromUtf8(c.name)));
     ASSERT_TRUE(item.isValid());
     tree->setCurrentIndex(item);
@@ -344,7 +344,7 @@ TEST_F(DocumentCommandsTest, LrmFilesInAnyLetterCaseOpenFromTheTree) {
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QApplication::processEvents();
-    EXPECT_EQ(form->FFileName, c.opens ? dir.filePath(QString::fromUtf8(c.name)) : QString());
+    EXPECT_EQ(form->Document().FFileName, c.opens ? dir.filePath(QString::fromUtf8(c.name)) : QString());
     EXPECT_TRUE(dialogs->errors.isEmpty());
   }
 }

@@ -22,7 +22,7 @@ class FieldEditorsTest : public MainFormTest {
   void OpenSample() {
     const QString path = CopyFixture("full_sample.LRM", QStringLiteral("sample.LRM"));
     form->OpenDocument(path);
-    ASSERT_FALSE(form->FDataChanged);
+    ASSERT_FALSE(form->Document().FDataChanged);
   }
   // Moves the focus to a control that has no exit rule and is not an editor of the record.
   void LeaveToButton() { Focus(form->bsSkinButtonNew); }
@@ -42,14 +42,14 @@ TEST_F(FieldEditorsTest, TypingAndLeavingRaisesTheFlagOnlyForEditorsWithTheExitR
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.editor);
-    form->FDataChanged = false;
+    form->Document().FDataChanged = false;
     OpenSample();
     QWidget* editor = Find<QWidget>(c.editor);
     ShowTabOf(editor);
     TypeInto(editor, QStringLiteral("2"));
-    EXPECT_FALSE(form->FDataChanged) << "raised before leaving";
+    EXPECT_FALSE(form->Document().FDataChanged) << "raised before leaving";
     LeaveToButton();
-    EXPECT_EQ(form->FDataChanged, c.raises);
+    EXPECT_EQ(form->Document().FDataChanged, c.raises);
   }
 }
 
@@ -58,22 +58,22 @@ TEST_F(FieldEditorsTest, EnteringAndLeavingWithoutTypingKeepsTheFlagDown) {
   for (const char* name : {"cxTextEditName", "cxComboBoxXB", "cxComboBoxMZ", "cxMemoRDSJ", "cxRichEditGZJL"}) {
     Focus(Find<QWidget>(name));
     LeaveToButton();
-    EXPECT_FALSE(form->FDataChanged) << name;
+    EXPECT_FALSE(form->Document().FDataChanged) << name;
   }
   form->bsSkinPageControlEdit->setCurrentIndex(1);
   Focus(form->AdvStringGrid1);
   LeaveToButton();
-  EXPECT_FALSE(form->FDataChanged) << "family table";
+  EXPECT_FALSE(form->Document().FDataChanged) << "family table";
 }
 
 TEST_F(FieldEditorsTest, AnEditedEditorRaisesTheFlagAgainAfterASave) {
   OpenSample();
   TypeInto(form->cxTextEditName, QStringLiteral("甲"));
   Click(form->bsSkinButtonSave);
-  ASSERT_FALSE(form->FDataChanged);
+  ASSERT_FALSE(form->Document().FDataChanged);
   Focus(form->cxTextEditName);
   LeaveToButton();
-  EXPECT_TRUE(form->FDataChanged) << "the editor's own modified flag stays until ShowRecord";
+  EXPECT_TRUE(form->Document().FDataChanged) << "the editor's own modified flag stays until ShowRecord";
 }
 
 TEST_F(FieldEditorsTest, FamilyCellEditRaisesTheTableFlagOnlyWhenTheTextChanged) {
@@ -89,7 +89,7 @@ TEST_F(FieldEditorsTest, FamilyCellEditRaisesTheTableFlagOnlyWhenTheTextChanged)
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   LeaveToButton();
   EXPECT_FALSE(grid->Modified());
-  EXPECT_FALSE(form->FDataChanged);
+  EXPECT_FALSE(form->Document().FDataChanged);
   // Change the cell; the edit is still open when a button takes the focus.
   Focus(grid);
   QTest::keyClick(grid, Qt::Key_F2);
@@ -97,7 +97,7 @@ TEST_F(FieldEditorsTest, FamilyCellEditRaisesTheTableFlagOnlyWhenTheTextChanged)
   TypeText(QApplication::focusWidget(), QStringLiteral("乙"));
   LeaveToButton();
   EXPECT_TRUE(grid->Modified());
-  EXPECT_TRUE(form->FDataChanged);
+  EXPECT_TRUE(form->Document().FDataChanged);
   EXPECT_TRUE(grid->Cells(2, 2).endsWith(QStringLiteral("乙")));
 }
 
@@ -186,7 +186,7 @@ TEST_F(FieldEditorsTest, DateEditorStartsEmptyAndCanBeEmptiedAgain) {
 TEST_F(FieldEditorsTest, ShowRecordFillsEveryEditorAndTheRowNumbers) {
   rp::TRmspbRecord r = rp::ReadLrmFile(Local(FixturePath("full_sample.LRM")));
   r.MZ = rp::Gbk("不在列表中");
-  form->Record = r;
+  form->Document().Record = r;
   form->AdvStringGrid1->SetCells(0, 7, QStringLiteral("x"));
   form->ShowRecord();
   EXPECT_EQ(form->cxTextEditName->text(), Q(r.Name));
@@ -221,17 +221,17 @@ TEST_F(FieldEditorsTest, CollectEditorsTakesParagraphsWithCrLfAndTrimsTheTwoBack
     SCOPED_TRACE(c.name);
     form->cxRichEditGZJL->setPlainText(c.resume);
     form->cxRichEditJCQK->setPlainText(c.rewards);
-    form->FDataChanged = true;
+    form->Document().FDataChanged = true;
     form->CollectEditors();
-    EXPECT_EQ(form->Record.GZJL, rp::Gbk(c.gzjl));
-    EXPECT_EQ(form->Record.JCQK, rp::Gbk(c.jcqk));
+    EXPECT_EQ(form->Document().Record.GZJL, rp::Gbk(c.gzjl));
+    EXPECT_EQ(form->Document().Record.JCQK, rp::Gbk(c.jcqk));
   }
 }
 
 TEST_F(FieldEditorsTest, CollectEditorsDoesNothingWhileTheFlagIsDown) {
   form->cxTextEditName->setText(QStringLiteral("乙"));
   form->CollectEditors();
-  EXPECT_TRUE(form->Record.Name.empty());
+  EXPECT_TRUE(form->Document().Record.Name.empty());
 }
 
 TEST_F(FieldEditorsTest, AWrappedParagraphIsCollectedAsOneLine) {
@@ -239,17 +239,17 @@ TEST_F(FieldEditorsTest, AWrappedParagraphIsCollectedAsOneLine) {
   form->bsSkinPageControlEdit->setCurrentIndex(1);
   form->cxRichEditNDKH->setPlainText(paragraph);
   QApplication::processEvents();
-  form->FDataChanged = true;
+  form->Document().FDataChanged = true;
   form->CollectEditors();
-  EXPECT_EQ(form->Record.NDKH, rp::Gbk(U8(paragraph)));
+  EXPECT_EQ(form->Document().Record.NDKH, rp::Gbk(U8(paragraph)));
 }
 
 TEST_F(FieldEditorsTest, OneLineMemoKeepsItsLineBreaksAsCrLf) {
-  form->Record.RDSJ = "1990.07\r\n(probationary)";
+  form->Document().Record.RDSJ = "1990.07\r\n(probationary)";
   form->ShowRecord();
-  form->FDataChanged = true;
+  form->Document().FDataChanged = true;
   form->CollectEditors();
-  EXPECT_EQ(form->Record.RDSJ, "1990.07\r\n(probationary)");
+  EXPECT_EQ(form->Document().Record.RDSJ, "1990.07\r\n(probationary)");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Printing both sides from the main window: the temporary report, front then back, the modal
-// preview window, and the state afterwards, also when a step fails.
+// Printing both sides from the main window: front then back in the modal preview window, the
+// window's state left as it was, also when a step fails.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -91,17 +91,17 @@ TEST_F(PrintBothTest, FromTheEditingTabShowsFrontThenBackAndRestoresTheState) {
     EXPECT_EQ(pages.Pages[0].PaperWidth, 210);
     EXPECT_EQ(window.Preview()->ZoomMode(), report::ZoomMode::WholePage);
     EXPECT_EQ(window.PageText(), QStringLiteral("第 1 页 / 共 2 页"));
-    for (const report::Report* slot : {&form->frxReportZM, &form->frxReportBM, &form->frxReportDJB}) {
-      EXPECT_NE(form->FCurrentReport, slot) << "a temporary report, not a slot";
-    }
+    // The pages are built beside the window's state: no view, slot or current report changes.
+    EXPECT_EQ(form->FCurrentReport, before);
+    EXPECT_EQ(form->FViewMode, 0);
   });
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(form->bsSkinPageControl1->currentIndex(), 0) << "the editing tab stays in front";
   EXPECT_EQ(form->FViewMode, 0);
   EXPECT_EQ(form->FCurrentReport, before);
-  EXPECT_EQ(form->FTemplateKey, "B_A4");
-  EXPECT_TRUE(form->FNeedPrepare[1]);
-  EXPECT_TRUE(form->FNeedPrepare[2]);
+  EXPECT_EQ(form->Document().Templates.FTemplateKey, "B_A4");
+  EXPECT_TRUE(form->Document().Templates.FNeedPrepare[1]);
+  EXPECT_TRUE(form->Document().Templates.FNeedPrepare[2]);
   EXPECT_EQ(dialogs->printDialogs, 0) << "closed without printing: nothing printed";
   EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -133,7 +133,7 @@ TEST_F(PrintBothTest, ClosingWithoutPrintingLeavesThePreviewsAndPrintingPrintsBo
     EXPECT_EQ(after[i].zoom, before[i].zoom) << i;
   }
   EXPECT_EQ(form->FViewMode, 1);
-  EXPECT_EQ(form->FCurrentReport, &form->frxReportZM);
+  EXPECT_EQ(form->FCurrentReport, &form->Document().FrontReport);
   EXPECT_EQ(form->bsSkinPageControl1->currentIndex(), 1);
   EXPECT_EQ(dialogs->printDialogs, 0);
 
@@ -156,7 +156,7 @@ TEST_F(PrintBothTest, OnB5TheB5TemplatesResumeSizesAndMirroredMarginsAreUsed) {
   report::LoadReportFile(back, BuildDir() + QStringLiteral("/Data/RMSPBB.fr3"));
   // The front page filled by the engine as the main window fills it on B5.
   report::FillInputs inputs;
-  inputs.Record = form->Record;
+  inputs.Record = form->Document().Record;
   inputs.Settings = form->Layout;
   inputs.PageA4 = false;
   inputs.Today = rp::Today();
@@ -183,7 +183,7 @@ TEST_F(PrintBothTest, OnB5TheB5TemplatesResumeSizesAndMirroredMarginsAreUsed) {
               EXPECT_EQ(rich->Paragraphs, wanted->Paragraphs) << "the resume laid out with the B5 sizes";
             }),
             1);
-  EXPECT_EQ(form->FTemplateKey, "B");
+  EXPECT_EQ(form->Document().Templates.FTemplateKey, "B");
 }
 
 TEST_F(PrintBothTest, AMissingBackTemplateShowsTheListErrorAndRestoresTheState) {

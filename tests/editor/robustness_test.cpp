@@ -44,12 +44,12 @@ TEST_F(RobustnessTest, ASaveFailingAtAnyStageKeepsTheOldFileTheEditAndTheFlag) {
     EXPECT_EQ(ReadBytes(path), before) << "the old file is intact";
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_TRUE(dialogs->errors[0].contains(path)) << U8(dialogs->errors[0]);
-    EXPECT_TRUE(form->FDataChanged);
+    EXPECT_TRUE(form->Document().FDataChanged);
     EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("失败"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
   }
   Click(form->bsSkinButtonSave);
-  EXPECT_FALSE(form->FDataChanged);
+  EXPECT_FALSE(form->Document().FDataChanged);
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("失败"));
 }
 
@@ -75,21 +75,21 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
     file.close();
     dialogs->errors.clear();
     form->OpenDocument(path);
-    EXPECT_EQ(form->FFileName, path);
-    EXPECT_FALSE(form->FDataChanged);
+    EXPECT_EQ(form->Document().FFileName, path);
+    EXPECT_FALSE(form->Document().FDataChanged);
   }
   // A folder named like a form, and a photo sidecar that is not a picture.
   QDir(dir.path()).mkdir(QStringLiteral("folder.LRM"));
-  const QString before = form->FFileName;
+  const QString before = form->Document().FFileName;
   EXPECT_THROW(form->OpenDocument(dir.filePath(QStringLiteral("folder.LRM"))), rp::FileError);
-  EXPECT_EQ(form->FFileName, before);
+  EXPECT_EQ(form->Document().FFileName, before);
   const QString withPhoto = CopyFixture("full_sample.LRM", QStringLiteral("photo.LRM"));
   QFile pic(dir.filePath(QStringLiteral("photo.pic")));
   ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
   pic.write(QByteArray(garbage.data(), 4096));
   pic.close();
   form->OpenDocument(withPhoto);
-  EXPECT_EQ(form->FFileName, withPhoto);
+  EXPECT_EQ(form->Document().FFileName, withPhoto);
   EXPECT_TRUE(form->AdvPicture1->IsEmpty());
 }
 

@@ -26,15 +26,15 @@ using StartUpTest = MainFormTest;
 TEST_F(StartUpTest, StateAfterStartUp) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Rosterpad V 0.22   Quenmoor"));
   EXPECT_EQ(form->FViewMode, 0);
-  EXPECT_EQ(form->FCurrentReport, &form->frxReportDJB);
-  EXPECT_EQ(form->FTemplateKey, report::TemplateKey(3, true));
-  for (int mode = 1; mode <= 3; ++mode) EXPECT_TRUE(form->FNeedPrepare[mode]) << mode;
+  EXPECT_EQ(form->FCurrentReport, &form->Document().RegisterReport);
+  EXPECT_EQ(form->Document().Templates.FTemplateKey, report::TemplateKey(3, true));
+  for (int mode = 1; mode <= 3; ++mode) EXPECT_TRUE(form->Document().Templates.FNeedPrepare[mode]) << mode;
   EXPECT_TRUE(form->FPageA4);
-  EXPECT_FALSE(form->FDataChanged);
-  EXPECT_FALSE(form->FPhotoChanged);
-  EXPECT_TRUE(form->FFileName.isEmpty());
-  EXPECT_TRUE(form->FPhotoFileName.isEmpty());
-  EXPECT_EQ(form->Record, rp::TRmspbRecord()) << "XB and MZ start empty too";
+  EXPECT_FALSE(form->Document().FDataChanged);
+  EXPECT_FALSE(form->Document().FPhotoChanged);
+  EXPECT_TRUE(form->Document().FFileName.isEmpty());
+  EXPECT_TRUE(form->Document().FPhotoFileName.isEmpty());
+  EXPECT_EQ(form->Document().Record, rp::TRmspbRecord()) << "XB and MZ start empty too";
   EXPECT_TRUE(form->cxTextEditName->text().isEmpty());
   EXPECT_TRUE(form->cxLabelName->text().isEmpty());
   EXPECT_EQ(form->NonPhotoPath, QDir(BuildDir()).absolutePath() + QStringLiteral("/NonPhoto.Jpg"));
@@ -80,23 +80,23 @@ TEST_F(StartUpTest, PreviewTabsSetTheViewModeAndCollectTheEditTypedJustBefore) {
   form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetZM);
   QApplication::processEvents();
   EXPECT_EQ(form->FViewMode, 1);
-  EXPECT_EQ(form->FCurrentReport, &form->frxReportZM);
+  EXPECT_EQ(form->FCurrentReport, &form->Document().FrontReport);
   EXPECT_FALSE(form->bsSkinSpeedButtonPrintReport->isHidden());
-  EXPECT_EQ(form->Record.Name, "Li") << "leaving the editor raised the flag before collecting";
-  EXPECT_FALSE(form->FNeedPrepare[1]);
+  EXPECT_EQ(form->Document().Record.Name, "Li") << "leaving the editor raised the flag before collecting";
+  EXPECT_FALSE(form->Document().Templates.FNeedPrepare[1]);
 
-  const rp::TRmspbRecord before = form->Record;
+  const rp::TRmspbRecord before = form->Document().Record;
   form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetEdit);
   EXPECT_EQ(form->FViewMode, 0);
-  EXPECT_EQ(form->FCurrentReport, &form->frxReportZM) << "the report of the preview shown last stays";
+  EXPECT_EQ(form->FCurrentReport, &form->Document().FrontReport) << "the report of the preview shown last stays";
   EXPECT_TRUE(form->bsSkinSpeedButtonPrintReport->isHidden());
-  EXPECT_EQ(form->Record, before);
+  EXPECT_EQ(form->Document().Record, before);
 }
 
 TEST_F(StartUpTest, APreviewTabFillsItsReportFromTheRecord) {
   TypeInto(form->cxTextEditName, QStringLiteral("Li"));
   form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetZM);
-  auto* name = dynamic_cast<report::MemoView*>(form->frxReportZM.FindObject(QStringLiteral("frxDBDatasetMainA0101")));
+  auto* name = dynamic_cast<report::MemoView*>(form->Document().FrontReport.FindObject(QStringLiteral("frxDBDatasetMainA0101")));
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->Text, QStringLiteral("Li"));
   EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QStringLiteral("\n")));
@@ -105,16 +105,16 @@ TEST_F(StartUpTest, APreviewTabFillsItsReportFromTheRecord) {
 TEST_F(StartUpTest, ThePaperSwitchInTheEditingViewReloadsTheTemplatesAndKeepsTheView) {
   form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetBM);
   form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetEdit);
-  ASSERT_FALSE(form->FNeedPrepare[2]);
-  auto nameWidth = [this] { return form->frxReportZM.FindObject(QStringLiteral("frxDBDatasetMainA0101"))->Width; };
+  ASSERT_FALSE(form->Document().Templates.FNeedPrepare[2]);
+  auto nameWidth = [this] { return form->Document().FrontReport.FindObject(QStringLiteral("frxDBDatasetMainA0101"))->Width; };
   const double a4Width = nameWidth();
   Click(form->bsSkinCheckRadioBoxPageA4);
   EXPECT_FALSE(form->FPageA4);
   EXPECT_EQ(form->bsSkinCheckRadioBoxPageA4->text(), QStringLiteral("B5 页面"));
   EXPECT_LT(nameWidth(), a4Width) << "the front page now has the B5 template";
   EXPECT_EQ(form->FViewMode, 0);
-  EXPECT_EQ(form->FCurrentReport, &form->frxReportBM) << "the report of the preview shown last";
-  for (int mode = 1; mode <= 3; ++mode) EXPECT_TRUE(form->FNeedPrepare[mode]) << mode;
+  EXPECT_EQ(form->FCurrentReport, &form->Document().BackReport) << "the report of the preview shown last";
+  for (int mode = 1; mode <= 3; ++mode) EXPECT_TRUE(form->Document().Templates.FNeedPrepare[mode]) << mode;
   Click(form->bsSkinCheckRadioBoxPageA4);
   EXPECT_EQ(form->bsSkinCheckRadioBoxPageA4->text(), QStringLiteral("A4 页面"));
   EXPECT_EQ(nameWidth(), a4Width);
@@ -122,7 +122,7 @@ TEST_F(StartUpTest, ThePaperSwitchInTheEditingViewReloadsTheTemplatesAndKeepsThe
 
 TEST_F(StartUpTest, TheMarginsSwitchRefillsTheCurrentReport) {
   form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetBM);
-  const report::ReportPage& page = form->frxReportBM.Page(1);
+  const report::ReportPage& page = form->Document().BackReport.Page(1);
   EXPECT_EQ(page.LeftMargin, form->Layout.FRightMarginA4) << "mirrored: the back page swaps the sides";
   Click(form->bsSkinCheckRadioBoxPageSize);
   EXPECT_EQ(page.LeftMargin, form->Layout.FEqualMarginA4);
@@ -209,7 +209,7 @@ TEST_F(StartUpTest, TheExitButtonClosesTheWindow) {
 TEST_F(StartUpTest, ACommandLinePathThatCannotBeReadIsReported) {
   form->OpenFromCommandLine(dir.filePath(QStringLiteral("nowhere.LRM")));
   ASSERT_EQ(dialogs->errors.size(), 1);
-  EXPECT_TRUE(form->FFileName.isEmpty());
+  EXPECT_TRUE(form->Document().FFileName.isEmpty());
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ class ViewSwitchingTest : public gui_test::MainFormTest {
     CopyFixture("full_sample.pic", QStringLiteral("sample.pic"));
     form->OpenFromCommandLine(path);
     EXPECT_TRUE(dialogs->errors.isEmpty()) << gui_test::U8(dialogs->errors.join(QStringLiteral("; ")));
-    return Q(form->Record.Name);
+    return Q(form->Document().Record.Name);
   }
 
   void Wheel(QWidget* target, int delta) {
@@ -77,9 +77,9 @@ class ViewSwitchingTest : public gui_test::MainFormTest {
 
 TEST_F(ViewSwitchingTest, FirstShowingBuildsAfreshLaterShowingsRefreshKeepingThePageAndZoom) {
   OpenSample();
-  ASSERT_TRUE(form->FNeedPrepare[3]);
+  ASSERT_TRUE(form->Document().Templates.FNeedPrepare[3]);
   ClickTab(3);
-  EXPECT_FALSE(form->FNeedPrepare[3]);
+  EXPECT_FALSE(form->Document().Templates.FNeedPrepare[3]);
   ASSERT_EQ(form->frxPreviewDJB->PageCount(), 2);
   EXPECT_EQ(form->frxPreviewDJB->PageNo(), 1);
 
@@ -103,7 +103,7 @@ TEST_F(ViewSwitchingTest, AnEditTypedJustBeforeTheTabClickShowsInThePreview) {
   const QString typed = form->cxTextEditName->text();
   ASSERT_TRUE(typed.contains(QStringLiteral("王五"))) << gui_test::U8(typed);
   ClickTab(1);
-  EXPECT_EQ(Q(form->Record.Name), typed);
+  EXPECT_EQ(Q(form->Document().Record.Name), typed);
   EXPECT_EQ(MemoText(form->frxPreviewZM->Pages(), "frxDBDatasetMainA0101"), typed);
   EXPECT_EQ(QApplication::focusWidget(), form->frxPreviewZM);
 }
@@ -111,17 +111,17 @@ TEST_F(ViewSwitchingTest, AnEditTypedJustBeforeTheTabClickShowsInThePreview) {
 TEST_F(ViewSwitchingTest, ReturningToTheEditingTabChangesNothing) {
   OpenSample();
   ClickTab(1);
-  const rp::TRmspbRecord record = form->Record;
-  const report::Report front = form->frxReportZM;
+  const rp::TRmspbRecord record = form->Document().Record;
+  const report::Report front = form->Document().FrontReport;
   const QString shown = MemoText(form->frxPreviewZM->Pages(), "frxDBDatasetMainA0101");
 
   form->cxTextEditName->setText(QStringLiteral("不收集"));
-  form->FDataChanged = true;  // an edit the record has not taken yet
+  form->Document().FDataChanged = true;  // an edit the record has not taken yet
   ClickTab(0);
   EXPECT_EQ(form->FViewMode, 0);
-  EXPECT_EQ(form->FCurrentReport, &form->frxReportZM);
-  EXPECT_TRUE(form->Record == record);
-  EXPECT_TRUE(form->frxReportZM == front);
+  EXPECT_EQ(form->FCurrentReport, &form->Document().FrontReport);
+  EXPECT_TRUE(form->Document().Record == record);
+  EXPECT_TRUE(form->Document().FrontReport == front);
   EXPECT_EQ(MemoText(form->frxPreviewZM->Pages(), "frxDBDatasetMainA0101"), shown);
 }
 
@@ -153,7 +153,7 @@ TEST_F(ViewSwitchingTest, PreviewButtonsOnlyOnPreviewTabsByClickAndByKey) {
     check(s.index);
     if (s.index > 0) {
       EXPECT_EQ(QApplication::focusWidget(), previews[s.index - 1]);
-      EXPECT_FALSE(form->FNeedPrepare[s.index]);
+      EXPECT_FALSE(form->Document().Templates.FNeedPrepare[s.index]);
       EXPECT_GT(previews[s.index - 1]->PageCount(), 0);
     }
   }
@@ -179,12 +179,12 @@ TEST_F(ViewSwitchingTest, EditingPagesStayCentredOverhangingBothSidesWhenNarrow)
 
 TEST_F(ViewSwitchingTest, WholePageAndPageWidthSetAllThreePreviewsWithoutBuilding) {
   ClickTab(1);
-  const auto prepare = form->FNeedPrepare;
+  const auto prepare = form->Document().Templates.FNeedPrepare;
   for (const auto& [button, mode] : {std::pair{form->bsSkinSpeedButtonPageWhole, ui::zmWholePage},
                                      std::pair{form->bsSkinSpeedButtonPageWidth, ui::zmPageWidth}}) {
     Click(button);
     for (TPreviewControl* p : previews) EXPECT_EQ(p->ZoomMode(), mode) << p->objectName().toStdString();
-    EXPECT_EQ(form->FNeedPrepare, prepare);
+    EXPECT_EQ(form->Document().Templates.FNeedPrepare, prepare);
     EXPECT_EQ(form->frxPreviewBM->PageCount(), 0);  // never shown, still not built
   }
   const QRect page = form->frxPreviewZM->PageRect(0);
@@ -217,11 +217,11 @@ TEST_F(ViewSwitchingTest, DefaultZoomRebuildsAllThreeRefillingOnlyTheCurrentWith
   const QString name = OpenSample();
   ClickTab(1);
   Click(form->bsSkinSpeedButtonPageWhole);
-  const auto prepare = form->FNeedPrepare;
+  const auto prepare = form->Document().Templates.FNeedPrepare;
 
-  form->Record.Name = rp::Gbk("赵六");
+  form->Document().Record.Name = rp::Gbk("赵六");
   form->cxTextEditName->setText(QStringLiteral("钱七"));
-  form->FDataChanged = true;  // not collected by this command
+  form->Document().FDataChanged = true;  // not collected by this command
   Click(form->bsSkinSpeedButtonDefault);
   ASSERT_TRUE(dialogs->errors.isEmpty()) << gui_test::U8(dialogs->errors.join(QStringLiteral("; ")));
   for (TPreviewControl* p : previews) {
@@ -233,24 +233,24 @@ TEST_F(ViewSwitchingTest, DefaultZoomRebuildsAllThreeRefillingOnlyTheCurrentWith
   // The registration sheet was never filled: built from its template as it is.
   EXPECT_NE(MemoText(form->frxPreviewDJB->Pages(), "frxDBDatasetMainA0101"), QStringLiteral("赵六"));
   EXPECT_NE(MemoText(form->frxPreviewDJB->Pages(), "frxDBDatasetMainA0101"), name);
-  EXPECT_EQ(form->FNeedPrepare, prepare);
+  EXPECT_EQ(form->Document().Templates.FNeedPrepare, prepare);
 }
 
 TEST_F(ViewSwitchingTest, PaperSwitchInTheEditingViewLoadsButBuildsNothing) {
   Click(form->bsSkinCheckRadioBoxPageA4);
   EXPECT_EQ(form->bsSkinCheckRadioBoxPageA4->text(), QStringLiteral("B5 页面"));
   EXPECT_FALSE(form->FPageA4);
-  EXPECT_EQ(form->FTemplateKey, "D");
-  EXPECT_TRUE(form->FNeedPrepare[1] && form->FNeedPrepare[2] && form->FNeedPrepare[3]);
-  EXPECT_DOUBLE_EQ(form->frxReportZM.Page(1).PaperWidth, 182);
+  EXPECT_EQ(form->Document().Templates.FTemplateKey, "D");
+  EXPECT_TRUE(form->Document().Templates.FNeedPrepare[1] && form->Document().Templates.FNeedPrepare[2] && form->Document().Templates.FNeedPrepare[3]);
+  EXPECT_DOUBLE_EQ(form->Document().FrontReport.Page(1).PaperWidth, 182);
   for (TPreviewControl* p : previews) EXPECT_EQ(p->PageCount(), 0);
   EXPECT_EQ(form->FViewMode, 0);
-  EXPECT_EQ(form->FCurrentReport, &form->frxReportDJB);
+  EXPECT_EQ(form->FCurrentReport, &form->Document().RegisterReport);
 
   ClickTab(1);
   ASSERT_EQ(form->frxPreviewZM->PageCount(), 1);
   EXPECT_DOUBLE_EQ(form->frxPreviewZM->Pages().Pages[0].PaperWidth, 182);
-  EXPECT_FALSE(form->FNeedPrepare[1]);
+  EXPECT_FALSE(form->Document().Templates.FNeedPrepare[1]);
 }
 
 TEST_F(ViewSwitchingTest, PaperSwitchOnThePreviewRebuildsItAtDefaultZoomWithTheFocusOnIt) {
@@ -265,7 +265,7 @@ TEST_F(ViewSwitchingTest, PaperSwitchOnThePreviewRebuildsItAtDefaultZoomWithTheF
   EXPECT_EQ(form->frxPreviewZM->ZoomMode(), ui::zmDefault);
   EXPECT_EQ(QApplication::focusWidget(), form->frxPreviewZM);
   EXPECT_EQ(form->FViewMode, 1);
-  EXPECT_TRUE(form->FNeedPrepare[1]);  // stays set: the next showing builds afresh
+  EXPECT_TRUE(form->Document().Templates.FNeedPrepare[1]);  // stays set: the next showing builds afresh
 }
 
 TEST_F(ViewSwitchingTest, MarginsOfTheBuiltPagesForEachSideAndMode) {
@@ -296,7 +296,7 @@ TEST_F(ViewSwitchingTest, MarginsBoxInTheEditingViewBuildsTheLastShownReportBehi
   EXPECT_EQ(form->FViewMode, 0);
   EXPECT_EQ(form->frxPreviewDJB->PageCount(), 2);  // the registration sheet, current after start-up
   EXPECT_EQ(form->frxPreviewZM->PageCount(), 0);
-  EXPECT_TRUE(form->FNeedPrepare[3]);
+  EXPECT_TRUE(form->Document().Templates.FNeedPrepare[3]);
 }
 
 TEST_F(ViewSwitchingTest, PrintCurrentPagePrintsThePagesShownNotANewBuild) {
@@ -304,7 +304,7 @@ TEST_F(ViewSwitchingTest, PrintCurrentPagePrintsThePagesShownNotANewBuild) {
   ClickTab(3);
   const int shown = form->frxPreviewDJB->PageCount();
   ASSERT_EQ(shown, 2);
-  form->Record.Name = rp::Gbk("孙八");  // filled by the print command, but not built
+  form->Document().Record.Name = rp::Gbk("孙八");  // filled by the print command, but not built
 
   const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
   dialogs->printTargets = {pdf};

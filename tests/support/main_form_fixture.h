@@ -109,8 +109,8 @@ class MainFormTest : public ::testing::Test {
   void TearDown() override {
     if (form) {
       // Leave without the closing question.
-      form->FDataChanged = false;
-      form->FPhotoChanged = false;
+      form->Document().FDataChanged = false;
+      form->Document().FPhotoChanged = false;
       form.reset();
     }
   }

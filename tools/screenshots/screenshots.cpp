@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     ok &= Save(form, args[3], previews[tab - 1]);
   }
   form.bsSkinPageControl1->setCurrentIndex(0);
-  form.FDataChanged = false;
-  form.FPhotoChanged = false;
+  form.Document().FDataChanged = false;
+  form.Document().FPhotoChanged = false;
   return ok ? 0 : 1;
 }

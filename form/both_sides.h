@@ -1,0 +1,21 @@
+#pragma once
+// Both sides of the form, front then back, built for printing together.
+
+#include <QString>
+
+#include "form/fill_inputs.h"
+#include "form/template_loading.h"
+#include "report/render/prepared_pages.h"
+
+namespace report {
+
+// Builds the front page and then the back page of the form from `inputs` (record, photo,
+// appointment matters, paper, margins, layout settings, today) into one set of prepared pages.
+// Both templates of `inputs.PageA4` are loaded from `dataPath` (ending with '/') into a report of
+// its own, as LoadTemplate does with `templates`, so the bookkeeping of the report slots follows
+// as it does for any load; no report slot is touched. The first failing step raises its error,
+// and then the template key is forgotten ("_"), so that the next load of the template that step
+// may have recorded as loaded last is not skipped.
+PreparedPages BuildBothSides(TemplateState& templates, const FillInputs& inputs, const QString& dataPath);
+
+}  // namespace report

@@ -1,0 +1,79 @@
+#include "form/form_document.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/atomic_file_writer.h"
+#include "core/lrm_file.h"
+#include "core/rosterpad_error.h"
+
+namespace report {
+
+namespace {
+
+std::string LocalName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString FromLocal(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+}  // namespace
+
+Report* FormDocument::Slot(int viewMode) {
+  switch (viewMode) {
+    case 1: return &FrontReport;
+    case 2: return &BackReport;
+    case 3: return &RegisterReport;
+    default: return nullptr;
+  }
+}
+
+void FormDocument::New() {
+  Record = rp::NewRecordDefaults();
+  FFileName.clear();
+  FPhotoFileName.clear();
+}
+
+void FormDocument::Open(const QString& path) {
+  // Read first: a file that cannot be read raises here and the document stays as it was.
+  rp::TRmspbRecord record = rp::ReadLrmFile(LocalName(path));
+  FFileName = path;
+  FPhotoFileName = FromLocal(rp::PhotoFileNameFor(LocalName(path)));
+  Record = std::move(record);
+}
+
+QString FormDocument::LrmFileNameFor(const QString& fileName) {
+  return FromLocal(rp::WithLrmExtension(LocalName(fileName)));
+}
+
+void FormDocument::SetFileName(const QString& fileName) {
+  FFileName = LrmFileNameFor(fileName);
+  FPhotoFileName = FromLocal(rp::PhotoFileNameFor(LocalName(FFileName)));
+}
+
+SaveCheck FormDocument::CheckForSave() const {
+  SaveCheck check;
+  check.Cleaned = Record;
+  check.Replaced = rp::CleanLrmProblems(check.Cleaned);
+  check.Unstorable = Uncollected;
+  for (const auto& p : rp::FindLrmProblems(check.Cleaned)) check.Unstorable.push_back(p);
+  return check;
+}
+
+void FormDocument::WriteRecord() {
+  rp::WriteLrmRecord(LocalName(FFileName), Record);
+  FDataChanged = false;
+}
+
+QString FormDocument::PhotoToShow(const QString& nonPhotoPath) const {
+  if (!FPhotoFileName.isEmpty() && QFileInfo::exists(FPhotoFileName)) return FPhotoFileName;
+  return nonPhotoPath;
+}
+
+void FormDocument::WritePhoto(const QByteArray& photoBytes) {
+  if (!FPhotoChanged) return;
+  if (FPhotoFileName.isEmpty()) {
+    throw rp::RosterpadError("无法保存照片：文档还没有文件名。请先在任一栏目中输入内容后保存，为文档命名。");
+  }
+  rp::WriteFileAtomically(LocalName(FPhotoFileName), std::string(photoBytes.constData(), photoBytes.size()));
+  FPhotoChanged = false;
+}
+
+}  // namespace report
