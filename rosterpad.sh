@@ -11,7 +11,8 @@ cd "$(dirname "$(readlink -f "$0")")"
 
 PACKAGES=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libharfbuzz-dev libpng-dev
   libgtest-dev libbenchmark-dev
   fonts-arphic-uming fonts-dejavu-core
   libxlsxwriter-dev unzip

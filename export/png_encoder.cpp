@@ -1,41 +1,15 @@
 #include "export/png_encoder.h"
 
-#include <array>
+#include <png.h>
+
+#include <csetjmp>
+#include <vector>
+
+#include "core/rosterpad_error.h"
 
 namespace report {
 
 namespace {
-
-const std::array<quint32, 256>& CrcTable() {
-  static const std::array<quint32, 256> table = [] {
-    std::array<quint32, 256> t{};
-    for (quint32 n = 0; n < 256; ++n) {
-      quint32 c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
-}
-
-void Put32(QByteArray& out, quint32 v) {
-  out += char(v >> 24);
-  out += char(v >> 16);
-  out += char(v >> 8);
-  out += char(v);
-}
-
-void Chunk(QByteArray& out, const char* type, const QByteArray& data) {
-  Put32(out, quint32(data.size()));
-  const qsizetype start = out.size();
-  out += QByteArray(type, 4);
-  out += data;
-  quint32 crc = 0xFFFFFFFFu;
-  const auto& table = CrcTable();
-  for (qsizetype i = start; i < out.size(); ++i) crc = table[(crc ^ uchar(out[i])) & 0xFF] ^ (crc >> 8);
-  Put32(out, crc ^ 0xFFFFFFFFu);
-}
 
 bool IsGrey(const QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
@@ -47,47 +21,66 @@ bool IsGrey(const QImage& image) {
   return true;
 }
 
+void AppendToByteArray(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+
+void NoFlush(png_structp) {}
+
+// One row of `rgb` (Format_RGB32) in the PNG's sample layout: grey bytes or R G B triples.
+void PackRow(const QRgb* in, int width, bool grey, std::vector<png_byte>& row) {
+  png_byte* out = row.data();
+  if (grey) {
+    for (int x = 0; x < width; ++x) *out++ = png_byte(in[x] & 0xFF);
+    return;
+  }
+  for (int x = 0; x < width; ++x) {
+    *out++ = png_byte(qRed(in[x]));
+    *out++ = png_byte(qGreen(in[x]));
+    *out++ = png_byte(qBlue(in[x]));
+  }
+}
+
+// Writes every row of `rgb` into `png` through `row` (one packed row). libpng reports errors by longjmp
+// to the caller's setjmp, so nothing here owns memory.
+void WriteRows(png_structp png, png_infop info, const QImage& rgb, bool grey, std::vector<png_byte>& row) {
+  const int w = rgb.width(), h = rgb.height();
+  png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (rgb.dotsPerMeterX() > 0 && rgb.dotsPerMeterY() > 0)
+    png_set_pHYs(png, info, png_uint_32(rgb.dotsPerMeterX()), png_uint_32(rgb.dotsPerMeterY()), PNG_RESOLUTION_METER);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 1);
+  png_write_info(png, info);
+  for (int y = 0; y < h; ++y) {
+    PackRow(reinterpret_cast<const QRgb*>(rgb.constScanLine(y)), w, grey, row);
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+}
+
 }  // namespace
 
 QByteArray EncodePng(const QImage& image) {
   const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-  const int w = rgb.width(), h = rgb.height();
-  const bool grey = IsGrey(rgb);
-  const int channels = grey ? 1 : 3;
-  QByteArray raw;
-  raw.resize(qsizetype(h) * (1 + qsizetype(w) * channels));
-  char* out = raw.data();
-  for (int y = 0; y < h; ++y) {
-    const QRgb* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-    *out++ = 0;  // filter: none
-    if (grey) {
-      for (int x = 0; x < w; ++x) *out++ = char(in[x] & 0xFF);
-    } else {
-      for (int x = 0; x < w; ++x) {
-        *out++ = char(qRed(in[x]));
-        *out++ = char(qGreen(in[x]));
-        *out++ = char(qBlue(in[x]));
-      }
-    }
+  volatile const bool grey = IsGrey(rgb);
+  QByteArray bytes;
+  std::vector<png_byte> row(std::size_t(rgb.width()) * (grey ? 1 : 3));
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    throw rp::RosterpadError("无法生成 PNG：内存不足");
   }
-  QByteArray png("\x89PNG\r\n\x1a\n", 8);
-  QByteArray header;
-  Put32(header, quint32(w));
-  Put32(header, quint32(h));
-  header += char(8);                // bit depth
-  header += char(grey ? 0 : 2);     // grey or RGB
-  header += QByteArray(3, '\0');    // deflate, adaptive filtering, no interlace
-  Chunk(png, "IHDR", header);
-  if (rgb.dotsPerMeterX() > 0 && rgb.dotsPerMeterY() > 0) {
-    QByteArray phys;
-    Put32(phys, quint32(rgb.dotsPerMeterX()));
-    Put32(phys, quint32(rgb.dotsPerMeterY()));
-    phys += char(1);  // unit: metre
-    Chunk(png, "pHYs", phys);
+  // Only plain data lives across the setjmp: libpng's error handler jumps back here.
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw rp::RosterpadError("无法生成 PNG：libpng 编码失败");
   }
-  Chunk(png, "IDAT", qCompress(raw, 1).mid(4));  // qCompress prefixes the length; the rest is zlib
-  Chunk(png, "IEND", QByteArray());
-  return png;
+  png_set_write_fn(png, &bytes, AppendToByteArray, NoFlush);
+  WriteRows(png, info, rgb, grey, row);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
 }
 
 }  // namespace report

@@ -1,5 +1,5 @@
 #pragma once
-// Fast lossless PNG encoding of rendered pages.
+// Lossless PNG encoding of rendered pages through libpng.
 
 #include <QByteArray>
 #include <QImage>
@@ -7,8 +7,10 @@
 namespace report {
 
 // `image` as PNG bytes, losslessly: a page holding only greys is stored as 8-bit grey, anything else
-// as 24-bit colour (alpha is dropped: pages are opaque). Rows are stored unfiltered and deflated at
-// the fastest level, which suits pages that are mostly white. The resolution is kept (pHYs).
+// as 24-bit colour (alpha is dropped: pages are opaque). Rows are handed to libpng one at a time, so
+// no second copy of the raw image is made; they are stored unfiltered and deflated at the fastest
+// level, which suits pages that are mostly white. The resolution is kept (pHYs). Throws
+// rp::RosterpadError when libpng reports a failure.
 QByteArray EncodePng(const QImage& image);
 
 }  // namespace report

@@ -21,7 +21,7 @@ QByteArray Deflate(const QByteArray& data) {
 
 PdfFileWriter::PdfFileWriter() {
   out_.reserve(64 * 1024);
-  out_.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+  out_.append("%PDF-1.6\n%\xE2\xE3\xCF\xD3\n");
 }
 
 int PdfFileWriter::Reserve() {

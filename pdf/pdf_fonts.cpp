@@ -1,39 +1,16 @@
 #include "pdf/pdf_fonts.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "core/rosterpad_error.h"
+#include "pdf/font_face.h"
+#include "pdf/glyphless_font.h"
 #include "pdf/pdf_file_writer.h"
-#include "pdf/truetype_face.h"
 
 namespace report {
 
 namespace {
-
-// Font files are opened once per process: every document of a batch shares the mapped faces.
-// A face that failed to open is remembered as null.
-std::shared_ptr<const TrueTypeFace> OpenFace(const QByteArray& path, int faceIndex) {
-  static QMutex mutex;
-  static std::map<std::pair<QByteArray, int>, std::shared_ptr<const TrueTypeFace>> faces;
-  QMutexLocker lock(&mutex);
-  const auto key = std::make_pair(path, faceIndex);
-  auto it = faces.find(key);
-  if (it != faces.end()) return it->second;
-  std::shared_ptr<const TrueTypeFace> face;
-  try {
-    face = TrueTypeFace::Open(QString::fromLocal8Bit(path), faceIndex);
-    if (!face->EmbeddingAllowed()) face.reset();
-  } catch (const rp::RosterpadError&) {
-    face.reset();
-  }
-  faces.emplace(key, face);
-  return face;
-}
 
 QByteArray Hex4(uint32_t value) {
   return QByteArray::number(value | 0x10000, 16).mid(1).toUpper();
@@ -79,86 +56,185 @@ QByteArray SubsetTag(const std::vector<uint32_t>& glyphs) {
   return tag;
 }
 
+// The /W array: each code's advance in thousandths of an em, consecutive codes grouped.
+QByteArray WidthArray(const FontFace& face, const std::vector<uint32_t>& glyphs, const std::vector<uint16_t>& codes) {
+  std::vector<std::pair<uint16_t, uint32_t>> byCode;
+  for (std::size_t i = 0; i < glyphs.size(); ++i) byCode.emplace_back(codes[i], glyphs[i]);
+  std::sort(byCode.begin(), byCode.end());
+  const double toThousand = 1000.0 / std::max(1, face.UnitsPerEm());
+  QByteArray widths("[");
+  int previous = -2;
+  for (const auto& [code, glyph] : byCode) {
+    if (code == previous) continue;
+    if (code != previous + 1) widths.append(previous >= 0 ? "] " : "").append(QByteArray::number(code)).append(" [");
+    else widths.append(' ');
+    widths.append(PdfNumber(face.AdvanceWidth(glyph) * toThousand, 1));
+    previous = code;
+  }
+  return widths.append(previous >= 0 ? "]]" : "]");
+}
+
+QByteArray Descriptor(const FontFace& face, const QByteArray& name, const QByteArray& fontFile) {
+  const double toThousand = 1000.0 / std::max(1, face.UnitsPerEm());
+  const auto box = face.BoundingBox();
+  return "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [" +
+         PdfNumber(box[0] * toThousand, 0) + ' ' + PdfNumber(box[1] * toThousand, 0) + ' ' +
+         PdfNumber(box[2] * toThousand, 0) + ' ' + PdfNumber(box[3] * toThousand, 0) + "] /ItalicAngle 0 /Ascent " +
+         PdfNumber(face.Ascender() * toThousand, 0) + " /Descent " + PdfNumber(face.Descender() * toThousand, 0) +
+         " /CapHeight " + PdfNumber(face.CapHeight() * toThousand, 0) + " /StemV 80 " + fontFile + " >>";
+}
+
 }  // namespace
 
 PdfFonts::PdfFonts() = default;
 PdfFonts::~PdfFonts() = default;
 
-int PdfFonts::FontFor(const QByteArray& path, int faceIndex) {
-  const QByteArray key = path + '#' + QByteArray::number(faceIndex);
-  auto it = byFile_.constFind(key);
-  if (it != byFile_.constEnd()) return *it;
+int PdfFonts::FontFor(const QRawFont& rawFont) {
+  auto known = byRawFont_.constFind(rawFont);
+  if (known != byRawFont_.constEnd()) return *known;
   int index = -1;
-  if (auto face = OpenFace(path, faceIndex)) {
-    Font font;
-    font.Face = std::move(face);
-    font.Glyphs.push_back(0);
-    font.Codes.insert(0, 0);
-    fonts_.push_back(std::move(font));
-    index = static_cast<int>(fonts_.size()) - 1;
+  std::shared_ptr<const FontFace> face = FontFace::For(rawFont);
+  if (face && face->EmbeddingAllowed()) {
+    index = byFace_.value(face.get(), -1);
+    if (index < 0) {
+      Font font;
+      font.Face = std::move(face);
+      font.Glyphs.push_back(0);
+      font.GlyphCodes.push_back(font.Face->Cid(0));
+      font.Codes.insert(0, font.GlyphCodes.back());
+      fonts_.push_back(std::move(font));
+      index = static_cast<int>(fonts_.size()) - 1;
+      byFace_.insert(fonts_.back().Face.get(), index);
+    }
   }
-  byFile_.insert(key, index);
+  byRawFont_.insert(rawFont, index);
   return index;
 }
+
+const FontFace& PdfFonts::Face(int font) const { return *fonts_.at(font).Face; }
 
 uint16_t PdfFonts::Code(int font, uint32_t glyph) {
   Font& f = fonts_.at(font);
   auto it = f.Codes.constFind(glyph);
   if (it != f.Codes.constEnd()) return *it;
-  // A face has at most 65,535 glyphs, so codes never run out.
-  const auto code = static_cast<uint16_t>(f.Glyphs.size());
+  // TrueType codes are numbered in the order first used (a CIDToGIDMap finds the glyph); CFF codes
+  // are the glyph's own id or CID. A face has at most 65,535 glyphs, so codes never run out.
+  const bool trueType = f.Face->Kind() == FontFace::Outlines::TrueType;
+  const auto code = trueType ? static_cast<uint16_t>(f.Glyphs.size()) : f.Face->Cid(glyph);
   f.Glyphs.push_back(glyph);
+  f.GlyphCodes.push_back(code);
   f.Codes.insert(glyph, code);
   return code;
 }
 
-void PdfFonts::SetText(int font, uint16_t code, const QString& text) {
+bool PdfFonts::SetText(int font, uint16_t code, const QString& text) {
   Font& f = fonts_.at(font);
-  if (!text.isEmpty() && !f.Texts.contains(code)) f.Texts.insert(code, text);
+  auto it = f.Texts.constFind(code);
+  if (it != f.Texts.constEnd()) return *it == text;
+  if (!text.isEmpty()) f.Texts.insert(code, text);
+  return true;
 }
 
 double PdfFonts::Advance(int font, uint32_t glyph) const {
-  const TrueTypeFace& face = *fonts_.at(font).Face;
+  const FontFace& face = *fonts_.at(font).Face;
   return std::round(face.AdvanceWidth(glyph) * 10000.0 / std::max(1, face.UnitsPerEm())) / 10000.0;
+}
+
+int PdfFonts::TextLayerFont() {
+  if (textLayer_ < 0) {
+    fonts_.push_back(Font());
+    textLayer_ = static_cast<int>(fonts_.size()) - 1;
+    textLayerWidths_.assign(1, 0);  // code 0: nothing
+  }
+  return textLayer_;
+}
+
+uint16_t PdfFonts::TextLayerCode(const QString& text, double advanceEms) {
+  const int font = TextLayerFont();
+  const int width = int(std::lround(advanceEms * 1000));
+  const auto key = qMakePair(text, width);
+  auto it = textLayerCodes_.constFind(key);
+  if (it != textLayerCodes_.constEnd()) return *it;
+  // Past 65,535 different texts the last code is shared (its first text is kept).
+  if (textLayerWidths_.size() > 0xFFFF) return 0xFFFF;
+  const auto code = static_cast<uint16_t>(textLayerWidths_.size());
+  textLayerWidths_.push_back(width);
+  textLayerCodes_.insert(key, code);
+  if (!text.isEmpty()) fonts_[font].Texts.insert(code, text);
+  return code;
+}
+
+double PdfFonts::TextLayerAdvance(uint16_t code) const {
+  return code < textLayerWidths_.size() ? textLayerWidths_[code] / 1000.0 : 0;
 }
 
 QByteArray PdfFonts::ResourceName(int font) const {
   return "F" + QByteArray::number(font + 1);
 }
 
+void PdfFonts::WriteFont(PdfFileWriter& writer, const Font& f, int type0) const {
+  const FontFace& face = *f.Face;
+  const FontFace::Subset subset = face.MakeSubset(f.Glyphs);
+  const bool trueType = face.Kind() == FontFace::Outlines::TrueType;
+  const QByteArray name = SubsetTag(f.Glyphs) + '+' + face.PostScriptName();
+  const int cidFont = writer.Reserve(), descriptor = writer.Reserve(), file = writer.Reserve(),
+            toUnicode = writer.Reserve();
+  const auto ref = [](int object) { return QByteArray::number(object) + " 0 R"; };
+  writer.WriteObject(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+                                " /Encoding /Identity-H /DescendantFonts [" + ref(cidFont) + "] /ToUnicode " +
+                                ref(toUnicode) + " >>");
+  QByteArray cid = "<< /Type /Font /Subtype /" + QByteArray(trueType ? "CIDFontType2" : "CIDFontType0") +
+                   " /BaseFont /" + name +
+                   " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
+                   ref(descriptor) + " /W " + WidthArray(face, f.Glyphs, f.GlyphCodes);
+  if (trueType) {
+    // Code i draws the subset's glyph for Glyphs[i].
+    QByteArray map;
+    map.reserve(qsizetype(subset.NewGlyphs.size()) * 2);
+    for (uint32_t g : subset.NewGlyphs) map.append(char(g >> 8)).append(char(g & 0xFF));
+    const int mapObject = writer.Reserve();
+    writer.WriteStream(mapObject, QByteArray(), map);
+    cid.append(" /CIDToGIDMap " + ref(mapObject));
+  }
+  writer.WriteObject(cidFont, cid + " >>");
+  writer.WriteObject(descriptor, Descriptor(face, name, (trueType ? "/FontFile2 " : "/FontFile3 ") + ref(file)));
+  writer.WriteStream(file,
+                     trueType ? " /Length1 " + QByteArray::number(subset.FontFile.size()) : " /Subtype /OpenType",
+                     subset.FontFile);
+  writer.WriteStream(toUnicode, QByteArray(), ToUnicodeMap(f.Texts));
+}
+
+void PdfFonts::WriteTextLayerFont(PdfFileWriter& writer, const Font& f, int type0) const {
+  const QByteArray program = GlyphlessTrueType();
+  const QByteArray name = "RPTEXT+GlyphLess";
+  const int cidFont = writer.Reserve(), descriptor = writer.Reserve(), file = writer.Reserve(),
+            toUnicode = writer.Reserve(), map = writer.Reserve();
+  const auto ref = [](int object) { return QByteArray::number(object) + " 0 R"; };
+  QByteArray widths("[0 [");
+  for (int w : textLayerWidths_) widths.append(QByteArray::number(w)).append(' ');
+  widths.append("]]");
+  writer.WriteObject(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
+                                " /Encoding /Identity-H /DescendantFonts [" + ref(cidFont) + "] /ToUnicode " +
+                                ref(toUnicode) + " >>");
+  writer.WriteObject(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+                                  " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                                  " /FontDescriptor " + ref(descriptor) + " /CIDToGIDMap " + ref(map) +
+                                  " /W " + widths + " >>");
+  writer.WriteObject(descriptor, "<< /Type /FontDescriptor /FontName /" + name +
+                                     " /Flags 4 /FontBBox [0 -200 1000 800] /ItalicAngle 0 /Ascent 800"
+                                     " /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 " + ref(file) + " >>");
+  writer.WriteStream(file, " /Length1 " + QByteArray::number(program.size()), program);
+  // Every code draws the one empty glyph.
+  writer.WriteStream(map, QByteArray(), QByteArray(qsizetype(textLayerWidths_.size()) * 2, '\0'));
+  writer.WriteStream(toUnicode, QByteArray(), ToUnicodeMap(f.Texts));
+}
+
 QByteArray PdfFonts::Write(PdfFileWriter& writer) const {
   QByteArray entries;
   for (std::size_t i = 0; i < fonts_.size(); ++i) {
-    const Font& f = fonts_[i];
-    const TrueTypeFace& face = *f.Face;
-    const TrueTypeFace::Subset subset = face.MakeSubset(f.Glyphs);
-    const double toThousand = 1000.0 / std::max(1, face.UnitsPerEm());
-    const QByteArray name = SubsetTag(f.Glyphs) + '+' + face.PostScriptName();
-
-    const int type0 = writer.Reserve(), cidFont = writer.Reserve(), descriptor = writer.Reserve(),
-              file = writer.Reserve(), toUnicode = writer.Reserve();
-    QByteArray widths("[0 [");
-    for (uint32_t glyph : f.Glyphs)
-      widths.append(PdfNumber(Advance(static_cast<int>(i), glyph) * 1000, 1)).append(' ');
-    widths.append("]]");
-    const auto box = face.BoundingBox();
-    writer.WriteObject(type0, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
-                                  " /Encoding /Identity-H /DescendantFonts [" + QByteArray::number(cidFont) +
-                                  " 0 R] /ToUnicode " + QByteArray::number(toUnicode) + " 0 R >>");
-    writer.WriteObject(cidFont, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
-                                    " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-                                    " /FontDescriptor " + QByteArray::number(descriptor) +
-                                    " 0 R /CIDToGIDMap /Identity /W " + widths + " >>");
-    writer.WriteObject(descriptor,
-                       "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [" +
-                           PdfNumber(box[0] * toThousand, 0) + ' ' + PdfNumber(box[1] * toThousand, 0) + ' ' +
-                           PdfNumber(box[2] * toThousand, 0) + ' ' + PdfNumber(box[3] * toThousand, 0) +
-                           "] /ItalicAngle 0 /Ascent " + PdfNumber(face.Ascender() * toThousand, 0) +
-                           " /Descent " + PdfNumber(face.Descender() * toThousand, 0) + " /CapHeight " +
-                           PdfNumber(face.CapHeight() * toThousand, 0) + " /StemV 80 /FontFile2 " +
-                           QByteArray::number(file) + " 0 R >>");
-    writer.WriteStream(file, " /Length1 " + QByteArray::number(subset.FontFile.size()), subset.FontFile);
-    writer.WriteStream(toUnicode, QByteArray(), ToUnicodeMap(f.Texts));
+    const int type0 = writer.Reserve();
+    if (fonts_[i].Face) WriteFont(writer, fonts_[i], type0);
+    else WriteTextLayerFont(writer, fonts_[i], type0);
     entries.append(" /").append(ResourceName(static_cast<int>(i))).append(' ');
     entries.append(QByteArray::number(type0)).append(" 0 R");
   }

@@ -1,10 +1,12 @@
 #pragma once
-// The fonts of one PDF document: which glyphs of which font file were drawn, the text each glyph
-// stands for, and at the end each font written as an embedded subset (Type 0 / CIDFontType2 with
-// Identity-H codes, glyph widths and a ToUnicode map, so text can be found and copied).
+// The fonts of one PDF document: which glyphs of which face were drawn, the text each code stands
+// for, and at the end each font written as an embedded subset: TrueType faces as CIDFontType2,
+// OpenType/CFF faces as CIDFontType0 (FontFile3 /OpenType), both with Identity-H codes, glyph widths
+// and a ToUnicode map, so text can be found and copied.
 
 #include <QByteArray>
 #include <QHash>
+#include <QRawFont>
 #include <QString>
 
 #include <cstdint>
@@ -13,38 +15,58 @@
 
 namespace report {
 
+class FontFace;
 class PdfFileWriter;
-class TrueTypeFace;
 
 class PdfFonts {
  public:
   PdfFonts();
   ~PdfFonts();
 
-  // The font for face `faceIndex` of the font file at `path`, or -1 when that face cannot be
-  // embedded (not a TrueType font, unreadable, or its licence forbids embedding).
-  int FontFor(const QByteArray& path, int faceIndex);
+  // The font for the face Qt drew with, or -1 when that face cannot be embedded (no sfnt tables,
+  // damaged, or its licence forbids embedding).
+  int FontFor(const QRawFont& font);
+  // The face of `font`.
+  const FontFace& Face(int font) const;
   // The two-byte code that draws `glyph` of `font`.
   uint16_t Code(int font, uint32_t glyph);
-  // Records that `code` of `font` stands for `text` (the first text recorded for a code is kept).
-  void SetText(int font, uint16_t code, const QString& text);
+  // Records that `code` of `font` stands for `text`. The first text recorded for a code is kept;
+  // returns false when the code already stands for another text (the caller then marks what it
+  // shows with the text it stands for).
+  bool SetText(int font, uint16_t code, const QString& text);
   // The advance of `glyph` in ems, as the PDF's width table gives it.
   double Advance(int font, uint32_t glyph) const;
+  // The font of the invisible text laid over text drawn as outlines: a glyphless embedded font whose
+  // codes each stand for one text at one advance.
+  int TextLayerFont();
+  // The code of the text-layer font that stands for `text` and advances `advanceEms`.
+  uint16_t TextLayerCode(const QString& text, double advanceEms);
+  // The advance of `code` of the text-layer font, in ems.
+  double TextLayerAdvance(uint16_t code) const;
   // The resource name of `font` ("F1", ...).
   QByteArray ResourceName(int font) const;
 
   // Writes every font used into `writer` and returns the entries of the /Font resource dictionary.
+  // Throws rp::RosterpadError when a subset cannot be made.
   QByteArray Write(PdfFileWriter& writer) const;
 
  private:
   struct Font {
-    std::shared_ptr<const TrueTypeFace> Face;
-    std::vector<uint32_t> Glyphs;           // by code; Glyphs[0] is the .notdef glyph
-    QHash<uint32_t, uint16_t> Codes;        // glyph -> code
-    QHash<uint16_t, QString> Texts;         // code -> text
+    std::shared_ptr<const FontFace> Face;  // null for the text-layer font
+    std::vector<uint32_t> Glyphs;       // glyphs used, in the order first used; [0] is .notdef
+    std::vector<uint16_t> GlyphCodes;   // the code of each of Glyphs
+    QHash<uint32_t, uint16_t> Codes;    // glyph -> code
+    QHash<uint16_t, QString> Texts;     // code -> text
   };
+  void WriteFont(PdfFileWriter& writer, const Font& f, int type0) const;
+  void WriteTextLayerFont(PdfFileWriter& writer, const Font& f, int type0) const;
+
   std::vector<Font> fonts_;
-  QHash<QByteArray, int> byFile_;  // "path#index" -> index into fonts_, or -1
+  QHash<QRawFont, int> byRawFont_;          // -> index into fonts_, or -1
+  QHash<const FontFace*, int> byFace_;      // -> index into fonts_
+  int textLayer_ = -1;                      // index of the text-layer font, once used
+  QHash<QPair<QString, int>, uint16_t> textLayerCodes_;  // (text, advance in 1/1000 em) -> code
+  std::vector<int> textLayerWidths_;        // by code, 1/1000 em
 };
 
 }  // namespace report

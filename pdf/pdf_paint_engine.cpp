@@ -5,12 +5,13 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPixmap>
-#include <QtGui/private/qfontengine_p.h>
-#include <QtGui/private/qtextengine_p.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/rosterpad_error.h"
+#include "pdf/font_face.h"
+#include "pdf/laid_out_item.h"
 #include "pdf/pdf_file_writer.h"
 
 namespace report {
@@ -408,96 +409,101 @@ bool PdfPaintEngine::DrawJpeg(const QRectF& target, const QByteArray& jpeg) {
   return true;
 }
 
-void PdfPaintEngine::DrawGlyphs(const QTextItemInt& ti, const QPointF& p) {
-  QVarLengthArray<glyph_t> glyphs;
-  QVarLengthArray<QFixedPoint> positions;
-  ti.fontEngine->getGlyphPositions(ti.glyphs, QTransform::fromTranslate(p.x(), p.y()), ti.flags, glyphs, positions);
-  if (glyphs.isEmpty()) return;
-  const bool multi = ti.fontEngine->type() == QFontEngine::Multi;
-  auto engineOf = [&](glyph_t g) -> QFontEngine* {
-    if (!multi) return ti.fontEngine;
-    return static_cast<QFontEngineMulti*>(ti.fontEngine)->engine(QFontEngineMulti::highByte(g));
-  };
-  QHash<QFontEngine*, int> fontByEngine;
-  auto fontOf = [&](QFontEngine* fe) {
-    auto known = fontByEngine.constFind(fe);
-    if (known != fontByEngine.constEnd()) return *known;
-    const QFontEngine::FaceId id = fe ? fe->faceId() : QFontEngine::FaceId();
-    const int font = id.filename.isEmpty() ? -1 : fonts_.FontFor(id.filename, id.index & 0xFFFF);
-    fontByEngine.insert(fe, font);
-    return font;
-  };
-  // Every glyph must come from a font we can embed; otherwise the item is drawn as outlines.
-  for (glyph_t g : glyphs) {
-    if (fontOf(engineOf(g)) < 0) {
-      QPaintEngine::drawTextItem(p, ti);
-      return;
+std::vector<PdfPaintEngine::ShownRun> PdfPaintEngine::EmbeddedRuns(const LaidOutItem& item, const std::vector<int>& fonts,
+                                                                  const QFont& requested, bool& exact) {
+  std::vector<ShownRun> shown;
+  exact = true;
+  for (std::size_t r = 0; r < item.Runs.size(); ++r) {
+    const LaidOutRun& run = item.Runs[r];
+    const FontFace& face = fonts_.Face(fonts[r]);
+    ShownRun s{fonts[r], run.Font.pixelSize(), 0, 0, {}, {}, run.Positions};
+    // What the face lacks, Qt adds: a slant, or a stroke that thickens the outline.
+    if (requested.style() != QFont::StyleNormal && !face.IsItalic()) s.Slant = 0.2;
+    if (requested.weight() >= QFont::Bold && !face.IsBold()) s.Render = 2;
+    for (std::size_t g = 0; g < run.Glyphs.size(); ++g) {
+      const uint16_t code = fonts_.Code(fonts[r], run.Glyphs[g]);
+      if (!fonts_.SetText(fonts[r], code, run.Texts[g])) exact = false;
+      s.Codes.push_back(code);
+      s.Advances.push_back(fonts_.Advance(fonts[r], run.Glyphs[g]));
     }
+    shown.push_back(std::move(s));
   }
-  // The text each glyph stands for, from the item's clusters, so the PDF's text can be extracted.
-  if (ti.chars && ti.logClusters && ti.num_chars > 0) {
-    const int base = ti.logClusters[0];
-    for (int c = 0; c < ti.num_chars;) {
-      int end = c + 1;
-      while (end < ti.num_chars && ti.logClusters[end] == ti.logClusters[c]) ++end;
-      const int index = ti.logClusters[c] - base;
-      if (index >= 0 && index < ti.glyphs.numGlyphs) {
-        const glyph_t g = ti.glyphs.glyphs[index];
-        const int font = fontOf(engineOf(g));
-        const QString text = QString(ti.chars + c, end - c);
-        if (font >= 0) fonts_.SetText(font, fonts_.Code(font, g & 0xFFFFFF), text);
-      }
-      c = end;
-    }
-  }
+  return shown;
+}
 
+std::vector<PdfPaintEngine::ShownRun> PdfPaintEngine::TextLayerRuns(const LaidOutItem& item) {
+  std::vector<ShownRun> shown;
+  const int font = fonts_.TextLayerFont();
+  for (const LaidOutRun& run : item.Runs) {
+    const double size = run.Font.pixelSize();
+    ShownRun s{font, size, 0, 3, {}, {}, run.Positions};
+    QList<quint32> glyphs(run.Glyphs.begin(), run.Glyphs.end());
+    const QList<QPointF> advances = run.Font.advancesForGlyphIndexes(glyphs);
+    for (std::size_t g = 0; g < run.Glyphs.size(); ++g) {
+      const double em = size > 0 && g < std::size_t(advances.size()) ? advances[qsizetype(g)].x() / size : 0;
+      const uint16_t code = fonts_.TextLayerCode(run.Texts[g], em);
+      s.Codes.push_back(code);
+      s.Advances.push_back(fonts_.TextLayerAdvance(code));
+    }
+    shown.push_back(std::move(s));
+  }
+  return shown;
+}
+
+void PdfPaintEngine::ShowRun(const ShownRun& run, const QPointF& p) {
+  QByteArray& out = Out();
+  if (run.Render == 2) {
+    SetStrokeColor(pen_.color());
+    const double scale = std::sqrt(std::fabs(matrix_.determinant()));
+    out.append("2 Tr " + Num(run.Size * scale / 30) + " w\n");
+    lineState_.clear();
+  } else {
+    out.append(QByteArray::number(run.Render)).append(" Tr\n");
+  }
+  std::size_t i = 0;
+  while (i < run.Codes.size()) {
+    // One line of glyphs: one text matrix, TJ adjustments where Qt placed a glyph elsewhere than the
+    // previous glyph's advance.
+    const QPointF start = p + run.Positions[i];
+    const QTransform tm = QTransform(1, 0, run.Slant, -1, start.x(), start.y()) * matrix_;
+    out.append('/').append(fonts_.ResourceName(run.Font)).append(' ').append(Num(run.Size, 3)).append(" Tf ");
+    out.append(Num(tm.m11(), 5) + ' ' + Num(tm.m12(), 5) + ' ' + Num(tm.m21(), 5) + ' ' + Num(tm.m22(), 5) + ' ' +
+               Num(tm.dx()) + ' ' + Num(tm.dy()) + " Tm [<");
+    const double y = run.Positions[i].y();
+    double expectedX = run.Positions[i].x();
+    for (; i < run.Codes.size() && run.Positions[i].y() == y; ++i) {
+      const double x = run.Positions[i].x();
+      const double shift = run.Size > 0 ? (expectedX - x) * 1000 / run.Size : 0;
+      if (std::fabs(shift) >= 0.05) out.append("> ").append(Num(shift, 1)).append(" <");
+      out.append(QByteArray::number(run.Codes[i] | 0x10000, 16).mid(1));
+      expectedX = x + run.Advances[i] * run.Size;
+    }
+    out.append(">] TJ\n");
+  }
+}
+
+void PdfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
+  const LaidOutItem item = LaidOutItem::From(textItem);
+  std::vector<int> fonts;
+  for (const LaidOutRun& run : item.Runs) fonts.push_back(fonts_.FontFor(run.Font));
+  const bool embedded = std::count(fonts.begin(), fonts.end(), -1) == 0;
+  // A face that may not or cannot be embedded is drawn as outlines, with invisible text over it.
+  if (item.Runs.empty() || !embedded) QPaintEngine::drawTextItem(p, textItem);
+  if (item.Runs.empty()) return;
+  // Where a code already stands for other text (one glyph for two characters, such as a Kangxi
+  // radical and its ideograph), the item carries its text itself.
+  bool exact = true;
+  const std::vector<ShownRun> runs = embedded ? EmbeddedRuns(item, fonts, textItem.font(), exact) : TextLayerRuns(item);
   OpenClip();
   const QColor color = pen_.color();
   if (color.alpha() == 0) return;
   SetFillColor(color);
   SetAlpha(color.alphaF() * opacity_, color.alphaF() * opacity_);
-  QByteArray& out = Out();
-  out.append("BT\n");
-  int i = 0;
-  while (i < glyphs.size()) {
-    // One run: glyphs of one font engine, shown with one text matrix and TJ position adjustments.
-    QFontEngine* fe = engineOf(glyphs[i]);
-    const int font = fontOf(fe);
-    const double size = fe->fontDef.pixelSize;
-    const int synthesized = fe->synthesized();
-    const double slant = (synthesized & QFontEngine::SynthesizedItalic) ? 0.2 : 0;
-    if (synthesized & QFontEngine::SynthesizedBold) {
-      SetStrokeColor(color);
-      const double scale = std::sqrt(std::fabs(matrix_.determinant()));
-      out.append("2 Tr " + Num(size * scale / 30) + " w\n");
-      lineState_.clear();
-    } else {
-      out.append("0 Tr\n");
-    }
-    const QTransform tm = QTransform(1, 0, slant, -1, positions[i].x.toReal(), positions[i].y.toReal()) * matrix_;
-    out.append('/').append(fonts_.ResourceName(font)).append(' ').append(Num(size, 3)).append(" Tf ");
-    out.append(Num(tm.m11(), 5) + ' ' + Num(tm.m12(), 5) + ' ' + Num(tm.m21(), 5) + ' ' + Num(tm.m22(), 5) + ' ' +
-               Num(tm.dx()) + ' ' + Num(tm.dy()) + " Tm [<");
-    const double y = positions[i].y.toReal();
-    double expectedX = positions[i].x.toReal();
-    for (; i < glyphs.size() && engineOf(glyphs[i]) == fe && positions[i].y.toReal() == y; ++i) {
-      const double x = positions[i].x.toReal();
-      const double shift = (expectedX - x) * 1000 / size;
-      if (std::fabs(shift) >= 0.05) out.append("> ").append(Num(shift, 1)).append(" <");
-      const uint32_t glyph = glyphs[i] & 0xFFFFFF;
-      const uint16_t code = fonts_.Code(font, glyph);
-      out.append(QByteArray::number(code | 0x10000, 16).mid(1));
-      expectedX = x + fonts_.Advance(font, glyph) * size;
-    }
-    out.append(">] TJ\n");
-  }
-  out.append("ET\n");
-}
-
-void PdfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
-  const auto& ti = static_cast<const QTextItemInt&>(textItem);
-  if (ti.glyphs.numGlyphs == 0 || !ti.fontEngine) return;
-  DrawGlyphs(ti, p);
+  if (!exact) Out().append("/Span << /ActualText " + PdfTextString(item.Text) + " >> BDC\n");
+  Out().append("BT\n");
+  for (const ShownRun& run : runs) ShowRun(run, p);
+  Out().append("ET\n");
+  if (!exact) Out().append("EMC\n");
 }
 
 QByteArray PdfPaintEngine::Finish() {

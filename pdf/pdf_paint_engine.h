@@ -18,11 +18,11 @@
 #include "pdf/pdf_fonts.h"
 #include "report/render/jpeg_passthrough.h"
 
-class QTextItemInt;
-
 namespace report {
 
 class PdfFileWriter;
+struct LaidOutItem;
+struct LaidOutRun;
 
 class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
  public:
@@ -71,7 +71,24 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   void PaintPath(const QPainterPath& devicePath, bool stroke, bool fill, bool evenOdd);
   void PlaceImage(const QRectF& target, int imageObject);
   int ImageObject(const QImage& image);
-  void DrawGlyphs(const QTextItemInt& ti, const QPointF& p);
+  // Glyphs in one font, as the content stream shows them.
+  struct ShownRun {
+    int Font;                        // in fonts_
+    double Size;                     // pixel size, logical units
+    double Slant;                    // synthesized italic
+    int Render;                      // text render mode: 0 fill, 2 fill and stroke (bold), 3 invisible
+    std::vector<uint16_t> Codes;
+    std::vector<double> Advances;    // ems, as the font's width table gives them
+    std::vector<QPointF> Positions;  // from the item's origin
+  };
+  // The runs of `item` in embedded fonts, recording each code's text; `exact` turns false when some
+  // code already stands for other text.
+  std::vector<ShownRun> EmbeddedRuns(const LaidOutItem& item, const std::vector<int>& fonts, const QFont& requested,
+                                     bool& exact);
+  // The runs of `item` as invisible text in the text-layer font, advancing as the drawn glyphs do.
+  std::vector<ShownRun> TextLayerRuns(const LaidOutItem& item);
+  // Shows `run` with the item's origin at `p` (logical coordinates).
+  void ShowRun(const ShownRun& run, const QPointF& p);
 
   QByteArray& Out() { return pages_.back().Content; }
   QByteArray Num(double v, int decimals = 2) const;
