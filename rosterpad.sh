@@ -20,6 +20,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   desktop-file-utils shared-mime-info
 )
+# Only `./rosterpad.sh test` installs these: fonts the PDF checks render with, and qpdf.
+TEST_PACKAGES=(fonts-noto-cjk fonts-urw-base35 qpdf)
 
 install_missing() {
   local missing=()
@@ -79,6 +81,7 @@ sanitized_checks() {
   (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" -E install_test)
 }
 
+[ "${1:-}" = test ] && PACKAGES+=("${TEST_PACKAGES[@]}")
 install_missing
 build
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "support/cli_runner.h"
+#include "support/pdf_checks.h"
 
 namespace {
 
@@ -15,7 +16,11 @@ using testsupport::WriteFileBytes;
 const std::string kFixtures = ROSTERPAD_FIXTURES_DIR;
 const std::string kSample = kFixtures + "/render_sample.LRM";
 
+// The PDF's text, once qpdf has accepted the file and pdffonts has found every font embedded as a
+// subset with a Unicode map.
 std::string PdfText(const std::string& pdf) {
+  EXPECT_EQ(testsupport::QpdfProblems(pdf), "");
+  EXPECT_EQ(testsupport::FontsNotEmbeddedAsSubsets(pdf), "");
   std::string text;
   FILE* p = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r");
   char buf[4096];
@@ -79,6 +84,7 @@ TEST(FillCli, AnUnknownBirthStopsTheSheetButNotTheBackPage) {
   EXPECT_TRUE(Contains(back.out, "\"name\": \"MemoCY23\", \"kind\": \"memo\", \"text\": \"\""));
   auto rendered = RunCli({"render", form, "--view", "back", "-o", dir + "/u.pdf"});
   EXPECT_EQ(rendered.exitCode, 0) << rendered.err;
+  EXPECT_EQ(testsupport::QpdfProblems(dir + "/u.pdf"), "");
 }
 
 TEST(RenderCli, PdfOfBothSidesHoldsEveryFilledValue) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/cli_runner.h"
+#include "support/pdf_checks.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ TEST(TemplateCli, RendersPdfAndPng) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string bytes = testsupport::ReadFileBytes(dir + out);
     EXPECT_TRUE(bytes.rfind("%PDF", 0) == 0 || bytes.rfind("\x89PNG", 0) == 0) << out;
+    if (bytes.rfind("%PDF", 0) == 0) EXPECT_EQ(testsupport::QpdfProblems(dir + out), "");
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_paint_engine.h"
+#include "support/pdf_checks.h"
 #include "support/sample_pages.h"
 
 namespace report {
@@ -17,12 +18,14 @@ namespace {
 
 constexpr double kPxPerMm = PdfDocument::Resolution() / 25.4;
 
-// Writes `pdf` into `dir` and returns its path.
+// Writes `pdf` into `dir` and returns its path; qpdf must accept the file.
 QString Save(const QTemporaryDir& dir, const QByteArray& pdf) {
   const QString path = dir.filePath(QStringLiteral("out.pdf"));
   QFile f(path);
   EXPECT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(pdf);
+  f.close();
+  EXPECT_EQ(testsupport::QpdfProblems(path.toStdString()), "");
   return path;
 }
 

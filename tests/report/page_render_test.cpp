@@ -16,6 +16,7 @@
 #include "report/model/rich_view.h"
 #include "report/render/prepared_pages.h"
 #include "report/render/rich_text_layout.h"
+#include "support/pdf_checks.h"
 
 namespace report {
 namespace {
@@ -29,6 +30,8 @@ QString PdfText(const QByteArray& pdf) {
   EXPECT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(pdf);
   f.close();
+  EXPECT_EQ(testsupport::QpdfProblems(path.toStdString()), "");
+  EXPECT_EQ(testsupport::FontsNotEmbeddedAsSubsets(path.toStdString()), "");
   QProcess p;
   p.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
   EXPECT_TRUE(p.waitForFinished(60000));
