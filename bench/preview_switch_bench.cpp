@@ -48,17 +48,19 @@ std::unique_ptr<ui::TMainForm> OpenSampleForm() {
 
 void SwitchToFront(benchmark::State& state, bool fullBuild) {
   auto form = OpenSampleForm();
+  auto* tabs = form->findChild<QTabWidget*>(QStringLiteral("bsSkinPageControl1"));
+  auto* frontPreview = form->findChild<ui::TPreviewControl*>(QStringLiteral("frxPreviewZM"));
   for (auto _ : state) {
     state.PauseTiming();
-    form->bsSkinPageControl1->setCurrentIndex(0);
+    tabs->setCurrentIndex(0);
     form->Document().FDataChanged = true;  // the editors are collected, as after an edit
     form->Document().Templates.FNeedPrepare[1] = fullBuild;
     QApplication::processEvents();
     state.ResumeTiming();
-    form->bsSkinPageControl1->setCurrentIndex(1);
-    form->frxPreviewZM->viewport()->repaint();
+    tabs->setCurrentIndex(1);
+    frontPreview->viewport()->repaint();
   }
-  if (form->frxPreviewZM->PageCount() != 1) state.SkipWithError("the front page was not built");
+  if (frontPreview->PageCount() != 1) state.SkipWithError("the front page was not built");
   form->Document().FDataChanged = false;
 }
 
@@ -67,9 +69,11 @@ void BM_SwitchToFrontPreviewRefresh(benchmark::State& state) { SwitchToFront(sta
 
 void BM_RepaintCachedFrontPage(benchmark::State& state) {
   auto form = OpenSampleForm();
-  form->bsSkinPageControl1->setCurrentIndex(1);
-  form->frxPreviewZM->viewport()->repaint();
-  for (auto _ : state) form->frxPreviewZM->viewport()->repaint();
+  auto* tabs = form->findChild<QTabWidget*>(QStringLiteral("bsSkinPageControl1"));
+  auto* frontPreview = form->findChild<ui::TPreviewControl*>(QStringLiteral("frxPreviewZM"));
+  tabs->setCurrentIndex(1);
+  frontPreview->viewport()->repaint();
+  for (auto _ : state) frontPreview->viewport()->repaint();
   form->Document().FDataChanged = false;
 }
 

@@ -188,8 +188,7 @@ class TMainForm : public QMainWindow {
   };
   std::vector<TextBinding> textBindings_;
 
- public:
-  // ---- controls, named as their objectName
+  // ---- controls; tests and tools find them by their objectName, the name given here
   QWidget* bsSkinPanel1 = nullptr;
   QPushButton* bsSkinButtonOpen = nullptr;
   QPushButton* bsSkinButtonSave = nullptr;

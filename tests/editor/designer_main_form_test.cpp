@@ -53,7 +53,7 @@ TEST_F(DesignerMainFormTest, RightAfterStartUpTheDesignerWorksOnTheRegistrationS
     EXPECT_TRUE(report == before) << "the report is not filled before the designer opens";
     EditMemoTextInDesigner(report, *dialogs, QStringLiteral("frxDBDatasetMainA0101"), QStringLiteral("设计器"));
   };
-  Click(form->bsSkinButtonEditReport);
+  Click(Find<QPushButton>("bsSkinButtonEditReport"));
   EXPECT_EQ(opened, &form->Document().RegisterReport);
   EXPECT_EQ(form->FViewMode, 0);
   EXPECT_EQ(report::ObjectCast<report::MemoView>(*form->Document().RegisterReport.FindObject(QStringLiteral("frxDBDatasetMainA0101"))).Text,
@@ -64,16 +64,16 @@ TEST_F(DesignerMainFormTest, RightAfterStartUpTheDesignerWorksOnTheRegistrationS
 }
 
 TEST_F(DesignerMainFormTest, TheEditorsAreCollectedBeforeTheDesignerOpens) {
-  TypeInto(form->cxTextEditName, QStringLiteral("李四"));
+  TypeInto(Find<QLineEdit>("cxTextEditName"), QStringLiteral("李四"));
   std::string nameWhenOpened;
   form->OpenDesigner = [&](report::Report&) { nameWhenOpened = form->Document().Record.Name; };
-  Click(form->bsSkinButtonEditReport);
+  Click(Find<QPushButton>("bsSkinButtonEditReport"));
   EXPECT_EQ(nameWhenOpened, rp::Gbk("李四"));
 }
 
 TEST_F(DesignerMainFormTest, AnEditedTextShowsInThePreviewAtItsNextBuildAndNotBefore) {
   const QString label = QStringLiteral("Memo1");  // "姓  名", a label no filler writes
-  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetZM);
+  Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetZM"));
   QApplication::processEvents();
   ASSERT_EQ(form->FCurrentReport, &form->Document().FrontReport);
   auto* preview = form->findChild<ui::TPreviewControl*>(QStringLiteral("frxPreviewZM"));
@@ -86,13 +86,13 @@ TEST_F(DesignerMainFormTest, AnEditedTextShowsInThePreviewAtItsNextBuildAndNotBe
     EXPECT_EQ(&report, &form->Document().FrontReport);
     EditMemoTextInDesigner(report, *dialogs, label, QStringLiteral("姓名（改）"));
   };
-  Click(form->bsSkinButtonEditReport);
+  Click(Find<QPushButton>("bsSkinButtonEditReport"));
   if (preview) EXPECT_EQ(ShownText(preview->Pages(), label), old) << "not before the next build";
   EXPECT_EQ(ShownText(shownBefore, label), old);
 
   // The next build: leaving the tab and coming back refills and rebuilds the front page.
-  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetEdit);
-  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetZM);
+  Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetEdit"));
+  Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetZM"));
   QApplication::processEvents();
   const report::PreparedPages shownAfter = preview ? preview->Pages() : report::BuildPages(form->Document().FrontReport);
   EXPECT_EQ(ShownText(shownAfter, label), QStringLiteral("姓名（改）"));

@@ -28,32 +28,32 @@ class DocumentCommandsTest : public MainFormTest {
     return path;
   }
   void EditName(const QString& text) {
-    Focus(form->cxTextEditName);
-    form->cxTextEditName->selectAll();
+    Focus(Find<QLineEdit>("cxTextEditName"));
+    Find<QLineEdit>("cxTextEditName")->selectAll();
     TypeText(QApplication::focusWidget(), text);
   }
-  void LeaveEditor() { Focus(form->bsSkinButtonNew); }
+  void LeaveEditor() { Focus(Find<QPushButton>("bsSkinButtonNew")); }
 };
 
 TEST_F(DocumentCommandsTest, OpenShowsTheDocumentAndClearsTheFlags) {
   const QString path = OpenCopy(QStringLiteral("王建国.LRM"));
   EXPECT_EQ(form->Document().FFileName, path);
   EXPECT_EQ(form->Document().FPhotoFileName, dir.filePath(QStringLiteral("王建国.pic")));
-  EXPECT_EQ(form->cxLabelName->text(), QStringLiteral("王建国"));
-  EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("王建国"));
-  EXPECT_EQ(form->AdvStringGrid1->Cells(2, 12), QStringLiteral("王志强"));
+  EXPECT_EQ(Find<QLabel>("cxLabelName")->text(), QStringLiteral("王建国"));
+  EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("王建国"));
+  EXPECT_EQ(Find<ui::TFamilyGrid>("AdvStringGrid1")->Cells(2, 12), QStringLiteral("王志强"));
   EXPECT_FALSE(form->Document().FDataChanged);
   EXPECT_FALSE(form->Document().FPhotoChanged);
-  EXPECT_EQ(form->AdvPicture1->Bytes(), ReadBytes(BuildDir() + QStringLiteral("/NonPhoto.Jpg")))
+  EXPECT_EQ(Find<ui::TPhotoBox>("AdvPicture1")->Bytes(), ReadBytes(BuildDir() + QStringLiteral("/NonPhoto.Jpg")))
       << "without a sidecar the default photo shows";
 }
 
 TEST_F(DocumentCommandsTest, SaveMovesTheFocusFirstAndSavesTheTextStillInTheEditor) {
   const QString path = OpenCopy();
   EditName(QStringLiteral("李四"));
-  ASSERT_EQ(QApplication::focusWidget(), form->cxTextEditName);
+  ASSERT_EQ(QApplication::focusWidget(), Find<QLineEdit>("cxTextEditName"));
   ASSERT_FALSE(form->Document().FDataChanged);
-  Click(form->bsSkinButtonSave);
+  Click(Find<QPushButton>("bsSkinButtonSave"));
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("李四"));
   EXPECT_FALSE(form->Document().FDataChanged);
   EXPECT_TRUE(dialogs->questions.isEmpty());
@@ -71,22 +71,22 @@ TEST_F(DocumentCommandsTest, ShortcutsActAsTheButtonsFocusMoveIncluded) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_EQ(dialogs->questions, QStringList{QString::fromUtf8(kQuestion)}) << "Ctrl+N asks like New";
-  EXPECT_EQ(form->cxComboBoxXB->currentText(), QStringLiteral("男"));
+  EXPECT_EQ(Find<ui::TComboEdit>("cxComboBoxXB")->currentText(), QStringLiteral("男"));
   EXPECT_TRUE(form->Document().FFileName.isEmpty());
 
   dialogs->filesToOpen = {path};
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_EQ(form->Document().FFileName, path) << "Ctrl+O opens through the open dialog";
-  EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("赵六"));
+  EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("赵六"));
 }
 
 TEST_F(DocumentCommandsTest, SaveWithoutChangesWritesNothingAndAsksNothing) {
-  Click(form->bsSkinButtonSave);  // right after start-up, no file name
+  Click(Find<QPushButton>("bsSkinButtonSave"));  // right after start-up, no file name
   const QString path = OpenCopy();
   const QByteArray before = ReadBytes(path);
   QFile::setPermissions(path, QFile::ReadOwner);  // a write would fail loudly
-  Click(form->bsSkinButtonSave);
+  Click(Find<QPushButton>("bsSkinButtonSave"));
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_TRUE(dialogs->errors.isEmpty());
@@ -100,56 +100,56 @@ TEST_F(DocumentCommandsTest, OpeningASecondFileAsksAndYesSavesTheFirstUnderItsOw
   LeaveEditor();
   dialogs->yesNo = {true};
   dialogs->filesToOpen = {second};
-  Click(form->bsSkinButtonOpen);
+  Click(Find<QPushButton>("bsSkinButtonOpen"));
   EXPECT_EQ(dialogs->questions, QStringList{QString::fromUtf8(kQuestion)});
   EXPECT_EQ(ReadRecord(first).Name, rp::Gbk("孙八"));
   EXPECT_EQ(ReadRecord(second).Name, rp::Gbk("王建国"));
   EXPECT_EQ(form->Document().FFileName, second);
-  EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("王建国"));
+  EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("王建国"));
   EXPECT_FALSE(form->Document().FDataChanged);
 }
 
 TEST_F(DocumentCommandsTest, ADocumentWithoutNameIsReplacedByOpenWithoutQuestionButNewAsks) {
   dialogs->yesNo = {};
-  Click(form->bsSkinButtonNew);  // nothing changed yet: no question
+  Click(Find<QPushButton>("bsSkinButtonNew"));  // nothing changed yet: no question
   EditName(QStringLiteral("周九"));
   LeaveEditor();
   ASSERT_TRUE(form->Document().FDataChanged);
   dialogs->yesNo = {false};
-  Click(form->bsSkinButtonNew);
+  Click(Find<QPushButton>("bsSkinButtonNew"));
   EXPECT_EQ(dialogs->questions.size(), 1) << "New asks";
   dialogs->questions.clear();
   const QString path = CopyFixture("full_sample.LRM", QStringLiteral("other.LRM"));
   dialogs->filesToOpen = {path};
-  Click(form->bsSkinButtonOpen);
+  Click(Find<QPushButton>("bsSkinButtonOpen"));
   EXPECT_TRUE(dialogs->questions.isEmpty()) << "Open of an unnamed document does not ask";
   EXPECT_EQ(form->Document().FFileName, path);
 }
 
 TEST_F(DocumentCommandsTest, NewKeepsTheLabelFlagsAndAppointmentMattersAndEmptiesThePicture) {
   OpenCopy(QStringLiteral("kept.LRM"));
-  form->cxTextEditTBR->setText(QStringLiteral("填表者"));
-  form->bsSkinPageControl1->setCurrentIndex(2);  // a preview tab
-  Click(form->bsSkinButtonNew);
-  EXPECT_EQ(form->cxLabelName->text(), QStringLiteral("kept"));
-  EXPECT_TRUE(form->AdvPicture1->IsEmpty());
-  EXPECT_EQ(form->cxTextEditTBR->text(), QStringLiteral("填表者"));
-  EXPECT_TRUE(form->cxTextEditName->text().isEmpty());
-  EXPECT_EQ(form->cxComboBoxMZ->currentText(), QStringLiteral("汉族"));
+  Find<QLineEdit>("cxTextEditTBR")->setText(QStringLiteral("填表者"));
+  Find<QTabWidget>("bsSkinPageControl1")->setCurrentIndex(2);  // a preview tab
+  Click(Find<QPushButton>("bsSkinButtonNew"));
+  EXPECT_EQ(Find<QLabel>("cxLabelName")->text(), QStringLiteral("kept"));
+  EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
+  EXPECT_EQ(Find<QLineEdit>("cxTextEditTBR")->text(), QStringLiteral("填表者"));
+  EXPECT_TRUE(Find<QLineEdit>("cxTextEditName")->text().isEmpty());
+  EXPECT_EQ(Find<ui::TComboEdit>("cxComboBoxMZ")->currentText(), QStringLiteral("汉族"));
   EXPECT_EQ(form->Document().Record, rp::NewRecordDefaults());
-  EXPECT_EQ(form->bsSkinPageControl1->currentWidget(), form->bsSkinTabSheetEdit);
+  EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentWidget(), Find<QWidget>("bsSkinTabSheetEdit"));
   EXPECT_EQ(form->FViewMode, 0);
-  EXPECT_FALSE(form->bsSkinSpeedButtonPrintReport->isVisibleTo(form.get()));
+  EXPECT_FALSE(Find<QToolButton>("bsSkinSpeedButtonPrintReport")->isVisibleTo(form.get()));
 }
 
 TEST_F(DocumentCommandsTest, NewThenSaveAsksForANameAndAppendsTheExtension) {
   const QString opened = OpenCopy(QStringLiteral("opened.LRM"));
   const QByteArray before = ReadBytes(opened);
-  Click(form->bsSkinButtonNew);
+  Click(Find<QPushButton>("bsSkinButtonNew"));
   EditName(QStringLiteral("吴十"));
   const QString chosen = dir.filePath(QStringLiteral("吴十.txt"));
   dialogs->filesToSave = {chosen};
-  Click(form->bsSkinButtonSave);
+  Click(Find<QPushButton>("bsSkinButtonSave"));
   EXPECT_EQ(form->Document().FFileName, chosen + QStringLiteral(".LRM"));
   EXPECT_EQ(form->Document().FPhotoFileName, chosen + QStringLiteral(".pic"));
   EXPECT_EQ(ReadRecord(chosen + QStringLiteral(".LRM")).Name, rp::Gbk("吴十"));
@@ -159,21 +159,21 @@ TEST_F(DocumentCommandsTest, NewThenSaveAsksForANameAndAppendsTheExtension) {
 TEST_F(DocumentCommandsTest, SavingUnderANameThatGainsTheExtensionAsksBeforeReplacing) {
   const QString existing = CopyFixture("full_sample.LRM", QStringLiteral("taken.LRM"));
   const QByteArray before = ReadBytes(existing);
-  Click(form->bsSkinButtonNew);
+  Click(Find<QPushButton>("bsSkinButtonNew"));
   EditName(QStringLiteral("郑一"));
   dialogs->filesToSave = {dir.filePath(QStringLiteral("taken"))};
   dialogs->yesNo = {false};
-  Click(form->bsSkinButtonSave);
+  Click(Find<QPushButton>("bsSkinButtonSave"));
   EXPECT_EQ(ReadBytes(existing), before);
   EXPECT_TRUE(form->Document().FFileName.isEmpty());
   EXPECT_TRUE(form->Document().FDataChanged) << "nothing written, the changes are still pending";
 }
 
 TEST_F(DocumentCommandsTest, CancellingTheSaveDialogWritesNothing) {
-  Click(form->bsSkinButtonNew);
+  Click(Find<QPushButton>("bsSkinButtonNew"));
   EditName(QStringLiteral("王二"));
   dialogs->filesToSave = {QString()};
-  Click(form->bsSkinButtonSave);
+  Click(Find<QPushButton>("bsSkinButtonSave"));
   EXPECT_TRUE(form->Document().FFileName.isEmpty());
   EXPECT_TRUE(form->Document().FDataChanged);
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
@@ -222,27 +222,27 @@ TEST_F(DocumentCommandsTest, AnUnreadableFileIsReportedAndTheOpenDocumentStays) 
   dialogs->yesNo = {false};
   const QString missing = dir.filePath(QStringLiteral("missing.LRM"));
   dialogs->filesToOpen = {missing};
-  Click(form->bsSkinButtonOpen);
+  Click(Find<QPushButton>("bsSkinButtonOpen"));
   ASSERT_EQ(dialogs->errors.size(), 1);
   EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("无法打开文件"))) << U8(dialogs->errors[0]);
   EXPECT_TRUE(dialogs->errors[0].contains(missing));
   EXPECT_EQ(form->Document().FFileName, path);
   EXPECT_EQ(form->Document().FPhotoFileName, dir.filePath(QStringLiteral("open.pic")));
-  EXPECT_EQ(form->cxLabelName->text(), QStringLiteral("open"));
-  EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("褚五"));
+  EXPECT_EQ(Find<QLabel>("cxLabelName")->text(), QStringLiteral("open"));
+  EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("褚五"));
   EXPECT_TRUE(form->Document().FDataChanged);
-  EXPECT_FALSE(form->AdvPicture1->IsEmpty());
+  EXPECT_FALSE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
 }
 
 TEST_F(DocumentCommandsTest, SeparatorCharactersAreReplacedByFullWidthFormsAndTheUserIsTold) {
   const QString path = OpenCopy();
   EditName(QStringLiteral("王\"一"));
-  form->cxTextEditQRZXX->setFocus();
-  form->cxTextEditQRZXX->selectAll();
+  Find<QLineEdit>("cxTextEditQRZXX")->setFocus();
+  Find<QLineEdit>("cxTextEditQRZXX")->selectAll();
   TypeText(QApplication::focusWidget(), QStringLiteral("北大#数学@系"));
-  form->AdvStringGrid1->SetCells(2, 3, QStringLiteral("A@B"));
+  Find<ui::TFamilyGrid>("AdvStringGrid1")->SetCells(2, 3, QStringLiteral("A@B"));
   LeaveEditor();
-  Click(form->bsSkinButtonSave);
+  Click(Find<QPushButton>("bsSkinButtonSave"));
   ASSERT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QStringLiteral("\n")));
   ASSERT_EQ(dialogs->infos.size(), 1);
   for (const char* field : {"姓名", "全日制学历的学校及专业", "家庭成员第3行的姓名"}) {
@@ -253,8 +253,8 @@ TEST_F(DocumentCommandsTest, SeparatorCharactersAreReplacedByFullWidthFormsAndTh
   EXPECT_EQ(saved.QRZXX, rp::Gbk("北大＃数学＠系"));
   EXPECT_EQ(saved.CYXM[2], rp::Gbk("A＠B"));
   EXPECT_EQ(saved.CYXM[3], rp::Gbk("王大山")) << "the entries after it stay in place";
-  EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("王＂一"));
-  EXPECT_EQ(form->AdvStringGrid1->Cells(2, 3), QStringLiteral("A＠B"));
+  EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("王＂一"));
+  EXPECT_EQ(Find<ui::TFamilyGrid>("AdvStringGrid1")->Cells(2, 3), QStringLiteral("A＠B"));
   EXPECT_FALSE(form->Document().FDataChanged);
 }
 
@@ -262,16 +262,16 @@ TEST_F(DocumentCommandsTest, CharactersTheFileCannotHoldStopTheSave) {
   const QString path = OpenCopy();
   const QByteArray before = ReadBytes(path);
   EditName(QStringLiteral("王\U0001F600"));
-  form->AdvStringGrid1->SetCells(5, 2, QString::fromUtf8(rp::Utf8("\x81\x40")));  // second byte '@'
+  Find<ui::TFamilyGrid>("AdvStringGrid1")->SetCells(5, 2, QString::fromUtf8(rp::Utf8("\x81\x40")));  // second byte '@'
   LeaveEditor();
-  Click(form->bsSkinButtonSave);
+  Click(Find<QPushButton>("bsSkinButtonSave"));
   ASSERT_EQ(dialogs->errors.size(), 1);
   EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("姓名"))) << U8(dialogs->errors[0]);
   EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("\U0001F600")));
   EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("家庭成员第2行的工作单位及职务")));
   EXPECT_EQ(ReadBytes(path), before) << "nothing written";
   EXPECT_TRUE(form->Document().FDataChanged);
-  EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("王\U0001F600")) << "the editor keeps the text";
+  EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("王\U0001F600")) << "the editor keeps the text";
 }
 
 TEST_F(DocumentCommandsTest, APhotoOnlySaveWritesOnlyTheSidecarByteForByte) {
@@ -279,11 +279,11 @@ TEST_F(DocumentCommandsTest, APhotoOnlySaveWritesOnlyTheSidecarByteForByte) {
   const QByteArray lrm = ReadBytes(path);
   const QString photo = FixturePath("photo_sample.jpg");
   dialogs->picturesToOpen = {photo};
-  emit form->AdvPicture1->LoadRequested();
+  emit Find<ui::TPhotoBox>("AdvPicture1")->LoadRequested();
   EXPECT_TRUE(form->Document().FPhotoChanged);
   EXPECT_FALSE(form->Document().FDataChanged);
   QFile::setPermissions(path, QFile::ReadOwner);
-  Click(form->bsSkinButtonSave);
+  Click(Find<QPushButton>("bsSkinButtonSave"));
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
   EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QStringLiteral("\n")));
   EXPECT_EQ(ReadBytes(form->Document().FPhotoFileName), ReadBytes(photo));
@@ -292,18 +292,18 @@ TEST_F(DocumentCommandsTest, APhotoOnlySaveWritesOnlyTheSidecarByteForByte) {
 
   // Opened again, the sidecar shows; "save photo as" writes the same bytes.
   form->OpenDocument(path);
-  EXPECT_EQ(form->AdvPicture1->Bytes(), ReadBytes(photo));
+  EXPECT_EQ(Find<ui::TPhotoBox>("AdvPicture1")->Bytes(), ReadBytes(photo));
   const QString copy = dir.filePath(QStringLiteral("copy.jpg"));
   dialogs->picturesToSave = {copy};
-  emit form->AdvPicture1->SaveRequested();
+  emit Find<ui::TPhotoBox>("AdvPicture1")->SaveRequested();
   EXPECT_EQ(ReadBytes(copy), ReadBytes(photo));
 }
 
 TEST_F(DocumentCommandsTest, APhotoOfAnUnnamedDocumentCannotBeSavedAndStaysPending) {
-  Click(form->bsSkinButtonNew);
+  Click(Find<QPushButton>("bsSkinButtonNew"));
   dialogs->picturesToOpen = {FixturePath("photo_sample.jpg")};
-  emit form->AdvPicture1->LoadRequested();
-  Click(form->bsSkinButtonSave);
+  emit Find<ui::TPhotoBox>("AdvPicture1")->LoadRequested();
+  Click(Find<QPushButton>("bsSkinButtonSave"));
   EXPECT_EQ(dialogs->errors.size(), 1);
   EXPECT_TRUE(form->Document().FPhotoChanged);
 }
@@ -311,8 +311,8 @@ TEST_F(DocumentCommandsTest, APhotoOfAnUnnamedDocumentCannotBeSavedAndStaysPendi
 TEST_F(DocumentCommandsTest, AnUnreadablePictureLeavesThePictureEmptyButMarksTheChange) {
   OpenCopy();
   dialogs->picturesToOpen = {FixturePath("full_sample.json")};
-  emit form->AdvPicture1->LoadRequested();
-  EXPECT_TRUE(form->AdvPicture1->IsEmpty());
+  emit Find<ui::TPhotoBox>("AdvPicture1")->LoadRequested();
+  EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
   EXPECT_TRUE(form->Document().FPhotoChanged);
   EXPECT_TRUE(dialogs->errors.isEmpty());
 }
@@ -322,8 +322,8 @@ TEST_F(DocumentCommandsTest, LrmFilesInAnyLetterCaseOpenFromTheTree) {
     CopyFixture("full_sample.LRM", QString::fromUtf8(name));
   }
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("e.LRM")));
-  QTreeView* tree = form->JamShellTree1;
-  QFileSystemModel* model = form->JamShellModel;
+  QTreeView* tree = Find<QTreeView>("JamShellTree1");
+  QFileSystemModel* model = Find<QFileSystemModel>("JamShellModel");
   const QModelIndex root = model->index(dir.path());
   tree->setRootIndex(root);
   QTRY_COMPARE(model->rowCount(root), 4);  // three documents and the folder; d.txt is hidden

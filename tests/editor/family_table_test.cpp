@@ -13,8 +13,8 @@ class FamilyTableTest : public MainFormTest {
  protected:
   void SetUp() override {
     MainFormTest::SetUp();
-    grid = form->AdvStringGrid1;
-    form->bsSkinPageControlEdit->setCurrentIndex(1);
+    grid = Find<ui::TFamilyGrid>("AdvStringGrid1");
+    Find<QTabWidget>("bsSkinPageControlEdit")->setCurrentIndex(1);
     form->ShowRecord();  // writes the row numbers
     for (int row = 1; row <= 12; ++row) {
       for (int col = 1; col <= 5; ++col) grid->SetCells(col, row, Entry(row, col));
@@ -81,9 +81,9 @@ TEST_F(FamilyTableTest, RowCommandsShiftColumnsOneToFive) {
 
 TEST_F(FamilyTableTest, MovingUpThenDownRestoresTheTableAndFollowsTheEntry) {
   grid->SetRow(7);
-  Click(form->bsSkinButtonUP);
+  Click(Find<QPushButton>("bsSkinButtonUP"));
   EXPECT_EQ(grid->Row(), 6);
-  Click(form->bsSkinButtonDown);
+  Click(Find<QPushButton>("bsSkinButtonDown"));
   EXPECT_EQ(grid->Row(), 7);
   EXPECT_EQ(RowEntries(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 }

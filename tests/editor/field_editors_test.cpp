@@ -25,7 +25,7 @@ class FieldEditorsTest : public MainFormTest {
     ASSERT_FALSE(form->Document().FDataChanged);
   }
   // Moves the focus to a control that has no exit rule and is not an editor of the record.
-  void LeaveToButton() { Focus(form->bsSkinButtonNew); }
+  void LeaveToButton() { Focus(Find<QPushButton>("bsSkinButtonNew")); }
 };
 
 struct ExitCase {
@@ -60,26 +60,26 @@ TEST_F(FieldEditorsTest, EnteringAndLeavingWithoutTypingKeepsTheFlagDown) {
     LeaveToButton();
     EXPECT_FALSE(form->Document().FDataChanged) << name;
   }
-  form->bsSkinPageControlEdit->setCurrentIndex(1);
-  Focus(form->AdvStringGrid1);
+  Find<QTabWidget>("bsSkinPageControlEdit")->setCurrentIndex(1);
+  Focus(Find<ui::TFamilyGrid>("AdvStringGrid1"));
   LeaveToButton();
   EXPECT_FALSE(form->Document().FDataChanged) << "family table";
 }
 
 TEST_F(FieldEditorsTest, AnEditedEditorRaisesTheFlagAgainAfterASave) {
   OpenSample();
-  TypeInto(form->cxTextEditName, QStringLiteral("甲"));
-  Click(form->bsSkinButtonSave);
+  TypeInto(Find<QLineEdit>("cxTextEditName"), QStringLiteral("甲"));
+  Click(Find<QPushButton>("bsSkinButtonSave"));
   ASSERT_FALSE(form->Document().FDataChanged);
-  Focus(form->cxTextEditName);
+  Focus(Find<QLineEdit>("cxTextEditName"));
   LeaveToButton();
   EXPECT_TRUE(form->Document().FDataChanged) << "the editor's own modified flag stays until ShowRecord";
 }
 
 TEST_F(FieldEditorsTest, FamilyCellEditRaisesTheTableFlagOnlyWhenTheTextChanged) {
   OpenSample();
-  form->bsSkinPageControlEdit->setCurrentIndex(1);
-  ui::TFamilyGrid* grid = form->AdvStringGrid1;
+  Find<QTabWidget>("bsSkinPageControlEdit")->setCurrentIndex(1);
+  ui::TFamilyGrid* grid = Find<ui::TFamilyGrid>("AdvStringGrid1");
   Focus(grid);
   grid->SetRow(2);
   grid->setCurrentCell(1, 2);
@@ -108,7 +108,7 @@ TEST_F(FieldEditorsTest, EnterWalksTheFrontTabInOrderAndStartsAParagraphInTheRes
                          "cxTextEditQRZXX", "cxComboBoxQRZXW",   "cxTextEditQRZXWXX", "cxComboBoxZZXL",
                          "cxTextEditZZXX",  "cxComboBoxZZXW",    "cxTextEditZZXWXX", "cxTextEditXRZW",
                          "cxTextEditNRZW",  "cxTextEditNMZW",    "cxRichEditGZJL"};
-  Focus(form->cxTextEditName);
+  Focus(Find<QLineEdit>("cxTextEditName"));
   for (size_t i = 1; i < std::size(order); ++i) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QWidget* expected = Find<QWidget>(order[i]);
@@ -116,27 +116,27 @@ TEST_F(FieldEditorsTest, EnterWalksTheFrontTabInOrderAndStartsAParagraphInTheRes
     ASSERT_TRUE(now == expected || expected->isAncestorOf(now))
         << "after " << order[i - 1] << " the focus is on " << (now ? now->objectName().toStdString() : "nothing");
   }
-  EXPECT_TRUE(form->cxMemoRDSJ->toPlainText().isEmpty()) << "Enter in the one-line memo adds no line";
-  TypeText(form->cxRichEditGZJL, QStringLiteral("甲"));
-  QTest::keyClick(form->cxRichEditGZJL, Qt::Key_Return);
-  TypeText(form->cxRichEditGZJL, QStringLiteral("乙"));
-  EXPECT_EQ(QApplication::focusWidget(), form->cxRichEditGZJL);
-  EXPECT_EQ(form->cxRichEditGZJL->toPlainText(), QStringLiteral("甲\n乙"));
+  EXPECT_TRUE(Find<ui::TMemoEdit>("cxMemoRDSJ")->toPlainText().isEmpty()) << "Enter in the one-line memo adds no line";
+  TypeText(Find<ui::TMemoEdit>("cxRichEditGZJL"), QStringLiteral("甲"));
+  QTest::keyClick(Find<ui::TMemoEdit>("cxRichEditGZJL"), Qt::Key_Return);
+  TypeText(Find<ui::TMemoEdit>("cxRichEditGZJL"), QStringLiteral("乙"));
+  EXPECT_EQ(QApplication::focusWidget(), Find<ui::TMemoEdit>("cxRichEditGZJL"));
+  EXPECT_EQ(Find<ui::TMemoEdit>("cxRichEditGZJL")->toPlainText(), QStringLiteral("甲\n乙"));
 }
 
 TEST_F(FieldEditorsTest, EnterInTheAppointmentMattersOnlyMovesFromThePersonWhoFilledIn) {
-  form->bsSkinPageControlEdit->setCurrentIndex(1);
-  Focus(form->cxTextEditTBR);
+  Find<QTabWidget>("bsSkinPageControlEdit")->setCurrentIndex(1);
+  Focus(Find<QLineEdit>("cxTextEditTBR"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   QWidget* now = QApplication::focusWidget();
-  EXPECT_TRUE(now == form->cxDateEditCBDate || form->cxDateEditCBDate->isAncestorOf(now));
-  Focus(form->cxRichEditCBDWYJ);
-  QTest::keyClick(form->cxRichEditCBDWYJ, Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget(), form->cxRichEditCBDWYJ);
+  EXPECT_TRUE(now == Find<ui::TDateEdit>("cxDateEditCBDate") || Find<ui::TDateEdit>("cxDateEditCBDate")->isAncestorOf(now));
+  Focus(Find<ui::TMemoEdit>("cxRichEditCBDWYJ"));
+  QTest::keyClick(Find<ui::TMemoEdit>("cxRichEditCBDWYJ"), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), Find<ui::TMemoEdit>("cxRichEditCBDWYJ"));
 }
 
 TEST_F(FieldEditorsTest, ComboBoxesCompleteFromTheFirstMatchAndNeverAddTypedText) {
-  TComboEdit* mz = form->cxComboBoxMZ;
+  TComboEdit* mz = Find<ui::TComboEdit>("cxComboBoxMZ");
   const int count = mz->count();
   TypeInto(mz, QStringLiteral("土"));
   EXPECT_EQ(mz->currentText(), QStringLiteral("土家族")) << "first entry beginning with 土 (土族 comes later)";
@@ -171,12 +171,12 @@ TEST_F(FieldEditorsTest, ValueListsKeepTheirOrderAndRepeats) {
 }
 
 TEST_F(FieldEditorsTest, DateEditorStartsEmptyAndCanBeEmptiedAgain) {
-  ui::TDateEdit* date = form->cxDateEditCBDate;
+  ui::TDateEdit* date = Find<ui::TDateEdit>("cxDateEditCBDate");
   EXPECT_TRUE(date->IsEmpty());
   EXPECT_TRUE(date->Date().isNull());
   date->setDate(QDate(2024, 5, 1));
   EXPECT_EQ(form->CBDate(), QDate(2024, 5, 1));
-  form->bsSkinPageControlEdit->setCurrentIndex(1);
+  Find<QTabWidget>("bsSkinPageControlEdit")->setCurrentIndex(1);
   Focus(date);
   date->selectAll();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
@@ -187,20 +187,20 @@ TEST_F(FieldEditorsTest, ShowRecordFillsEveryEditorAndTheRowNumbers) {
   rp::TRmspbRecord r = rp::ReadLrmFile(Local(FixturePath("full_sample.LRM")));
   r.MZ = rp::Gbk("不在列表中");
   form->Document().Record = r;
-  form->AdvStringGrid1->SetCells(0, 7, QStringLiteral("x"));
+  Find<ui::TFamilyGrid>("AdvStringGrid1")->SetCells(0, 7, QStringLiteral("x"));
   form->ShowRecord();
-  EXPECT_EQ(form->cxTextEditName->text(), Q(r.Name));
-  EXPECT_EQ(form->cxComboBoxMZ->currentText(), QStringLiteral("不在列表中"));
-  EXPECT_EQ(form->cxTextEditZZXWXX->text(), Q(r.ZZXWXX));
-  EXPECT_EQ(form->cxRichEditGZJL->Lines().size(), 7) << "six paragraphs and the empty one after the last CR LF";
-  EXPECT_EQ(form->cxRichEditJCQK->toPlainText(), Q(r.JCQK));
+  EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), Q(r.Name));
+  EXPECT_EQ(Find<ui::TComboEdit>("cxComboBoxMZ")->currentText(), QStringLiteral("不在列表中"));
+  EXPECT_EQ(Find<QLineEdit>("cxTextEditZZXWXX")->text(), Q(r.ZZXWXX));
+  EXPECT_EQ(Find<ui::TMemoEdit>("cxRichEditGZJL")->Lines().size(), 7) << "six paragraphs and the empty one after the last CR LF";
+  EXPECT_EQ(Find<ui::TMemoEdit>("cxRichEditJCQK")->toPlainText(), Q(r.JCQK));
   for (int row = 1; row <= 12; ++row) {
-    EXPECT_EQ(form->AdvStringGrid1->Cells(0, row), QString::number(row));
-    EXPECT_EQ(form->AdvStringGrid1->Cells(2, row), Q(r.CYXM[row - 1]));
-    EXPECT_EQ(form->AdvStringGrid1->Cells(5, row), Q(r.CYGZDW[row - 1]));
+    EXPECT_EQ(Find<ui::TFamilyGrid>("AdvStringGrid1")->Cells(0, row), QString::number(row));
+    EXPECT_EQ(Find<ui::TFamilyGrid>("AdvStringGrid1")->Cells(2, row), Q(r.CYXM[row - 1]));
+    EXPECT_EQ(Find<ui::TFamilyGrid>("AdvStringGrid1")->Cells(5, row), Q(r.CYGZDW[row - 1]));
   }
-  EXPECT_EQ(form->AdvStringGrid1->Cells(0, 0), QStringLiteral("序号"));
-  EXPECT_EQ(form->AdvStringGrid1->Cells(5, 0), QStringLiteral("工作单位及职务"));
+  EXPECT_EQ(Find<ui::TFamilyGrid>("AdvStringGrid1")->Cells(0, 0), QStringLiteral("序号"));
+  EXPECT_EQ(Find<ui::TFamilyGrid>("AdvStringGrid1")->Cells(5, 0), QStringLiteral("工作单位及职务"));
 }
 
 struct CollectCase {
@@ -219,8 +219,8 @@ TEST_F(FieldEditorsTest, CollectEditorsTakesParagraphsWithCrLfAndTrimsTheTwoBack
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    form->cxRichEditGZJL->setPlainText(c.resume);
-    form->cxRichEditJCQK->setPlainText(c.rewards);
+    Find<ui::TMemoEdit>("cxRichEditGZJL")->setPlainText(c.resume);
+    Find<ui::TMemoEdit>("cxRichEditJCQK")->setPlainText(c.rewards);
     form->Document().FDataChanged = true;
     form->CollectEditors();
     EXPECT_EQ(form->Document().Record.GZJL, rp::Gbk(c.gzjl));
@@ -229,15 +229,15 @@ TEST_F(FieldEditorsTest, CollectEditorsTakesParagraphsWithCrLfAndTrimsTheTwoBack
 }
 
 TEST_F(FieldEditorsTest, CollectEditorsDoesNothingWhileTheFlagIsDown) {
-  form->cxTextEditName->setText(QStringLiteral("乙"));
+  Find<QLineEdit>("cxTextEditName")->setText(QStringLiteral("乙"));
   form->CollectEditors();
   EXPECT_TRUE(form->Document().Record.Name.empty());
 }
 
 TEST_F(FieldEditorsTest, AWrappedParagraphIsCollectedAsOneLine) {
   const QString paragraph = QString(60, QChar(0x5956));  // far wider than the editor
-  form->bsSkinPageControlEdit->setCurrentIndex(1);
-  form->cxRichEditNDKH->setPlainText(paragraph);
+  Find<QTabWidget>("bsSkinPageControlEdit")->setCurrentIndex(1);
+  Find<ui::TMemoEdit>("cxRichEditNDKH")->setPlainText(paragraph);
   QApplication::processEvents();
   form->Document().FDataChanged = true;
   form->CollectEditors();

@@ -36,9 +36,9 @@ TEST_F(MemoryTest, TwoHundredFormsOpenedAndPreviewedDoNotGrowTheEditor) {
   long afterTen = 0;
   for (int i = 0; i < 200; ++i) {
     form->OpenDocument(i % 2 ? second : first);
-    form->bsSkinPageControl1->setCurrentIndex(1 + i % 3);  // fill, build and show a preview
+    Find<QTabWidget>("bsSkinPageControl1")->setCurrentIndex(1 + i % 3);  // fill, build and show a preview
     QApplication::processEvents();
-    form->bsSkinPageControl1->setCurrentIndex(0);
+    Find<QTabWidget>("bsSkinPageControl1")->setCurrentIndex(0);
     QApplication::processEvents();
     if (i == 9) afterTen = ResidentKb();
   }

@@ -70,7 +70,7 @@ class PrintBothTest : public gui_test::MainFormTest {
       QTest::keyClick(window.Preview(), Qt::Key_Escape);
       EXPECT_FALSE(window.isVisible());
     });
-    Click(form->bsSkinSpeedButtonDoubleRMB);
+    Click(Find<QToolButton>("bsSkinSpeedButtonDoubleRMB"));
     return shown;
   }
 
@@ -96,7 +96,7 @@ TEST_F(PrintBothTest, FromTheEditingTabShowsFrontThenBackAndRestoresTheState) {
     EXPECT_EQ(form->FViewMode, 0);
   });
   EXPECT_EQ(shown, 1);
-  EXPECT_EQ(form->bsSkinPageControl1->currentIndex(), 0) << "the editing tab stays in front";
+  EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentIndex(), 0) << "the editing tab stays in front";
   EXPECT_EQ(form->FViewMode, 0);
   EXPECT_EQ(form->FCurrentReport, before);
   EXPECT_EQ(form->Document().Templates.FTemplateKey, "B_A4");
@@ -108,7 +108,7 @@ TEST_F(PrintBothTest, FromTheEditingTabShowsFrontThenBackAndRestoresTheState) {
 
 TEST_F(PrintBothTest, ClosingWithoutPrintingLeavesThePreviewsAndPrintingPrintsBothPages) {
   OpenSample();
-  form->bsSkinPageControl1->setCurrentIndex(1);
+  Find<QTabWidget>("bsSkinPageControl1")->setCurrentIndex(1);
   QApplication::processEvents();
   ASSERT_EQ(form->FViewMode, 1);
   struct Shown {
@@ -118,7 +118,7 @@ TEST_F(PrintBothTest, ClosingWithoutPrintingLeavesThePreviewsAndPrintingPrintsBo
   };
   auto state = [this] {
     std::vector<Shown> s;
-    for (ui::TPreviewControl* p : {form->frxPreviewZM, form->frxPreviewBM, form->frxPreviewDJB}) {
+    for (ui::TPreviewControl* p : {Find<ui::TPreviewControl>("frxPreviewZM"), Find<ui::TPreviewControl>("frxPreviewBM"), Find<ui::TPreviewControl>("frxPreviewDJB")}) {
       s.push_back({p->PageCount(), p->PageCount() ? MemoTexts(p->Pages().Pages[0]) : QStringList(), p->ZoomMode()});
     }
     return s;
@@ -134,7 +134,7 @@ TEST_F(PrintBothTest, ClosingWithoutPrintingLeavesThePreviewsAndPrintingPrintsBo
   }
   EXPECT_EQ(form->FViewMode, 1);
   EXPECT_EQ(form->FCurrentReport, &form->Document().FrontReport);
-  EXPECT_EQ(form->bsSkinPageControl1->currentIndex(), 1);
+  EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentIndex(), 1);
   EXPECT_EQ(dialogs->printDialogs, 0);
 
   const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
@@ -148,9 +148,9 @@ TEST_F(PrintBothTest, ClosingWithoutPrintingLeavesThePreviewsAndPrintingPrintsBo
 
 TEST_F(PrintBothTest, OnB5TheB5TemplatesResumeSizesAndMirroredMarginsAreUsed) {
   OpenSample();
-  Click(form->bsSkinCheckRadioBoxPageA4);
+  Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4"));
   ASSERT_FALSE(form->FPageA4);
-  ASSERT_TRUE(form->bsSkinCheckRadioBoxPageSize->isChecked()) << "mirrored margins";
+  ASSERT_TRUE(Find<QCheckBox>("bsSkinCheckRadioBoxPageSize")->isChecked()) << "mirrored margins";
   report::Report front, back;
   report::LoadReportFile(front, BuildDir() + QStringLiteral("/Data/RMSPBA.fr3"));
   report::LoadReportFile(back, BuildDir() + QStringLiteral("/Data/RMSPBB.fr3"));

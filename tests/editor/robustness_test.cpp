@@ -18,10 +18,10 @@ namespace {
 class RobustnessTest : public MainFormTest {
  protected:
   void EditName(const QString& text) {
-    Focus(form->cxTextEditName);
-    form->cxTextEditName->selectAll();
+    Focus(Find<QLineEdit>("cxTextEditName"));
+    Find<QLineEdit>("cxTextEditName")->selectAll();
     TypeText(QApplication::focusWidget(), text);
-    Focus(form->bsSkinButtonNew);
+    Focus(Find<QPushButton>("bsSkinButtonNew"));
   }
   void TearDown() override {
     rp::SetAtomicWriteFailureForTesting(rp::AtomicWriteStage::None);
@@ -39,16 +39,16 @@ TEST_F(RobustnessTest, ASaveFailingAtAnyStageKeepsTheOldFileTheEditAndTheFlag) {
     SCOPED_TRACE(static_cast<int>(stage));
     dialogs->errors.clear();
     rp::SetAtomicWriteFailureForTesting(stage);
-    Click(form->bsSkinButtonSave);
+    Click(Find<QPushButton>("bsSkinButtonSave"));
     rp::SetAtomicWriteFailureForTesting(rp::AtomicWriteStage::None);
     EXPECT_EQ(ReadBytes(path), before) << "the old file is intact";
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_TRUE(dialogs->errors[0].contains(path)) << U8(dialogs->errors[0]);
     EXPECT_TRUE(form->Document().FDataChanged);
-    EXPECT_EQ(form->cxTextEditName->text(), QStringLiteral("失败"));
+    EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("失败"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
   }
-  Click(form->bsSkinButtonSave);
+  Click(Find<QPushButton>("bsSkinButtonSave"));
   EXPECT_FALSE(form->Document().FDataChanged);
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("失败"));
 }
@@ -90,7 +90,7 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
   pic.close();
   form->OpenDocument(withPhoto);
   EXPECT_EQ(form->Document().FFileName, withPhoto);
-  EXPECT_TRUE(form->AdvPicture1->IsEmpty());
+  EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(ParameterCommandTest, ValuesTypedAreReadWhenTheEditorCloses) {
     editor->cxMemoPara->setPlainText(text);
     editor->bsSkinButtonOpen->click();
   });
-  Click(form->bsSkinButton1);
+  Click(Find<QPushButton>("bsSkinButton1"));
   EXPECT_TRUE(seen);
   EXPECT_DOUBLE_EQ(form->Layout.FLeftMarginA4, 30);
   EXPECT_DOUBLE_EQ(form->Layout.FEqualMarginA4, 24);

@@ -35,15 +35,15 @@ TEST_F(StartUpTest, StateAfterStartUp) {
   EXPECT_TRUE(form->Document().FFileName.isEmpty());
   EXPECT_TRUE(form->Document().FPhotoFileName.isEmpty());
   EXPECT_EQ(form->Document().Record, rp::TRmspbRecord()) << "XB and MZ start empty too";
-  EXPECT_TRUE(form->cxTextEditName->text().isEmpty());
-  EXPECT_TRUE(form->cxLabelName->text().isEmpty());
+  EXPECT_TRUE(Find<QLineEdit>("cxTextEditName")->text().isEmpty());
+  EXPECT_TRUE(Find<QLabel>("cxLabelName")->text().isEmpty());
   EXPECT_EQ(form->NonPhotoPath, QDir(BuildDir()).absolutePath() + QStringLiteral("/NonPhoto.Jpg"));
-  EXPECT_EQ(form->AdvPicture1->Bytes(), ReadBytes(form->NonPhotoPath));
-  EXPECT_EQ(form->bsSkinPanelPhoto->width(), form->bsSkinPanelPhoto->height() * 4 / 5);
-  EXPECT_EQ(form->bsSkinPanelPhoto->width(), 167);
-  EXPECT_EQ(form->bsSkinPageControl1->currentWidget(), form->bsSkinTabSheetEdit);
-  EXPECT_EQ(form->bsSkinPageControlEdit->currentIndex(), 0);
-  EXPECT_EQ(form->AdvStringGrid1->Cells(1, 0), QStringLiteral("称谓"));
+  EXPECT_EQ(Find<ui::TPhotoBox>("AdvPicture1")->Bytes(), ReadBytes(form->NonPhotoPath));
+  EXPECT_EQ(Find<QFrame>("bsSkinPanelPhoto")->width(), Find<QFrame>("bsSkinPanelPhoto")->height() * 4 / 5);
+  EXPECT_EQ(Find<QFrame>("bsSkinPanelPhoto")->width(), 167);
+  EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentWidget(), Find<QWidget>("bsSkinTabSheetEdit"));
+  EXPECT_EQ(Find<QTabWidget>("bsSkinPageControlEdit")->currentIndex(), 0);
+  EXPECT_EQ(Find<ui::TFamilyGrid>("AdvStringGrid1")->Cells(1, 0), QStringLiteral("称谓"));
   EXPECT_GT(form->Layout.FLeftMarginA4, 0) << "the layout settings were read";
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(0, 0));
@@ -58,44 +58,44 @@ TEST_F(StartUpTest, OnlyThePreviewButtonsAreHiddenOnTheEditingTab) {
                            "bsSkinSpeedButtonDefault"}) {
     EXPECT_TRUE(Find<QToolButton>(name)->isHidden()) << name;
   }
-  EXPECT_FALSE(form->bsSkinSpeedButtonDoubleRMB->isHidden());
-  EXPECT_EQ(form->bsSkinSpeedButtonDoubleRMB->toolTip(), QStringLiteral("打印干部任免审批表"));
-  EXPECT_EQ(form->bsSkinSpeedButtonDoubleRMB->focusPolicy(), Qt::NoFocus);
+  EXPECT_FALSE(Find<QToolButton>("bsSkinSpeedButtonDoubleRMB")->isHidden());
+  EXPECT_EQ(Find<QToolButton>("bsSkinSpeedButtonDoubleRMB")->toolTip(), QStringLiteral("打印干部任免审批表"));
+  EXPECT_EQ(Find<QToolButton>("bsSkinSpeedButtonDoubleRMB")->focusPolicy(), Qt::NoFocus);
   const struct {
     const char* name;
     const char* caption;
   } buttons[] = {{"bsSkinButtonOpen", "打开"},       {"bsSkinButtonSave", "保存"}, {"bsSkinButtonNew", "新建"},
                  {"bsSkinButtonEditReport", "编辑报表"}, {"bsSkinButton1", "设置参数"}, {"bsSkinButton3", "退出"}};
   for (const auto& b : buttons) EXPECT_EQ(Find<QPushButton>(b.name)->text(), QString::fromUtf8(b.caption));
-  EXPECT_EQ(form->bsSkinCheckRadioBoxPageA4->text(), QStringLiteral("A4 页面"));
-  EXPECT_TRUE(form->bsSkinCheckRadioBoxPageSize->isChecked());
+  EXPECT_EQ(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4")->text(), QStringLiteral("A4 页面"));
+  EXPECT_TRUE(Find<QCheckBox>("bsSkinCheckRadioBoxPageSize")->isChecked());
   const char* tabs[] = {"编辑信息", "预览任免表正面", "预览任免表背面", "预览登记表"};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(form->bsSkinPageControl1->tabText(i), QString::fromUtf8(tabs[i]));
-  EXPECT_EQ(form->bsSkinPageControlEdit->tabText(0), QStringLiteral("任免表正面"));
-  EXPECT_EQ(form->bsSkinPageControlEdit->tabText(1), QStringLiteral("任免表背面"));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->tabText(i), QString::fromUtf8(tabs[i]));
+  EXPECT_EQ(Find<QTabWidget>("bsSkinPageControlEdit")->tabText(0), QStringLiteral("任免表正面"));
+  EXPECT_EQ(Find<QTabWidget>("bsSkinPageControlEdit")->tabText(1), QStringLiteral("任免表背面"));
 }
 
 TEST_F(StartUpTest, PreviewTabsSetTheViewModeAndCollectTheEditTypedJustBefore) {
-  TypeInto(form->cxTextEditName, QStringLiteral("Li"));
-  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetZM);
+  TypeInto(Find<QLineEdit>("cxTextEditName"), QStringLiteral("Li"));
+  Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetZM"));
   QApplication::processEvents();
   EXPECT_EQ(form->FViewMode, 1);
   EXPECT_EQ(form->FCurrentReport, &form->Document().FrontReport);
-  EXPECT_FALSE(form->bsSkinSpeedButtonPrintReport->isHidden());
+  EXPECT_FALSE(Find<QToolButton>("bsSkinSpeedButtonPrintReport")->isHidden());
   EXPECT_EQ(form->Document().Record.Name, "Li") << "leaving the editor raised the flag before collecting";
   EXPECT_FALSE(form->Document().Templates.FNeedPrepare[1]);
 
   const rp::TRmspbRecord before = form->Document().Record;
-  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetEdit);
+  Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetEdit"));
   EXPECT_EQ(form->FViewMode, 0);
   EXPECT_EQ(form->FCurrentReport, &form->Document().FrontReport) << "the report of the preview shown last stays";
-  EXPECT_TRUE(form->bsSkinSpeedButtonPrintReport->isHidden());
+  EXPECT_TRUE(Find<QToolButton>("bsSkinSpeedButtonPrintReport")->isHidden());
   EXPECT_EQ(form->Document().Record, before);
 }
 
 TEST_F(StartUpTest, APreviewTabFillsItsReportFromTheRecord) {
-  TypeInto(form->cxTextEditName, QStringLiteral("Li"));
-  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetZM);
+  TypeInto(Find<QLineEdit>("cxTextEditName"), QStringLiteral("Li"));
+  Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetZM"));
   auto* name = dynamic_cast<report::MemoView*>(form->Document().FrontReport.FindObject(QStringLiteral("frxDBDatasetMainA0101")));
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->Text, QStringLiteral("Li"));
@@ -103,28 +103,28 @@ TEST_F(StartUpTest, APreviewTabFillsItsReportFromTheRecord) {
 }
 
 TEST_F(StartUpTest, ThePaperSwitchInTheEditingViewReloadsTheTemplatesAndKeepsTheView) {
-  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetBM);
-  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetEdit);
+  Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetBM"));
+  Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetEdit"));
   ASSERT_FALSE(form->Document().Templates.FNeedPrepare[2]);
   auto nameWidth = [this] { return form->Document().FrontReport.FindObject(QStringLiteral("frxDBDatasetMainA0101"))->Width; };
   const double a4Width = nameWidth();
-  Click(form->bsSkinCheckRadioBoxPageA4);
+  Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4"));
   EXPECT_FALSE(form->FPageA4);
-  EXPECT_EQ(form->bsSkinCheckRadioBoxPageA4->text(), QStringLiteral("B5 页面"));
+  EXPECT_EQ(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4")->text(), QStringLiteral("B5 页面"));
   EXPECT_LT(nameWidth(), a4Width) << "the front page now has the B5 template";
   EXPECT_EQ(form->FViewMode, 0);
   EXPECT_EQ(form->FCurrentReport, &form->Document().BackReport) << "the report of the preview shown last";
   for (int mode = 1; mode <= 3; ++mode) EXPECT_TRUE(form->Document().Templates.FNeedPrepare[mode]) << mode;
-  Click(form->bsSkinCheckRadioBoxPageA4);
-  EXPECT_EQ(form->bsSkinCheckRadioBoxPageA4->text(), QStringLiteral("A4 页面"));
+  Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4"));
+  EXPECT_EQ(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4")->text(), QStringLiteral("A4 页面"));
   EXPECT_EQ(nameWidth(), a4Width);
 }
 
 TEST_F(StartUpTest, TheMarginsSwitchRefillsTheCurrentReport) {
-  form->bsSkinPageControl1->setCurrentWidget(form->bsSkinTabSheetBM);
+  Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetBM"));
   const report::ReportPage& page = form->Document().BackReport.Page(1);
   EXPECT_EQ(page.LeftMargin, form->Layout.FRightMarginA4) << "mirrored: the back page swaps the sides";
-  Click(form->bsSkinCheckRadioBoxPageSize);
+  Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageSize"));
   EXPECT_EQ(page.LeftMargin, form->Layout.FEqualMarginA4);
   EXPECT_EQ(page.RightMargin, form->Layout.FEqualMarginA4);
 }
@@ -133,13 +133,13 @@ TEST_F(StartUpTest, TheEditingPagesStayCentredAndOverhangWhenNarrow) {
   for (int width : {1366, 700}) {
     form->resize(width, 700);
     QApplication::processEvents();
-    const int tab = form->bsSkinTabSheetEdit->width();
-    EXPECT_EQ(form->bsSkinPageControlEdit->width(), 775);
-    EXPECT_EQ(form->bsSkinPageControlEdit->x(), (tab - 775) / 2) << width;
-    EXPECT_EQ(form->bsSkinPageControlEdit->y(), 0);
-    EXPECT_EQ(form->bsSkinPageControlEdit->height(), form->bsSkinTabSheetEdit->height());
+    const int tab = Find<QWidget>("bsSkinTabSheetEdit")->width();
+    EXPECT_EQ(Find<QTabWidget>("bsSkinPageControlEdit")->width(), 775);
+    EXPECT_EQ(Find<QTabWidget>("bsSkinPageControlEdit")->x(), (tab - 775) / 2) << width;
+    EXPECT_EQ(Find<QTabWidget>("bsSkinPageControlEdit")->y(), 0);
+    EXPECT_EQ(Find<QTabWidget>("bsSkinPageControlEdit")->height(), Find<QWidget>("bsSkinTabSheetEdit")->height());
   }
-  EXPECT_LT(form->bsSkinPageControlEdit->x(), 0);
+  EXPECT_LT(Find<QTabWidget>("bsSkinPageControlEdit")->x(), 0);
 }
 
 TEST_F(StartUpTest, EditorsSitWhereTheFormHasThem) {
@@ -155,8 +155,8 @@ TEST_F(StartUpTest, EditorsSitWhereTheFormHasThem) {
       {"cxRichEditCBDWYJ", QRect(106, 61, 631, 43)},
   };
   for (const auto& c : cases) EXPECT_EQ(Find<QWidget>(c.name)->geometry(), c.geometry) << c.name;
-  EXPECT_EQ(form->cxTextEditName->font().family(), QStringLiteral("宋体"));
-  EXPECT_EQ(form->cxTextEditName->font().pixelSize(), 14);
+  EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->font().family(), QStringLiteral("宋体"));
+  EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->font().pixelSize(), 14);
 }
 
 TEST_F(StartUpTest, DevLocalTranslatesTheEditorsBuiltInTexts) {
@@ -176,8 +176,8 @@ TEST_F(StartUpTest, AMissingDevLocalIsReportedAndStartUpGoesOn) {
   EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("无法打开文件"))) << U8(dialogs->errors[0]);
   EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("DevLocal.ini")));
   EXPECT_EQ(form->FViewMode, 0) << "the window was shown";
-  EXPECT_FALSE(form->AdvPicture1->IsEmpty());
-  EXPECT_EQ(form->AdvStringGrid1->Cells(5, 0), QStringLiteral("工作单位及职务"));
+  EXPECT_FALSE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
+  EXPECT_EQ(Find<ui::TFamilyGrid>("AdvStringGrid1")->Cells(5, 0), QStringLiteral("工作单位及职务"));
 }
 
 TEST_F(StartUpTest, AMissingDefaultPhotoLeavesThePictureEmptyWithoutAMessage) {
@@ -185,24 +185,24 @@ TEST_F(StartUpTest, AMissingDefaultPhotoLeavesThePictureEmptyWithoutAMessage) {
   ASSERT_TRUE(QFile::copy(BuildDir() + QStringLiteral("/DevLocal.ini"), folder.filePath(QStringLiteral("DevLocal.ini"))));
   form.reset();
   CreateForm(report::ProgramPaths::ForFolder(folder.path()));
-  EXPECT_TRUE(form->AdvPicture1->IsEmpty());
+  EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
   EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QStringLiteral("\n")));
 }
 
 TEST_F(StartUpTest, TheLeftPanelCollapsesSidewaysAndOpensAgain) {
   auto* roll = Find<QToolButton>("bsSkinExPanel1Roll");
-  const int open = form->bsSkinExPanel1->width();
+  const int open = Find<QWidget>("bsSkinExPanel1")->width();
   EXPECT_EQ(open, 257);
   Click(roll);
-  EXPECT_FALSE(form->JamShellTree1->isVisible());
-  EXPECT_LT(form->bsSkinExPanel1->width(), 40);
+  EXPECT_FALSE(Find<QTreeView>("JamShellTree1")->isVisible());
+  EXPECT_LT(Find<QWidget>("bsSkinExPanel1")->width(), 40);
   Click(roll);
-  EXPECT_TRUE(form->JamShellTree1->isVisible());
-  EXPECT_EQ(form->bsSkinExPanel1->width(), open);
+  EXPECT_TRUE(Find<QTreeView>("JamShellTree1")->isVisible());
+  EXPECT_EQ(Find<QWidget>("bsSkinExPanel1")->width(), open);
 }
 
 TEST_F(StartUpTest, TheExitButtonClosesTheWindow) {
-  Click(form->bsSkinButton3);
+  Click(Find<QPushButton>("bsSkinButton3"));
   EXPECT_FALSE(form->isVisible());
 }
 

@@ -42,15 +42,15 @@ class ViewSwitchingTest : public gui_test::MainFormTest {
  protected:
   void SetUp() override {
     MainFormTest::SetUp();
-    previews = {form->frxPreviewZM, form->frxPreviewBM, form->frxPreviewDJB};
+    previews = {Find<ui::TPreviewControl>("frxPreviewZM"), Find<ui::TPreviewControl>("frxPreviewBM"), Find<ui::TPreviewControl>("frxPreviewDJB")};
   }
 
   // Selects main tab `index` by a mouse click on its tab.
   void ClickTab(int index) {
-    QTabBar* bar = form->bsSkinPageControl1->tabBar();
+    QTabBar* bar = Find<QTabWidget>("bsSkinPageControl1")->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
     QApplication::processEvents();
-    ASSERT_EQ(form->bsSkinPageControl1->currentIndex(), index);
+    ASSERT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentIndex(), index);
   }
 
   // Opens a copy of the full sample; returns its name as the record holds it.
@@ -80,32 +80,32 @@ TEST_F(ViewSwitchingTest, FirstShowingBuildsAfreshLaterShowingsRefreshKeepingThe
   ASSERT_TRUE(form->Document().Templates.FNeedPrepare[3]);
   ClickTab(3);
   EXPECT_FALSE(form->Document().Templates.FNeedPrepare[3]);
-  ASSERT_EQ(form->frxPreviewDJB->PageCount(), 2);
-  EXPECT_EQ(form->frxPreviewDJB->PageNo(), 1);
+  ASSERT_EQ(Find<ui::TPreviewControl>("frxPreviewDJB")->PageCount(), 2);
+  EXPECT_EQ(Find<ui::TPreviewControl>("frxPreviewDJB")->PageNo(), 1);
 
-  form->frxPreviewDJB->SetPageNo(2);
-  form->frxPreviewDJB->ScrollByWheel(-120);
-  const int y = ScrollY(form->frxPreviewDJB);
-  Click(form->bsSkinSpeedButtonPageWidth);
-  const int widthY = ScrollY(form->frxPreviewDJB);
+  Find<ui::TPreviewControl>("frxPreviewDJB")->SetPageNo(2);
+  Find<ui::TPreviewControl>("frxPreviewDJB")->ScrollByWheel(-120);
+  const int y = ScrollY(Find<ui::TPreviewControl>("frxPreviewDJB"));
+  Click(Find<QToolButton>("bsSkinSpeedButtonPageWidth"));
+  const int widthY = ScrollY(Find<ui::TPreviewControl>("frxPreviewDJB"));
 
   ClickTab(0);
   ClickTab(3);
-  EXPECT_EQ(form->frxPreviewDJB->PageNo(), 2);
-  EXPECT_EQ(ScrollY(form->frxPreviewDJB), widthY);
-  EXPECT_EQ(form->frxPreviewDJB->ZoomMode(), ui::zmPageWidth);  // a refresh keeps the zoom
+  EXPECT_EQ(Find<ui::TPreviewControl>("frxPreviewDJB")->PageNo(), 2);
+  EXPECT_EQ(ScrollY(Find<ui::TPreviewControl>("frxPreviewDJB")), widthY);
+  EXPECT_EQ(Find<ui::TPreviewControl>("frxPreviewDJB")->ZoomMode(), ui::zmPageWidth);  // a refresh keeps the zoom
   EXPECT_GT(y, 0);
 }
 
 TEST_F(ViewSwitchingTest, AnEditTypedJustBeforeTheTabClickShowsInThePreview) {
   OpenSample();
-  TypeInto(form->cxTextEditName, QStringLiteral("王五"));
-  const QString typed = form->cxTextEditName->text();
+  TypeInto(Find<QLineEdit>("cxTextEditName"), QStringLiteral("王五"));
+  const QString typed = Find<QLineEdit>("cxTextEditName")->text();
   ASSERT_TRUE(typed.contains(QStringLiteral("王五"))) << gui_test::U8(typed);
   ClickTab(1);
   EXPECT_EQ(Q(form->Document().Record.Name), typed);
-  EXPECT_EQ(MemoText(form->frxPreviewZM->Pages(), "frxDBDatasetMainA0101"), typed);
-  EXPECT_EQ(QApplication::focusWidget(), form->frxPreviewZM);
+  EXPECT_EQ(MemoText(Find<ui::TPreviewControl>("frxPreviewZM")->Pages(), "frxDBDatasetMainA0101"), typed);
+  EXPECT_EQ(QApplication::focusWidget(), Find<ui::TPreviewControl>("frxPreviewZM"));
 }
 
 TEST_F(ViewSwitchingTest, ReturningToTheEditingTabChangesNothing) {
@@ -113,24 +113,24 @@ TEST_F(ViewSwitchingTest, ReturningToTheEditingTabChangesNothing) {
   ClickTab(1);
   const rp::TRmspbRecord record = form->Document().Record;
   const report::Report front = form->Document().FrontReport;
-  const QString shown = MemoText(form->frxPreviewZM->Pages(), "frxDBDatasetMainA0101");
+  const QString shown = MemoText(Find<ui::TPreviewControl>("frxPreviewZM")->Pages(), "frxDBDatasetMainA0101");
 
-  form->cxTextEditName->setText(QStringLiteral("不收集"));
+  Find<QLineEdit>("cxTextEditName")->setText(QStringLiteral("不收集"));
   form->Document().FDataChanged = true;  // an edit the record has not taken yet
   ClickTab(0);
   EXPECT_EQ(form->FViewMode, 0);
   EXPECT_EQ(form->FCurrentReport, &form->Document().FrontReport);
   EXPECT_TRUE(form->Document().Record == record);
   EXPECT_TRUE(form->Document().FrontReport == front);
-  EXPECT_EQ(MemoText(form->frxPreviewZM->Pages(), "frxDBDatasetMainA0101"), shown);
+  EXPECT_EQ(MemoText(Find<ui::TPreviewControl>("frxPreviewZM")->Pages(), "frxDBDatasetMainA0101"), shown);
 }
 
 TEST_F(ViewSwitchingTest, PreviewButtonsOnlyOnPreviewTabsByClickAndByKey) {
-  QToolButton* const previewButtons[] = {form->bsSkinSpeedButtonPrintReport, form->bsSkinSpeedButtonPageWhole,
-                                         form->bsSkinSpeedButtonPageWidth, form->bsSkinSpeedButtonDefault};
-  QWidget* const always[] = {form->bsSkinSpeedButtonDoubleRMB, form->bsSkinCheckRadioBoxPageA4,
-                             form->bsSkinCheckRadioBoxPageSize, form->bsSkinButtonEditReport, form->bsSkinButton1,
-                             form->bsSkinButton3};
+  QToolButton* const previewButtons[] = {Find<QToolButton>("bsSkinSpeedButtonPrintReport"), Find<QToolButton>("bsSkinSpeedButtonPageWhole"),
+                                         Find<QToolButton>("bsSkinSpeedButtonPageWidth"), Find<QToolButton>("bsSkinSpeedButtonDefault")};
+  QWidget* const always[] = {Find<QToolButton>("bsSkinSpeedButtonDoubleRMB"), Find<QCheckBox>("bsSkinCheckRadioBoxPageA4"),
+                             Find<QCheckBox>("bsSkinCheckRadioBoxPageSize"), Find<QPushButton>("bsSkinButtonEditReport"), Find<QPushButton>("bsSkinButton1"),
+                             Find<QPushButton>("bsSkinButton3")};
   auto check = [&](int index) {
     for (QToolButton* b : previewButtons) EXPECT_EQ(b->isVisible(), index > 0) << b->objectName().toStdString();
     for (QWidget* w : always) EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
@@ -149,7 +149,7 @@ TEST_F(ViewSwitchingTest, PreviewButtonsOnlyOnPreviewTabsByClickAndByKey) {
     } else {
       ClickTab(s.index);
     }
-    ASSERT_EQ(form->bsSkinPageControl1->currentIndex(), s.index);
+    ASSERT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentIndex(), s.index);
     check(s.index);
     if (s.index > 0) {
       EXPECT_EQ(QApplication::focusWidget(), previews[s.index - 1]);
@@ -166,11 +166,11 @@ TEST_F(ViewSwitchingTest, EditingPagesStayCentredOverhangingBothSidesWhenNarrow)
   for (const int tabWidth : {total - 300, 601, 600, 400}) {
     splitter->setSizes({total - tabWidth, tabWidth});
     QApplication::processEvents();
-    const int tab = form->bsSkinTabSheetEdit->width();
-    const QRect inner = form->bsSkinPageControlEdit->geometry();
+    const int tab = Find<QWidget>("bsSkinTabSheetEdit")->width();
+    const QRect inner = Find<QTabWidget>("bsSkinPageControlEdit")->geometry();
     EXPECT_EQ(inner.width(), 775);
     EXPECT_EQ(inner.top(), 0);
-    EXPECT_EQ(inner.height(), form->bsSkinTabSheetEdit->height());
+    EXPECT_EQ(inner.height(), Find<QWidget>("bsSkinTabSheetEdit")->height());
     // A signed halving toward zero: a narrow tab leaves the pages overhanging both sides.
     EXPECT_EQ(inner.left(), (tab - 775) / 2) << tab;
     if (tab < 775) EXPECT_LT(inner.left(), 0);
@@ -180,20 +180,20 @@ TEST_F(ViewSwitchingTest, EditingPagesStayCentredOverhangingBothSidesWhenNarrow)
 TEST_F(ViewSwitchingTest, WholePageAndPageWidthSetAllThreePreviewsWithoutBuilding) {
   ClickTab(1);
   const auto prepare = form->Document().Templates.FNeedPrepare;
-  for (const auto& [button, mode] : {std::pair{form->bsSkinSpeedButtonPageWhole, ui::zmWholePage},
-                                     std::pair{form->bsSkinSpeedButtonPageWidth, ui::zmPageWidth}}) {
+  for (const auto& [button, mode] : {std::pair{Find<QToolButton>("bsSkinSpeedButtonPageWhole"), ui::zmWholePage},
+                                     std::pair{Find<QToolButton>("bsSkinSpeedButtonPageWidth"), ui::zmPageWidth}}) {
     Click(button);
     for (TPreviewControl* p : previews) EXPECT_EQ(p->ZoomMode(), mode) << p->objectName().toStdString();
     EXPECT_EQ(form->Document().Templates.FNeedPrepare, prepare);
-    EXPECT_EQ(form->frxPreviewBM->PageCount(), 0);  // never shown, still not built
+    EXPECT_EQ(Find<ui::TPreviewControl>("frxPreviewBM")->PageCount(), 0);  // never shown, still not built
   }
-  const QRect page = form->frxPreviewZM->PageRect(0);
-  EXPECT_NEAR(page.width(), form->frxPreviewZM->viewport()->width() - 2 * TPreviewControl::kGap, 1);
+  const QRect page = Find<ui::TPreviewControl>("frxPreviewZM")->PageRect(0);
+  EXPECT_NEAR(page.width(), Find<ui::TPreviewControl>("frxPreviewZM")->viewport()->width() - 2 * TPreviewControl::kGap, 1);
 }
 
 TEST_F(ViewSwitchingTest, WheelScrollsThePreviewOfTheViewModeOnly) {
   ClickTab(2);
-  TPreviewControl* back = form->frxPreviewBM;
+  TPreviewControl* back = Find<ui::TPreviewControl>("frxPreviewBM");
   ASSERT_GT(back->verticalScrollBar()->maximum(), 200);
   back->verticalScrollBar()->setValue(100);
   struct Case {
@@ -201,44 +201,44 @@ TEST_F(ViewSwitchingTest, WheelScrollsThePreviewOfTheViewModeOnly) {
     int delta, expected;
   };
   const Case cases[] = {
-      {back->viewport(), 120, 80}, {back->viewport(), 1, 60}, {form->bsSkinPanel1, 120, 40},
-      {back->viewport(), -120, 60}, {form->bsSkinPanel1, -240, 80},
+      {back->viewport(), 120, 80}, {back->viewport(), 1, 60}, {Find<QWidget>("bsSkinPanel1"), 120, 40},
+      {back->viewport(), -120, 60}, {Find<QWidget>("bsSkinPanel1"), -240, 80},
   };
   for (const Case& c : cases) {
     Wheel(c.target, c.delta);
     EXPECT_EQ(ScrollY(back), c.expected) << c.target->objectName().toStdString() << " " << c.delta;
   }
   ClickTab(0);
-  Wheel(form->bsSkinPanel1, 120);
+  Wheel(Find<QWidget>("bsSkinPanel1"), 120);
   EXPECT_EQ(ScrollY(back), 80);
 }
 
 TEST_F(ViewSwitchingTest, DefaultZoomRebuildsAllThreeRefillingOnlyTheCurrentWithoutCollecting) {
   const QString name = OpenSample();
   ClickTab(1);
-  Click(form->bsSkinSpeedButtonPageWhole);
+  Click(Find<QToolButton>("bsSkinSpeedButtonPageWhole"));
   const auto prepare = form->Document().Templates.FNeedPrepare;
 
   form->Document().Record.Name = rp::Gbk("赵六");
-  form->cxTextEditName->setText(QStringLiteral("钱七"));
+  Find<QLineEdit>("cxTextEditName")->setText(QStringLiteral("钱七"));
   form->Document().FDataChanged = true;  // not collected by this command
-  Click(form->bsSkinSpeedButtonDefault);
+  Click(Find<QToolButton>("bsSkinSpeedButtonDefault"));
   ASSERT_TRUE(dialogs->errors.isEmpty()) << gui_test::U8(dialogs->errors.join(QStringLiteral("; ")));
   for (TPreviewControl* p : previews) {
     EXPECT_EQ(p->ZoomMode(), ui::zmDefault);
     EXPECT_DOUBLE_EQ(p->Zoom(), 1.0);
     EXPECT_GT(p->PageCount(), 0) << p->objectName().toStdString();
   }
-  EXPECT_EQ(MemoText(form->frxPreviewZM->Pages(), "frxDBDatasetMainA0101"), QStringLiteral("赵六"));
+  EXPECT_EQ(MemoText(Find<ui::TPreviewControl>("frxPreviewZM")->Pages(), "frxDBDatasetMainA0101"), QStringLiteral("赵六"));
   // The registration sheet was never filled: built from its template as it is.
-  EXPECT_NE(MemoText(form->frxPreviewDJB->Pages(), "frxDBDatasetMainA0101"), QStringLiteral("赵六"));
-  EXPECT_NE(MemoText(form->frxPreviewDJB->Pages(), "frxDBDatasetMainA0101"), name);
+  EXPECT_NE(MemoText(Find<ui::TPreviewControl>("frxPreviewDJB")->Pages(), "frxDBDatasetMainA0101"), QStringLiteral("赵六"));
+  EXPECT_NE(MemoText(Find<ui::TPreviewControl>("frxPreviewDJB")->Pages(), "frxDBDatasetMainA0101"), name);
   EXPECT_EQ(form->Document().Templates.FNeedPrepare, prepare);
 }
 
 TEST_F(ViewSwitchingTest, PaperSwitchInTheEditingViewLoadsButBuildsNothing) {
-  Click(form->bsSkinCheckRadioBoxPageA4);
-  EXPECT_EQ(form->bsSkinCheckRadioBoxPageA4->text(), QStringLiteral("B5 页面"));
+  Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4"));
+  EXPECT_EQ(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4")->text(), QStringLiteral("B5 页面"));
   EXPECT_FALSE(form->FPageA4);
   EXPECT_EQ(form->Document().Templates.FTemplateKey, "D");
   EXPECT_TRUE(form->Document().Templates.FNeedPrepare[1] && form->Document().Templates.FNeedPrepare[2] && form->Document().Templates.FNeedPrepare[3]);
@@ -248,22 +248,22 @@ TEST_F(ViewSwitchingTest, PaperSwitchInTheEditingViewLoadsButBuildsNothing) {
   EXPECT_EQ(form->FCurrentReport, &form->Document().RegisterReport);
 
   ClickTab(1);
-  ASSERT_EQ(form->frxPreviewZM->PageCount(), 1);
-  EXPECT_DOUBLE_EQ(form->frxPreviewZM->Pages().Pages[0].PaperWidth, 182);
+  ASSERT_EQ(Find<ui::TPreviewControl>("frxPreviewZM")->PageCount(), 1);
+  EXPECT_DOUBLE_EQ(Find<ui::TPreviewControl>("frxPreviewZM")->Pages().Pages[0].PaperWidth, 182);
   EXPECT_FALSE(form->Document().Templates.FNeedPrepare[1]);
 }
 
 TEST_F(ViewSwitchingTest, PaperSwitchOnThePreviewRebuildsItAtDefaultZoomWithTheFocusOnIt) {
   ClickTab(1);
-  Click(form->bsSkinSpeedButtonPageWhole);
-  Click(form->bsSkinCheckRadioBoxPageA4);
-  ASSERT_EQ(form->frxPreviewZM->PageCount(), 1);
-  const report::PreparedPage& page = form->frxPreviewZM->Pages().Pages[0];
+  Click(Find<QToolButton>("bsSkinSpeedButtonPageWhole"));
+  Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4"));
+  ASSERT_EQ(Find<ui::TPreviewControl>("frxPreviewZM")->PageCount(), 1);
+  const report::PreparedPage& page = Find<ui::TPreviewControl>("frxPreviewZM")->Pages().Pages[0];
   EXPECT_DOUBLE_EQ(page.PaperWidth, 182);
   EXPECT_DOUBLE_EQ(page.LeftMargin, form->Layout.FLeftMarginB5);
   EXPECT_DOUBLE_EQ(page.RightMargin, form->Layout.FRightMarginB5);
-  EXPECT_EQ(form->frxPreviewZM->ZoomMode(), ui::zmDefault);
-  EXPECT_EQ(QApplication::focusWidget(), form->frxPreviewZM);
+  EXPECT_EQ(Find<ui::TPreviewControl>("frxPreviewZM")->ZoomMode(), ui::zmDefault);
+  EXPECT_EQ(QApplication::focusWidget(), Find<ui::TPreviewControl>("frxPreviewZM"));
   EXPECT_EQ(form->FViewMode, 1);
   EXPECT_TRUE(form->Document().Templates.FNeedPrepare[1]);  // stays set: the next showing builds afresh
 }
@@ -282,7 +282,7 @@ TEST_F(ViewSwitchingTest, MarginsOfTheBuiltPagesForEachSideAndMode) {
   };
   for (const Case& c : cases) {
     ClickTab(c.tab);
-    if (form->bsSkinCheckRadioBoxPageSize->isChecked() != c.mirrored) Click(form->bsSkinCheckRadioBoxPageSize);
+    if (Find<QCheckBox>("bsSkinCheckRadioBoxPageSize")->isChecked() != c.mirrored) Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageSize"));
     const report::PreparedPage& page = previews[c.tab - 1]->Pages().Pages.at(0);
     EXPECT_DOUBLE_EQ(page.LeftMargin, c.left) << c.tab << " " << c.mirrored;
     EXPECT_DOUBLE_EQ(page.RightMargin, c.right) << c.tab << " " << c.mirrored;
@@ -291,31 +291,31 @@ TEST_F(ViewSwitchingTest, MarginsOfTheBuiltPagesForEachSideAndMode) {
 }
 
 TEST_F(ViewSwitchingTest, MarginsBoxInTheEditingViewBuildsTheLastShownReportBehindTheEditingTab) {
-  Click(form->bsSkinCheckRadioBoxPageSize);
-  EXPECT_EQ(form->bsSkinPageControl1->currentWidget(), form->bsSkinTabSheetEdit);
+  Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageSize"));
+  EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentWidget(), Find<QWidget>("bsSkinTabSheetEdit"));
   EXPECT_EQ(form->FViewMode, 0);
-  EXPECT_EQ(form->frxPreviewDJB->PageCount(), 2);  // the registration sheet, current after start-up
-  EXPECT_EQ(form->frxPreviewZM->PageCount(), 0);
+  EXPECT_EQ(Find<ui::TPreviewControl>("frxPreviewDJB")->PageCount(), 2);  // the registration sheet, current after start-up
+  EXPECT_EQ(Find<ui::TPreviewControl>("frxPreviewZM")->PageCount(), 0);
   EXPECT_TRUE(form->Document().Templates.FNeedPrepare[3]);
 }
 
 TEST_F(ViewSwitchingTest, PrintCurrentPagePrintsThePagesShownNotANewBuild) {
   const QString name = OpenSample();
   ClickTab(3);
-  const int shown = form->frxPreviewDJB->PageCount();
+  const int shown = Find<ui::TPreviewControl>("frxPreviewDJB")->PageCount();
   ASSERT_EQ(shown, 2);
   form->Document().Record.Name = rp::Gbk("孙八");  // filled by the print command, but not built
 
   const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
   dialogs->printTargets = {pdf};
-  Click(form->bsSkinSpeedButtonPrintReport);
+  Click(Find<QToolButton>("bsSkinSpeedButtonPrintReport"));
   ASSERT_TRUE(dialogs->errors.isEmpty()) << gui_test::U8(dialogs->errors.join(QStringLiteral("; ")));
   EXPECT_EQ(dialogs->printDialogs, 1);
   EXPECT_TRUE(RunTool(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages: +2\\n"))));
   const QString text = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
   EXPECT_TRUE(text.contains(name)) << gui_test::U8(text);
   EXPECT_FALSE(text.contains(QStringLiteral("孙八")));
-  EXPECT_EQ(MemoText(form->frxPreviewDJB->Pages(), "frxDBDatasetMainA0101"), name);
+  EXPECT_EQ(MemoText(Find<ui::TPreviewControl>("frxPreviewDJB")->Pages(), "frxDBDatasetMainA0101"), name);
 
   // Cancelled: nothing printed, nothing changed.
   QFile::remove(pdf);
@@ -323,7 +323,7 @@ TEST_F(ViewSwitchingTest, PrintCurrentPagePrintsThePagesShownNotANewBuild) {
   QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(dialogs->printDialogs, 2);
   EXPECT_FALSE(QFile::exists(pdf));
-  EXPECT_EQ(form->frxPreviewDJB->PageCount(), shown);
+  EXPECT_EQ(Find<ui::TPreviewControl>("frxPreviewDJB")->PageCount(), shown);
 
   // Ctrl+P on the editing tab does nothing.
   ClickTab(0);
@@ -334,15 +334,15 @@ TEST_F(ViewSwitchingTest, PrintCurrentPagePrintsThePagesShownNotANewBuild) {
 TEST_F(ViewSwitchingTest, OpeningADocumentWhileAPreviewIsShownRefillsAndRefreshesIt) {
   OpenSample();
   ClickTab(1);
-  form->frxPreviewZM->ScrollByWheel(-120);
-  const int y = ScrollY(form->frxPreviewZM);
+  Find<ui::TPreviewControl>("frxPreviewZM")->ScrollByWheel(-120);
+  const int y = ScrollY(Find<ui::TPreviewControl>("frxPreviewZM"));
   rp::TRmspbRecord other;
   other.Name = rp::Gbk("周九");
   const QString path = WriteDocument(QStringLiteral("other.LRM"), other);
   form->OpenFromCommandLine(path);
   ASSERT_TRUE(dialogs->errors.isEmpty()) << gui_test::U8(dialogs->errors.join(QStringLiteral("; ")));
-  EXPECT_EQ(MemoText(form->frxPreviewZM->Pages(), "frxDBDatasetMainA0101"), QStringLiteral("周九"));
-  EXPECT_EQ(ScrollY(form->frxPreviewZM), y);
+  EXPECT_EQ(MemoText(Find<ui::TPreviewControl>("frxPreviewZM")->Pages(), "frxDBDatasetMainA0101"), QStringLiteral("周九"));
+  EXPECT_EQ(ScrollY(Find<ui::TPreviewControl>("frxPreviewZM")), y);
 }
 
 }  // namespace

@@ -151,8 +151,9 @@ class MainFormTest : public ::testing::Test {
 
   // Brings the inner tab that holds `widget` to the front.
   void ShowTabOf(QWidget* widget) {
-    for (int i = 0; i < form->bsSkinPageControlEdit->count(); ++i) {
-      if (form->bsSkinPageControlEdit->widget(i)->isAncestorOf(widget)) form->bsSkinPageControlEdit->setCurrentIndex(i);
+    auto* tabs = Find<QTabWidget>("bsSkinPageControlEdit");
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (tabs->widget(i)->isAncestorOf(widget)) tabs->setCurrentIndex(i);
     }
   }
 
@@ -166,6 +167,7 @@ class MainFormTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
+  // The window's widget whose objectName is `name`.
   template <typename W>
   W* Find(const char* name) {
     W* widget = form->findChild<W*>(QString::fromLatin1(name));

@@ -40,17 +40,19 @@ int main(int argc, char** argv) {
   QTest::qWaitForWindowExposed(&form);
   form.OpenFromCommandLine(QFileInfo(args[2]).absoluteFilePath());
 
+  auto* editingTabs = form.findChild<QTabWidget*>(QStringLiteral("bsSkinPageControlEdit"));
+  auto* mainTabs = form.findChild<QTabWidget*>(QStringLiteral("bsSkinPageControl1"));
   bool ok = true;
-  form.bsSkinPageControlEdit->setCurrentIndex(0);
+  editingTabs->setCurrentIndex(0);
   ok &= Save(form, args[3], "edit-front.png");
-  form.bsSkinPageControlEdit->setCurrentIndex(1);
+  editingTabs->setCurrentIndex(1);
   ok &= Save(form, args[3], "edit-back.png");
   const char* previews[] = {"preview-front.png", "preview-back.png", "preview-register.png"};
   for (int tab = 1; tab <= 3; ++tab) {
-    form.bsSkinPageControl1->setCurrentIndex(tab);
+    mainTabs->setCurrentIndex(tab);
     ok &= Save(form, args[3], previews[tab - 1]);
   }
-  form.bsSkinPageControl1->setCurrentIndex(0);
+  mainTabs->setCurrentIndex(0);
   form.Document().FDataChanged = false;
   form.Document().FPhotoChanged = false;
   return ok ? 0 : 1;
