@@ -237,15 +237,21 @@ int TDesignerCanvas::HandleAt(const QPointF& viewportPoint, report::ReportObject
 void TDesignerCanvas::paintEvent(QPaintEvent*) {
   QPainter p(viewport());
   p.fillRect(viewport()->rect(), QColor(0x9a, 0x9e, 0xa6));
-  report::ReportPage* page = document_.CurrentPage();
+  const report::ReportPage* page = document_.CurrentPage();
   if (!page) {
     p.setPen(Qt::white);
     p.drawText(viewport()->rect(), Qt::AlignCenter, QStringLiteral("报表没有可打印的页面"));
     return;
   }
+  PaintPaper(p, *page);
+  PaintBandNames(p);
+  PaintSelection(p);
+}
+
+void TDesignerCanvas::PaintPaper(QPainter& p, const report::ReportPage& page) {
   const QPointF origin = PaperOrigin();
   const double ppm = PixelsPerMm();
-  const QRectF paperPx(origin, QSizeF(page->PaperWidth, page->PaperHeight) * ppm);
+  const QRectF paperPx(origin, QSizeF(page.PaperWidth, page.PaperHeight) * ppm);
   p.fillRect(paperPx.translated(3, 3), QColor(0x60, 0x60, 0x60));
 
   p.save();
@@ -253,13 +259,13 @@ void TDesignerCanvas::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::TextAntialiasing);
   p.translate(origin);
   p.scale(ppm, ppm);
-  p.fillRect(QRectF(0, 0, page->PaperWidth, page->PaperHeight), Qt::white);
+  p.fillRect(QRectF(0, 0, page.PaperWidth, page.PaperHeight), Qt::white);
   QPen guide(QColor(0x9c, 0xb4, 0xd8), 0, Qt::DashLine);
   guide.setCosmetic(true);
   p.setPen(guide);
   p.setBrush(Qt::NoBrush);
-  p.drawRect(QRectF(page->LeftMargin, page->TopMargin, page->PaperWidth - page->LeftMargin - page->RightMargin,
-                    page->PaperHeight - page->TopMargin - page->BottomMargin));
+  p.drawRect(QRectF(page.LeftMargin, page.TopMargin, page.PaperWidth - page.LeftMargin - page.RightMargin,
+                    page.PaperHeight - page.TopMargin - page.BottomMargin));
   for (const report::PlacedObject& placed : placed_) {
     if (placed.Object->Kind() == report::ObjectKind::Band) {
       QPen bandPen(QColor(0xb0, 0xc4, 0xe0), 0, Qt::DotLine);
@@ -283,8 +289,9 @@ void TDesignerCanvas::paintEvent(QPaintEvent*) {
     p.setOpacity(1.0);
   }
   p.restore();
+}
 
-  // Band names, in screen pixels.
+void TDesignerCanvas::PaintBandNames(QPainter& p) {
   QFont small = font();
   small.setPixelSize(10);
   p.setFont(small);
@@ -297,8 +304,9 @@ void TDesignerCanvas::paintEvent(QPaintEvent*) {
     p.setPen(QColor(0x40, 0x50, 0x70));
     p.drawText(box, Qt::AlignCenter, label);
   }
+}
 
-  // Selection: handles on views, a strong outline on bands.
+void TDesignerCanvas::PaintSelection(QPainter& p) {
   p.setRenderHint(QPainter::Antialiasing, false);
   for (const report::PlacedObject& placed : placed_) {
     if (!document_.IsSelected(placed.Object)) continue;

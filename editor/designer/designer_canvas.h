@@ -10,6 +10,8 @@
 
 #include <vector>
 
+class QPainter;
+
 #include "report/render/prepared_pages.h"
 
 namespace ui {
@@ -86,6 +88,11 @@ class TDesignerCanvas : public QAbstractScrollArea {
   // Origin (mm on the paper) of what holds `object`: its Left/Top count from there.
   QPointF ParentOriginMm(const report::ReportObject* object) const;
   double Snap(double mm) const;
+  // paintEvent's layers: the paper with margins, bands and views (in mm); the band names; the
+  // selection handles and the rubber band (in viewport pixels).
+  void PaintPaper(QPainter& p, const report::ReportPage& page);
+  void PaintBandNames(QPainter& p);
+  void PaintSelection(QPainter& p);
   QRectF ResizedRect(const QPointF& pointMm) const;
   void FinishMove();
   void FinishResize();

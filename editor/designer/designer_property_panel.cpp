@@ -380,27 +380,36 @@ void TDesignerPropertyPanel::Refresh() {
   const std::vector<report::ReportObject*> targets = Targets();
   report::ReportObject* first = targets.empty() ? nullptr : targets.front();
   const bool pageMode = first && document_.Selection().empty();
-
-  objectGroup_->setVisible(first != nullptr);
-  if (first) {
-    name_->setEnabled(targets.size() == 1);
-    name_->setText(targets.size() == 1 ? first->Name : QString());
-    kind_->setText(targets.size() == 1 ? KindText(first->Kind())
-                                       : QStringLiteral("已选 %1 个对象").arg(targets.size()));
-    geometryRows_->setVisible(!pageMode);
-    left_->setValue(PxToMm(first->Left));
-    top_->setValue(PxToMm(first->Top));
-    width_->setValue(PxToMm(first->Width));
-    height_->setValue(PxToMm(first->Height));
-    visible_->setChecked(first->Visible);
-  }
-
+  ShowObject(targets, pageMode);
   const auto memos = TargetsOf<report::MemoView>();
   const auto riches = TargetsOf<report::RichView>();
-  const auto pictures = TargetsOf<report::PictureView>();
-  const auto lines = TargetsOf<report::LineView>();
-  const auto framed = FramedTargets();
+  ShowTextAndFont(memos, riches);
+  ShowAlignment(memos);
+  ShowFrameAndFill(FramedTargets());
+  ShowLine(TargetsOf<report::LineView>());
+  ShowPicture(TargetsOf<report::PictureView>());
+  ShowIndents(riches);
+  ShowPage(pageMode && first->Kind() == report::ObjectKind::ReportPage ? first : nullptr);
+  updating_ = was;
+}
 
+void TDesignerPropertyPanel::ShowObject(const std::vector<report::ReportObject*>& targets, bool pageMode) {
+  report::ReportObject* first = targets.empty() ? nullptr : targets.front();
+  objectGroup_->setVisible(first != nullptr);
+  if (!first) return;
+  name_->setEnabled(targets.size() == 1);
+  name_->setText(targets.size() == 1 ? first->Name : QString());
+  kind_->setText(targets.size() == 1 ? KindText(first->Kind()) : QStringLiteral("已选 %1 个对象").arg(targets.size()));
+  geometryRows_->setVisible(!pageMode);
+  left_->setValue(PxToMm(first->Left));
+  top_->setValue(PxToMm(first->Top));
+  width_->setValue(PxToMm(first->Width));
+  height_->setValue(PxToMm(first->Height));
+  visible_->setChecked(first->Visible);
+}
+
+void TDesignerPropertyPanel::ShowTextAndFont(const std::vector<report::MemoView*>& memos,
+                                             const std::vector<report::RichView*>& riches) {
   textGroup_->setVisible(!memos.empty() || !riches.empty());
   fontGroup_->setVisible(!memos.empty() || !riches.empty());
   if (!memos.empty()) {
@@ -420,66 +429,77 @@ void TDesignerPropertyPanel::Refresh() {
     italic_->setChecked(r.DefaultChar.Italic);
     underline_->setChecked(r.DefaultChar.Underline);
   }
+}
+
+void TDesignerPropertyPanel::ShowAlignment(const std::vector<report::MemoView*>& memos) {
   alignGroup_->setVisible(!memos.empty());
-  if (!memos.empty()) {
-    const report::MemoView& m = *memos.front();
-    hAlign_->setCurrentIndex(int(m.HorzAlign));
-    vAlign_->setCurrentIndex(int(m.VertAlign));
-    wordWrap_->setChecked(m.WordWrap);
-    autoWidth_->setChecked(m.AutoWidth);
-  }
+  if (memos.empty()) return;
+  const report::MemoView& m = *memos.front();
+  hAlign_->setCurrentIndex(int(m.HorzAlign));
+  vAlign_->setCurrentIndex(int(m.VertAlign));
+  wordWrap_->setChecked(m.WordWrap);
+  autoWidth_->setChecked(m.AutoWidth);
+}
+
+void TDesignerPropertyPanel::ShowFrameAndFill(const std::vector<report::ReportObject*>& framed) {
   frameGroup_->setVisible(!framed.empty());
   fillGroup_->setVisible(!framed.empty());
-  if (!framed.empty()) {
-    report::Frame& f = *FrameOf(*framed.front());
-    for (int side = 0; side < 4; ++side) {
-      sides_[side]->setChecked(f.Typ & kSideBits[side]);
-      sideWidths_[side]->setValue(SideLine(f, side).Width);
-    }
-    const QColor fill = *FillOf(*framed.front());
-    fillSwatch_->setStyleSheet(fill.isValid() ? QStringLiteral("background:%1").arg(fill.name())
-                                              : QStringLiteral("background:transparent"));
-    fillSwatch_->setText(fill.isValid() ? QString() : QStringLiteral("无"));
-    fillSwatch_->setAlignment(Qt::AlignCenter);
+  if (framed.empty()) return;
+  report::Frame& f = *FrameOf(*framed.front());
+  for (int side = 0; side < 4; ++side) {
+    sides_[side]->setChecked(f.Typ & kSideBits[side]);
+    sideWidths_[side]->setValue(SideLine(f, side).Width);
   }
+  const QColor fill = *FillOf(*framed.front());
+  fillSwatch_->setStyleSheet(fill.isValid() ? QStringLiteral("background:%1").arg(fill.name())
+                                            : QStringLiteral("background:transparent"));
+  fillSwatch_->setText(fill.isValid() ? QString() : QStringLiteral("无"));
+  fillSwatch_->setAlignment(Qt::AlignCenter);
+}
+
+void TDesignerPropertyPanel::ShowLine(const std::vector<report::LineView*>& lines) {
   lineGroup_->setVisible(!lines.empty());
-  if (!lines.empty()) {
-    lineWidth_->setValue(lines.front()->Border.TopLine.Width);
-    diagonal_->setChecked(lines.front()->Diagonal);
-  }
+  if (lines.empty()) return;
+  lineWidth_->setValue(lines.front()->Border.TopLine.Width);
+  diagonal_->setChecked(lines.front()->Diagonal);
+}
+
+void TDesignerPropertyPanel::ShowPicture(const std::vector<report::PictureView*>& pictures) {
   pictureGroup_->setVisible(!pictures.empty());
-  if (!pictures.empty()) {
-    const report::PictureView& p = *pictures.front();
-    pictureInfo_->setText(p.Image.isNull() ? QStringLiteral("（无图片）")
-                                           : QStringLiteral("%1 × %2 像素").arg(p.Image.width()).arg(p.Image.height()));
-    center_->setChecked(p.Center);
-    keepAspect_->setChecked(p.KeepAspectRatio);
-    stretched_->setChecked(p.Stretched);
-  }
+  if (pictures.empty()) return;
+  const report::PictureView& p = *pictures.front();
+  pictureInfo_->setText(p.Image.isNull() ? QStringLiteral("（无图片）")
+                                         : QStringLiteral("%1 × %2 像素").arg(p.Image.width()).arg(p.Image.height()));
+  center_->setChecked(p.Center);
+  keepAspect_->setChecked(p.KeepAspectRatio);
+  stretched_->setChecked(p.Stretched);
+}
+
+void TDesignerPropertyPanel::ShowIndents(const std::vector<report::RichView*>& riches) {
   richGroup_->setVisible(!riches.empty());
-  if (!riches.empty()) {
-    const report::RichParaFormat& para = riches.front()->DefaultPara;
-    leftIndent_->setValue(para.LeftIndent / kTwipsPerMm);
-    firstIndent_->setValue(para.FirstIndent / kTwipsPerMm);
-    rightIndent_->setValue(para.RightIndent / kTwipsPerMm);
-  }
-  pageGroup_->setVisible(pageMode && first->Kind() == report::ObjectKind::ReportPage);
-  if (pageGroup_->isVisibleTo(this)) {
-    const auto& page = static_cast<const report::ReportPage&>(*first);
-    const int index = paper_->findData(page.PaperSize);
-    paper_->setCurrentIndex(index >= 0 ? index : paper_->count() - 1);
-    const bool custom = paper_->currentData().toInt() == 256;
-    paperWidth_->setEnabled(custom);
-    paperHeight_->setEnabled(custom);
-    paperWidth_->setValue(page.PaperWidth);
-    paperHeight_->setValue(page.PaperHeight);
-    orientation_->setCurrentIndex(page.PageOrientation == report::Orientation::Landscape ? 1 : 0);
-    margins_[0]->setValue(page.LeftMargin);
-    margins_[1]->setValue(page.TopMargin);
-    margins_[2]->setValue(page.RightMargin);
-    margins_[3]->setValue(page.BottomMargin);
-  }
-  updating_ = was;
+  if (riches.empty()) return;
+  const report::RichParaFormat& para = riches.front()->DefaultPara;
+  leftIndent_->setValue(para.LeftIndent / kTwipsPerMm);
+  firstIndent_->setValue(para.FirstIndent / kTwipsPerMm);
+  rightIndent_->setValue(para.RightIndent / kTwipsPerMm);
+}
+
+void TDesignerPropertyPanel::ShowPage(const report::ReportObject* page) {
+  pageGroup_->setVisible(page != nullptr);
+  if (!pageGroup_->isVisibleTo(this)) return;
+  const auto& p = static_cast<const report::ReportPage&>(*page);
+  const int index = paper_->findData(p.PaperSize);
+  paper_->setCurrentIndex(index >= 0 ? index : paper_->count() - 1);
+  const bool custom = paper_->currentData().toInt() == 256;
+  paperWidth_->setEnabled(custom);
+  paperHeight_->setEnabled(custom);
+  paperWidth_->setValue(p.PaperWidth);
+  paperHeight_->setValue(p.PaperHeight);
+  orientation_->setCurrentIndex(p.PageOrientation == report::Orientation::Landscape ? 1 : 0);
+  margins_[0]->setValue(p.LeftMargin);
+  margins_[1]->setValue(p.TopMargin);
+  margins_[2]->setValue(p.RightMargin);
+  margins_[3]->setValue(p.BottomMargin);
 }
 
 bool TDesignerPropertyPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,13 @@
 
 #include "report/model/report_object.h"
 
+namespace report {
+class LineView;
+class MemoView;
+class PictureView;
+class RichView;
+}  // namespace report
+
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -65,6 +72,17 @@ class TDesignerPropertyPanel : public QScrollArea {
   std::vector<T*> TargetsOf() const;
   std::vector<report::ReportObject*> FramedTargets() const;  // targets with a frame and a fill
   void Push(const QString& text, std::vector<PropertyChange> changes);
+
+  // ---- showing (Refresh): each group shown when the targets have its properties, with the values
+  // of the first target that has them
+  void ShowObject(const std::vector<report::ReportObject*>& targets, bool pageMode);
+  void ShowTextAndFont(const std::vector<report::MemoView*>& memos, const std::vector<report::RichView*>& riches);
+  void ShowAlignment(const std::vector<report::MemoView*>& memos);
+  void ShowFrameAndFill(const std::vector<report::ReportObject*>& framed);
+  void ShowLine(const std::vector<report::LineView*>& lines);
+  void ShowPicture(const std::vector<report::PictureView*>& pictures);
+  void ShowIndents(const std::vector<report::RichView*>& riches);
+  void ShowPage(const report::ReportObject* page);  // null: no page is shown
 
   // ---- commits
   void CommitName();
