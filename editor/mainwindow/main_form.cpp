@@ -114,67 +114,67 @@ void TMainForm::BuildWindow() {
 }
 
 QWidget* TMainForm::BuildCommandBar() {
-  bsSkinPanel1 = Named(new QFrame(this), "bsSkinPanel1");
-  static_cast<QFrame*>(bsSkinPanel1)->setFrameShape(QFrame::StyledPanel);
-  bsSkinPanel1->setFixedHeight(56);
-  auto* bar = new QHBoxLayout(bsSkinPanel1);
+  commandBar_ = Named(new QFrame(this), "bsSkinPanel1");
+  static_cast<QFrame*>(commandBar_)->setFrameShape(QFrame::StyledPanel);
+  commandBar_->setFixedHeight(56);
+  auto* bar = new QHBoxLayout(commandBar_);
   bar->setContentsMargins(8, 4, 8, 4);
   bar->setSpacing(6);
 
-  bsSkinButtonOpen = CommandButton(bsSkinPanel1, "bsSkinButtonOpen", "打开");
-  bsSkinButtonSave = CommandButton(bsSkinPanel1, "bsSkinButtonSave", "保存");
-  bsSkinButtonNew = CommandButton(bsSkinPanel1, "bsSkinButtonNew", "新建");
-  bsSkinButtonOpen->setToolTip(QStringLiteral("打开 (Ctrl+O)"));
-  bsSkinButtonSave->setToolTip(QStringLiteral("保存 (Ctrl+S)"));
-  bsSkinButtonNew->setToolTip(QStringLiteral("新建 (Ctrl+N)"));
-  bsSkinSpeedButtonDoubleRMB =
-      SpeedButton(bsSkinPanel1, "bsSkinSpeedButtonDoubleRMB", "打印干部任免审批表", QStyle::SP_FileDialogDetailedView);
-  bsSkinSpeedButtonPrintReport =
-      SpeedButton(bsSkinPanel1, "bsSkinSpeedButtonPrintReport", "打印当前预览页面", QStyle::SP_FileIcon);
-  bsSkinSpeedButtonPageWhole =
-      SpeedButton(bsSkinPanel1, "bsSkinSpeedButtonPageWhole", "整页显示", QStyle::SP_TitleBarMaxButton);
-  bsSkinSpeedButtonPageWidth =
-      SpeedButton(bsSkinPanel1, "bsSkinSpeedButtonPageWidth", "按页宽显示", QStyle::SP_ToolBarHorizontalExtensionButton);
-  bsSkinSpeedButtonDefault =
-      SpeedButton(bsSkinPanel1, "bsSkinSpeedButtonDefault", "默认显示", QStyle::SP_TitleBarNormalButton);
-  bsSkinCheckRadioBoxPageA4 = Named(new QCheckBox(QStringLiteral("A4 页面"), bsSkinPanel1), "bsSkinCheckRadioBoxPageA4");
-  bsSkinCheckRadioBoxPageA4->setChecked(true);
-  bsSkinCheckRadioBoxPageSize =
-      Named(new QCheckBox(QStringLiteral("对称页边距"), bsSkinPanel1), "bsSkinCheckRadioBoxPageSize");
-  bsSkinCheckRadioBoxPageSize->setChecked(true);
-  bsSkinButtonEditReport = CommandButton(bsSkinPanel1, "bsSkinButtonEditReport", "编辑报表");
+  openButton_ = CommandButton(commandBar_, "bsSkinButtonOpen", "打开");
+  saveButton_ = CommandButton(commandBar_, "bsSkinButtonSave", "保存");
+  newButton_ = CommandButton(commandBar_, "bsSkinButtonNew", "新建");
+  openButton_->setToolTip(QStringLiteral("打开 (Ctrl+O)"));
+  saveButton_->setToolTip(QStringLiteral("保存 (Ctrl+S)"));
+  newButton_->setToolTip(QStringLiteral("新建 (Ctrl+N)"));
+  printBothButton_ =
+      SpeedButton(commandBar_, "bsSkinSpeedButtonDoubleRMB", "打印干部任免审批表", QStyle::SP_FileDialogDetailedView);
+  printPreviewButton_ =
+      SpeedButton(commandBar_, "bsSkinSpeedButtonPrintReport", "打印当前预览页面", QStyle::SP_FileIcon);
+  wholePageButton_ =
+      SpeedButton(commandBar_, "bsSkinSpeedButtonPageWhole", "整页显示", QStyle::SP_TitleBarMaxButton);
+  pageWidthButton_ =
+      SpeedButton(commandBar_, "bsSkinSpeedButtonPageWidth", "按页宽显示", QStyle::SP_ToolBarHorizontalExtensionButton);
+  defaultZoomButton_ =
+      SpeedButton(commandBar_, "bsSkinSpeedButtonDefault", "默认显示", QStyle::SP_TitleBarNormalButton);
+  paperA4Box_ = Named(new QCheckBox(QStringLiteral("A4 页面"), commandBar_), "bsSkinCheckRadioBoxPageA4");
+  paperA4Box_->setChecked(true);
+  mirroredMarginsBox_ =
+      Named(new QCheckBox(QStringLiteral("对称页边距"), commandBar_), "bsSkinCheckRadioBoxPageSize");
+  mirroredMarginsBox_->setChecked(true);
+  editReportButton_ = CommandButton(commandBar_, "bsSkinButtonEditReport", "编辑报表");
 
   for (QWidget* w : std::initializer_list<QWidget*>{
-           bsSkinButtonOpen, bsSkinButtonSave, bsSkinButtonNew, bsSkinSpeedButtonDoubleRMB,
-           bsSkinSpeedButtonPrintReport, bsSkinSpeedButtonPageWhole, bsSkinSpeedButtonPageWidth,
-           bsSkinSpeedButtonDefault, bsSkinCheckRadioBoxPageA4, bsSkinCheckRadioBoxPageSize,
-           bsSkinButtonEditReport}) {
+           openButton_, saveButton_, newButton_, printBothButton_,
+           printPreviewButton_, wholePageButton_, pageWidthButton_,
+           defaultZoomButton_, paperA4Box_, mirroredMarginsBox_,
+           editReportButton_}) {
     bar->addWidget(w);
   }
   bar->addStretch(1);
 
-  auto* right = Named(new QWidget(bsSkinPanel1), "bsSkinPanelRight");
+  auto* right = Named(new QWidget(commandBar_), "bsSkinPanelRight");
   auto* rightLayout = new QHBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
-  bsSkinButton1 = CommandButton(right, "bsSkinButton1", "设置参数");
-  bsSkinButton3 = CommandButton(right, "bsSkinButton3", "退出");
-  rightLayout->addWidget(bsSkinButton1);
-  rightLayout->addWidget(bsSkinButton3);
+  parametersButton_ = CommandButton(right, "bsSkinButton1", "设置参数");
+  exitButton_ = CommandButton(right, "bsSkinButton3", "退出");
+  rightLayout->addWidget(parametersButton_);
+  rightLayout->addWidget(exitButton_);
   bar->addWidget(right);
-  return bsSkinPanel1;
+  return commandBar_;
 }
 
 QWidget* TMainForm::BuildLeftPanel() {
-  bsSkinExPanel1 = Named(new QFrame(this), "bsSkinExPanel1");
-  static_cast<QFrame*>(bsSkinExPanel1)->setFrameShape(QFrame::StyledPanel);
-  bsSkinExPanel1->setMinimumWidth(28);
-  auto* layout = new QVBoxLayout(bsSkinExPanel1);
+  folderPanel_ = Named(new QFrame(this), "bsSkinExPanel1");
+  static_cast<QFrame*>(folderPanel_)->setFrameShape(QFrame::StyledPanel);
+  folderPanel_->setMinimumWidth(28);
+  auto* layout = new QVBoxLayout(folderPanel_);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(2);
 
   auto* captionBar = new QHBoxLayout();
-  auto* caption = Named(new QLabel(QStringLiteral("选择报表"), bsSkinExPanel1), "bsSkinExPanel1Caption");
-  auto* collapse = Named(new QToolButton(bsSkinExPanel1), "bsSkinExPanel1Roll");
+  auto* caption = Named(new QLabel(QStringLiteral("选择报表"), folderPanel_), "bsSkinExPanel1Caption");
+  auto* collapse = Named(new QToolButton(folderPanel_), "bsSkinExPanel1Roll");
   collapse->setArrowType(Qt::LeftArrow);
   collapse->setAutoRaise(true);
   collapse->setFocusPolicy(Qt::NoFocus);
@@ -182,63 +182,63 @@ QWidget* TMainForm::BuildLeftPanel() {
   captionBar->addWidget(collapse);
   layout->addLayout(captionBar);
 
-  auto* strip = Named(new QFrame(bsSkinExPanel1), "bsSkinPanelName");
+  auto* strip = Named(new QFrame(folderPanel_), "bsSkinPanelName");
   strip->setFrameShape(QFrame::StyledPanel);
   auto* stripLayout = new QHBoxLayout(strip);
   stripLayout->setContentsMargins(4, 4, 4, 4);
-  cxLabelName = Named(new QLabel(strip), "cxLabelName");
-  cxLabelName->setFont(SongFont(19));
-  cxLabelName->setStyleSheet(QStringLiteral("color: blue;"));
-  cxLabelName->setMinimumHeight(26);
-  stripLayout->addWidget(cxLabelName);
+  fileNameLabel_ = Named(new QLabel(strip), "cxLabelName");
+  fileNameLabel_->setFont(SongFont(19));
+  fileNameLabel_->setStyleSheet(QStringLiteral("color: blue;"));
+  fileNameLabel_->setMinimumHeight(26);
+  stripLayout->addWidget(fileNameLabel_);
   layout->addWidget(strip);
 
-  JamShellModel = new QFileSystemModel(this);
-  JamShellModel->setObjectName(QStringLiteral("JamShellModel"));
-  JamShellModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
-  JamShellModel->setNameFilters({QStringLiteral("*.LRM")});  // no QDir::CaseSensitive: any case
-  JamShellModel->setNameFilterDisables(false);
-  JamShellModel->setRootPath(QDir::rootPath());
-  JamShellTree1 = Named(new QTreeView(bsSkinExPanel1), "JamShellTree1");
-  JamShellTree1->setModel(JamShellModel);
-  for (int c = 1; c < JamShellModel->columnCount(); ++c) JamShellTree1->hideColumn(c);
-  JamShellTree1->setHeaderHidden(true);
-  JamShellTree1->setRootIndex(JamShellModel->index(QDir::rootPath()));
-  const QModelIndex home = JamShellModel->index(QDir::homePath());
-  JamShellTree1->setCurrentIndex(home);
-  JamShellTree1->expand(home);
-  JamShellTree1->scrollTo(home);
-  layout->addWidget(JamShellTree1, 1);
+  folderModel_ = new QFileSystemModel(this);
+  folderModel_->setObjectName(QStringLiteral("JamShellModel"));
+  folderModel_->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
+  folderModel_->setNameFilters({QStringLiteral("*.LRM")});  // no QDir::CaseSensitive: any case
+  folderModel_->setNameFilterDisables(false);
+  folderModel_->setRootPath(QDir::rootPath());
+  folderTree_ = Named(new QTreeView(folderPanel_), "JamShellTree1");
+  folderTree_->setModel(folderModel_);
+  for (int c = 1; c < folderModel_->columnCount(); ++c) folderTree_->hideColumn(c);
+  folderTree_->setHeaderHidden(true);
+  folderTree_->setRootIndex(folderModel_->index(QDir::rootPath()));
+  const QModelIndex home = folderModel_->index(QDir::homePath());
+  folderTree_->setCurrentIndex(home);
+  folderTree_->expand(home);
+  folderTree_->scrollTo(home);
+  layout->addWidget(folderTree_, 1);
 
   connect(collapse, &QToolButton::clicked, this, [this, collapse, caption, strip] {
-    const bool open = JamShellTree1->isVisible();
-    JamShellTree1->setVisible(!open);
+    const bool open = folderTree_->isVisible();
+    folderTree_->setVisible(!open);
     strip->setVisible(!open);
     caption->setVisible(!open);
     collapse->setArrowType(open ? Qt::RightArrow : Qt::LeftArrow);
-    bsSkinExPanel1->setMaximumWidth(open ? 28 : QWIDGETSIZE_MAX);
-    if (auto* splitter = qobject_cast<QSplitter*>(bsSkinExPanel1->parentWidget())) {
+    folderPanel_->setMaximumWidth(open ? 28 : QWIDGETSIZE_MAX);
+    if (auto* splitter = qobject_cast<QSplitter*>(folderPanel_->parentWidget())) {
       QList<int> sizes = splitter->sizes();
       const int total = sizes.value(0) + sizes.value(1);
       const int left = open ? 28 : kLeftPanelWidth;
       splitter->setSizes({left, total - left});
     }
   });
-  return bsSkinExPanel1;
+  return folderPanel_;
 }
 
 QWidget* TMainForm::BuildPageControl() {
-  bsSkinPageControl1 = Named(new QTabWidget(this), "bsSkinPageControl1");
-  bsSkinTabSheetEdit = Named(new QWidget(bsSkinPageControl1), "bsSkinTabSheetEdit");
-  bsSkinPageControlEdit = Named(new QTabWidget(bsSkinTabSheetEdit), "bsSkinPageControlEdit");
-  bsSkinPageControlEdit->setDocumentMode(true);
-  bsSkinPageControlEdit->setFont(SongFont(14));
-  bsSkinPageControlEdit->setLocale(QLocale(QLocale::Chinese, QLocale::China));
-  bsSkinPageControlEdit->setGeometry(0, 0, kInnerPageWidth, 600);
-  bsSkinPageControlEdit->addTab(BuildFrontTab(), QStringLiteral("任免表正面"));
-  bsSkinPageControlEdit->addTab(BuildBackTab(), QStringLiteral("任免表背面"));
-  bsSkinTabSheetEdit->installEventFilter(this);
-  bsSkinPageControl1->addTab(bsSkinTabSheetEdit, QStringLiteral("编辑信息"));
+  mainTabs_ = Named(new QTabWidget(this), "bsSkinPageControl1");
+  editingSheet_ = Named(new QWidget(mainTabs_), "bsSkinTabSheetEdit");
+  editingTabs_ = Named(new QTabWidget(editingSheet_), "bsSkinPageControlEdit");
+  editingTabs_->setDocumentMode(true);
+  editingTabs_->setFont(SongFont(14));
+  editingTabs_->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+  editingTabs_->setGeometry(0, 0, kInnerPageWidth, 600);
+  editingTabs_->addTab(BuildFrontTab(), QStringLiteral("任免表正面"));
+  editingTabs_->addTab(BuildBackTab(), QStringLiteral("任免表背面"));
+  editingSheet_->installEventFilter(this);
+  mainTabs_->addTab(editingSheet_, QStringLiteral("编辑信息"));
 
   struct PreviewTab {
     QWidget** sheet;
@@ -248,53 +248,53 @@ QWidget* TMainForm::BuildPageControl() {
     const char* caption;
   };
   const PreviewTab tabs[] = {
-      {&bsSkinTabSheetZM, &frxPreviewZM, "bsSkinTabSheetZM", "frxPreviewZM", "预览任免表正面"},
-      {&bsSkinTabSheetBM, &frxPreviewBM, "bsSkinTabSheetBM", "frxPreviewBM", "预览任免表背面"},
-      {&bsSkinTabSheetDJB, &frxPreviewDJB, "bsSkinTabSheetDJB", "frxPreviewDJB", "预览登记表"},
+      {&frontPreviewSheet_, &frontPreview_, "bsSkinTabSheetZM", "frxPreviewZM", "预览任免表正面"},
+      {&backPreviewSheet_, &backPreview_, "bsSkinTabSheetBM", "frxPreviewBM", "预览任免表背面"},
+      {&registerPreviewSheet_, &registerPreview_, "bsSkinTabSheetDJB", "frxPreviewDJB", "预览登记表"},
   };
   for (const auto& tab : tabs) {
-    *tab.sheet = Named(new QWidget(bsSkinPageControl1), tab.sheetName);
+    *tab.sheet = Named(new QWidget(mainTabs_), tab.sheetName);
     auto* layout = new QVBoxLayout(*tab.sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     *tab.preview = Named(new TPreviewControl(*tab.sheet), tab.previewName);
     (*tab.preview)->SetHandlesWheel(false);  // the window's wheel handler scrolls the previews
     layout->addWidget(*tab.preview);
-    bsSkinPageControl1->addTab(*tab.sheet, QString::fromUtf8(tab.caption));
+    mainTabs_->addTab(*tab.sheet, QString::fromUtf8(tab.caption));
   }
-  return bsSkinPageControl1;
+  return mainTabs_;
 }
 
 // ------------------------------------------------------------------------------ handlers wiring
 
 void TMainForm::ConnectHandlers() {
-  connect(bsSkinButtonNew, &QPushButton::clicked, this, [this] { Guard([this] { bsSkinButtonNewClick(); }); });
-  connect(bsSkinButtonOpen, &QPushButton::clicked, this, [this] { Guard([this] { bsSkinButtonOpenClick(); }); });
-  connect(bsSkinButtonSave, &QPushButton::clicked, this, [this] { Guard([this] { bsSkinButtonSaveClick(); }); });
-  connect(bsSkinButton3, &QPushButton::clicked, this, [this] { Guard([this] { bsSkinButton3Click(); }); });
-  connect(bsSkinButtonUP, &QPushButton::clicked, this, [this] { Guard([this] { bsSkinButtonUPClick(); }); });
-  connect(bsSkinButtonDown, &QPushButton::clicked, this, [this] { Guard([this] { bsSkinButtonDownClick(); }); });
-  connect(bsSkinButtonClean, &QPushButton::clicked, this, [this] { Guard([this] { bsSkinButtonCleanClick(); }); });
-  connect(bsSkinButtonInsert, &QPushButton::clicked, this, [this] { Guard([this] { bsSkinButtonInsertClick(); }); });
-  connect(bsSkinCheckRadioBoxPageA4, &QCheckBox::clicked, this,
-          [this] { Guard([this] { bsSkinCheckRadioBoxPageA4Click(); }); });
-  connect(bsSkinCheckRadioBoxPageSize, &QCheckBox::clicked, this,
-          [this] { Guard([this] { bsSkinCheckRadioBoxPageSizeClick(); }); });
-  connect(bsSkinButtonEditReport, &QPushButton::clicked, this,
-          [this] { Guard([this] { bsSkinButtonEditReportClick(); }); });
-  connect(JamShellTree1, &QTreeView::doubleClicked, this, [this] { Guard([this] { JamShellTree1DblClick(); }); });
-  connect(bsSkinSpeedButtonDoubleRMB, &QToolButton::clicked, this,
-          [this] { Guard([this] { bsSkinSpeedButtonDoubleRMBClick(); }); });
-  connect(AdvPicture1, &TPhotoBox::LoadRequested, this, [this] { Guard([this] { N1Click(); }); });
-  connect(AdvPicture1, &TPhotoBox::SaveRequested, this, [this] { Guard([this] { N2Click(); }); });
-  connect(bsSkinPageControl1, &QTabWidget::currentChanged, this,
-          [this](int index) { Guard([this, index] { bsSkinPageControl1Change(index); }); });
+  connect(newButton_, &QPushButton::clicked, this, [this] { Guard([this] { NewClicked(); }); });
+  connect(openButton_, &QPushButton::clicked, this, [this] { Guard([this] { OpenClicked(); }); });
+  connect(saveButton_, &QPushButton::clicked, this, [this] { Guard([this] { SaveClicked(); }); });
+  connect(exitButton_, &QPushButton::clicked, this, [this] { Guard([this] { ExitClicked(); }); });
+  connect(moveRowUpButton_, &QPushButton::clicked, this, [this] { Guard([this] { MoveFamilyRowUp(); }); });
+  connect(moveRowDownButton_, &QPushButton::clicked, this, [this] { Guard([this] { MoveFamilyRowDown(); }); });
+  connect(deleteRowButton_, &QPushButton::clicked, this, [this] { Guard([this] { DeleteFamilyRow(); }); });
+  connect(insertRowButton_, &QPushButton::clicked, this, [this] { Guard([this] { InsertFamilyRow(); }); });
+  connect(paperA4Box_, &QCheckBox::clicked, this,
+          [this] { Guard([this] { PaperClicked(); }); });
+  connect(mirroredMarginsBox_, &QCheckBox::clicked, this,
+          [this] { Guard([this] { MarginsClicked(); }); });
+  connect(editReportButton_, &QPushButton::clicked, this,
+          [this] { Guard([this] { EditReport(); }); });
+  connect(folderTree_, &QTreeView::doubleClicked, this, [this] { Guard([this] { FolderTreeDoubleClicked(); }); });
+  connect(printBothButton_, &QToolButton::clicked, this,
+          [this] { Guard([this] { PrintBothSides(); }); });
+  connect(photoBox_, &TPhotoBox::LoadRequested, this, [this] { Guard([this] { LoadPhotoFromFile(); }); });
+  connect(photoBox_, &TPhotoBox::SaveRequested, this, [this] { Guard([this] { SavePhotoToFile(); }); });
+  connect(mainTabs_, &QTabWidget::currentChanged, this,
+          [this](int index) { Guard([this, index] { MainTabChanged(index); }); });
   connect(qApp, &QApplication::focusChanged, this, &TMainForm::OnFocusChanged);
   ConnectPreviewHandlers();
 
   const std::pair<QKeySequence, QPushButton*> shortcuts[] = {
-      {QKeySequence(Qt::CTRL | Qt::Key_N), bsSkinButtonNew},
-      {QKeySequence(Qt::CTRL | Qt::Key_O), bsSkinButtonOpen},
-      {QKeySequence(Qt::CTRL | Qt::Key_S), bsSkinButtonSave},
+      {QKeySequence(Qt::CTRL | Qt::Key_N), newButton_},
+      {QKeySequence(Qt::CTRL | Qt::Key_O), openButton_},
+      {QKeySequence(Qt::CTRL | Qt::Key_S), saveButton_},
   };
   for (const auto& [keys, button] : shortcuts) {
     auto* shortcut = new QShortcut(keys, this);
@@ -316,7 +316,7 @@ void TMainForm::FormCreate() {
   setWindowTitle(QStringLiteral("Rosterpad V 0.22   Quenmoor"));
   Localise();
   PlaceOnScreen();
-  FPageA4 = bsSkinCheckRadioBoxPageA4->isChecked();
+  FPageA4 = paperA4Box_->isChecked();
   document_.FDataChanged = false;
   document_.FFileName.clear();
   document_.FPhotoFileName.clear();
@@ -324,8 +324,8 @@ void TMainForm::FormCreate() {
   document_.Templates.FTemplateKey = "_";
   document_.Templates.FNeedPrepare.fill(true);
   LoadTemplates();
-  cxLabelName->clear();
-  AdvStringGrid1->WriteHeaderRow();
+  fileNameLabel_->clear();
+  familyGrid_->WriteHeaderRow();
   NonPhotoPath = paths_.NonPhotoPath;
 }
 
@@ -373,11 +373,11 @@ void TMainForm::FormShow() {
   PlaceOnScreen();
   FViewMode = 0;
   SetPreviewButtonsVisible(false);
-  bsSkinPanelPhoto->setFixedWidth(bsSkinPanelPhoto->height() * 4 / 5);
-  AdvPicture1->LoadFromFile(NonPhotoPath);
+  photoPanel_->setFixedWidth(photoPanel_->height() * 4 / 5);
+  photoBox_->LoadFromFile(NonPhotoPath);
   {
-    const QSignalBlocker quiet(bsSkinPageControl1);
-    bsSkinPageControl1->setCurrentWidget(bsSkinTabSheetEdit);
+    const QSignalBlocker quiet(mainTabs_);
+    mainTabs_->setCurrentWidget(editingSheet_);
   }
   ReadLayoutSettings();
 }
@@ -389,8 +389,8 @@ void TMainForm::OpenFromCommandLine(const QString& path) {
 // ------------------------------------------------------------------------------ view switching
 
 void TMainForm::SetPreviewButtonsVisible(bool visible) {
-  for (QToolButton* b : {bsSkinSpeedButtonPrintReport, bsSkinSpeedButtonPageWhole, bsSkinSpeedButtonPageWidth,
-                         bsSkinSpeedButtonDefault}) {
+  for (QToolButton* b : {printPreviewButton_, wholePageButton_, pageWidthButton_,
+                         defaultZoomButton_}) {
     b->setVisible(visible);
   }
 }
@@ -399,22 +399,22 @@ TPreviewControl* TMainForm::CurrentPreviewControl() const { return PreviewOf(FCu
 
 void TMainForm::ShowEditingTab() {
   {
-    const QSignalBlocker quiet(bsSkinPageControl1);
-    bsSkinPageControl1->setCurrentWidget(bsSkinTabSheetEdit);
+    const QSignalBlocker quiet(mainTabs_);
+    mainTabs_->setCurrentWidget(editingSheet_);
   }
   SetPreviewButtonsVisible(false);
   FViewMode = 0;
 }
 
-void TMainForm::bsSkinPageControl1Change(int index) {
-  QWidget* page = bsSkinPageControl1->widget(index);
-  if (page == bsSkinTabSheetEdit) {
+void TMainForm::MainTabChanged(int index) {
+  QWidget* page = mainTabs_->widget(index);
+  if (page == editingSheet_) {
     SetPreviewButtonsVisible(false);
     FViewMode = 0;
     return;
   }
   SetPreviewButtonsVisible(true);
-  FViewMode = page == bsSkinTabSheetZM ? 1 : page == bsSkinTabSheetBM ? 2 : 3;
+  FViewMode = page == frontPreviewSheet_ ? 1 : page == backPreviewSheet_ ? 2 : 3;
   FCurrentReport = document_.Slot(FViewMode);
   if (QWidget* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
   CollectEditors();
@@ -427,12 +427,12 @@ void TMainForm::bsSkinPageControl1Change(int index) {
   }
 }
 
-void TMainForm::bsSkinPageControl1Resize() {
-  const int left = (bsSkinTabSheetEdit->width() - bsSkinPageControlEdit->width()) / 2;
-  bsSkinPageControlEdit->setGeometry(left, 0, bsSkinPageControlEdit->width(), bsSkinTabSheetEdit->height());
+void TMainForm::CentreEditingTabs() {
+  const int left = (editingSheet_->width() - editingTabs_->width()) / 2;
+  editingTabs_->setGeometry(left, 0, editingTabs_->width(), editingSheet_->height());
 }
 
-void TMainForm::bsSkinButton3Click() { close(); }
+void TMainForm::ExitClicked() { close(); }
 
 // ------------------------------------------------------------------------------ focus and keys
 
@@ -461,8 +461,8 @@ void TMainForm::OnFocusChanged(QWidget*, QWidget* now) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == bsSkinTabSheetEdit && event->type() == QEvent::Resize) {
-    bsSkinPageControl1Resize();
+  if (watched == editingSheet_ && event->type() == QEvent::Resize) {
+    CentreEditingTabs();
     return false;
   }
   if (event->type() == QEvent::KeyPress) {

@@ -118,27 +118,27 @@ class TMainForm : public QMainWindow {
   void FormShow();
   void Localise();
   void PlaceOnScreen();
-  void LoadTemplates();       // the three report slots: filled in when the report engine lands
-  void ReadLayoutSettings();  // Zolv.ini: filled in when the layout settings land
+  void LoadTemplates();       // the templates of the paper into the three report slots
+  void ReadLayoutSettings();  // Layout from the program folder's Zolv.ini
 
   // handlers
-  void bsSkinButtonNewClick();
-  void bsSkinButtonOpenClick();
-  void bsSkinButtonSaveClick();
-  void bsSkinButton3Click();
-  void JamShellTree1DblClick();
-  void N1Click();
-  void N2Click();
-  void bsSkinButtonUPClick();
-  void bsSkinButtonDownClick();
-  void bsSkinButtonCleanClick();
-  void bsSkinButtonInsertClick();
-  void bsSkinPageControl1Change(int index);
-  void bsSkinPageControl1Resize();
-  void bsSkinCheckRadioBoxPageA4Click();
-  void bsSkinCheckRadioBoxPageSizeClick();
-  void bsSkinSpeedButtonDoubleRMBClick();  // print both sides (main_form_print_both.cpp)
-  void bsSkinButtonEditReportClick();  // main_form_designer.cpp
+  void NewClicked();
+  void OpenClicked();
+  void SaveClicked();
+  void ExitClicked();
+  void FolderTreeDoubleClicked();
+  void LoadPhotoFromFile();
+  void SavePhotoToFile();
+  void MoveFamilyRowUp();
+  void MoveFamilyRowDown();
+  void DeleteFamilyRow();
+  void InsertFamilyRow();
+  void MainTabChanged(int index);
+  void CentreEditingTabs();
+  void PaperClicked();
+  void MarginsClicked();
+  void PrintBothSides();  // main_form_print_both.cpp
+  void EditReport();      // main_form_designer.cpp
   void ShortcutClick(QPushButton* button);
   template <typename Body>
   void Guard(Body&& body);
@@ -151,12 +151,12 @@ class TMainForm : public QMainWindow {
   TPreviewControl* PreviewOf(const report::Report* report) const;
   void ShowReport(report::Report* report);
   void ConnectPreviewHandlers();
-  void bsSkinSpeedButtonPrintReportClick();
-  void bsSkinSpeedButtonPageWholeClick();
-  void bsSkinSpeedButtonPageWidthClick();
-  void bsSkinSpeedButtonDefaultClick();
-  void FormMouseWheel(int wheelDelta);
-  void bsSkinButton1Click();
+  void PrintPreviewedPage();
+  void ZoomWholePage();
+  void ZoomPageWidth();
+  void ZoomDefault();
+  void ScrollPreviewByWheel(int wheelDelta);
+  void EditParameters();
   // report slots (main_form_reports.cpp)
   report::FillInputs CurrentFillInputs() const;
   void FillCurrentReport();
@@ -168,7 +168,6 @@ class TMainForm : public QMainWindow {
   void ApplyExitRule(QWidget* control);
 
   // saving checks (main_form_documents.cpp)
-  void CleanRecordForFile();
   void ShowRecordField(const std::string& field);
 
   report::ProgramPaths paths_;
@@ -188,72 +187,72 @@ class TMainForm : public QMainWindow {
   };
   std::vector<TextBinding> textBindings_;
 
-  // ---- controls; tests and tools find them by their objectName, the name given here
-  QWidget* bsSkinPanel1 = nullptr;
-  QPushButton* bsSkinButtonOpen = nullptr;
-  QPushButton* bsSkinButtonSave = nullptr;
-  QPushButton* bsSkinButtonNew = nullptr;
-  QToolButton* bsSkinSpeedButtonDoubleRMB = nullptr;
-  QToolButton* bsSkinSpeedButtonPrintReport = nullptr;
-  QToolButton* bsSkinSpeedButtonPageWhole = nullptr;
-  QToolButton* bsSkinSpeedButtonPageWidth = nullptr;
-  QToolButton* bsSkinSpeedButtonDefault = nullptr;
-  QCheckBox* bsSkinCheckRadioBoxPageA4 = nullptr;
-  QCheckBox* bsSkinCheckRadioBoxPageSize = nullptr;
-  QPushButton* bsSkinButtonEditReport = nullptr;
-  QPushButton* bsSkinButton1 = nullptr;
-  QPushButton* bsSkinButton3 = nullptr;
-  QWidget* bsSkinExPanel1 = nullptr;
-  QLabel* cxLabelName = nullptr;
-  QTreeView* JamShellTree1 = nullptr;
-  QFileSystemModel* JamShellModel = nullptr;
-  QTabWidget* bsSkinPageControl1 = nullptr;
-  QWidget* bsSkinTabSheetEdit = nullptr;
-  QWidget* bsSkinTabSheetZM = nullptr;
-  QWidget* bsSkinTabSheetBM = nullptr;
-  QWidget* bsSkinTabSheetDJB = nullptr;
-  TPreviewControl* frxPreviewZM = nullptr;
-  TPreviewControl* frxPreviewBM = nullptr;
-  TPreviewControl* frxPreviewDJB = nullptr;
-  QTabWidget* bsSkinPageControlEdit = nullptr;
+  // ---- controls; tests and tools find them by their objectName (given where each is made)
+  QWidget* commandBar_ = nullptr;
+  QPushButton* openButton_ = nullptr;
+  QPushButton* saveButton_ = nullptr;
+  QPushButton* newButton_ = nullptr;
+  QToolButton* printBothButton_ = nullptr;
+  QToolButton* printPreviewButton_ = nullptr;
+  QToolButton* wholePageButton_ = nullptr;
+  QToolButton* pageWidthButton_ = nullptr;
+  QToolButton* defaultZoomButton_ = nullptr;
+  QCheckBox* paperA4Box_ = nullptr;
+  QCheckBox* mirroredMarginsBox_ = nullptr;
+  QPushButton* editReportButton_ = nullptr;
+  QPushButton* parametersButton_ = nullptr;
+  QPushButton* exitButton_ = nullptr;
+  QWidget* folderPanel_ = nullptr;
+  QLabel* fileNameLabel_ = nullptr;
+  QTreeView* folderTree_ = nullptr;
+  QFileSystemModel* folderModel_ = nullptr;
+  QTabWidget* mainTabs_ = nullptr;
+  QWidget* editingSheet_ = nullptr;
+  QWidget* frontPreviewSheet_ = nullptr;
+  QWidget* backPreviewSheet_ = nullptr;
+  QWidget* registerPreviewSheet_ = nullptr;
+  TPreviewControl* frontPreview_ = nullptr;
+  TPreviewControl* backPreview_ = nullptr;
+  TPreviewControl* registerPreview_ = nullptr;
+  QTabWidget* editingTabs_ = nullptr;
 
-  QLineEdit* cxTextEditName = nullptr;
-  TComboEdit* cxComboBoxXB = nullptr;
-  QLineEdit* cxTextEditCsny = nullptr;
-  TComboEdit* cxComboBoxMZ = nullptr;
-  QLineEdit* cxTextEditJG = nullptr;
-  QLineEdit* cxTextEditCSD = nullptr;
-  TMemoEdit* cxMemoRDSJ = nullptr;
-  QLineEdit* cxTextEditGZSJ = nullptr;
-  TComboEdit* cxComboBoxJKZK = nullptr;
-  QLineEdit* cxTextEditZYZW = nullptr;
-  QLineEdit* cxTextEditSXZYTC = nullptr;
-  TComboEdit* cxComboBoxQRZXL = nullptr;
-  QLineEdit* cxTextEditQRZXX = nullptr;
-  TComboEdit* cxComboBoxQRZXW = nullptr;
-  QLineEdit* cxTextEditQRZXWXX = nullptr;
-  TComboEdit* cxComboBoxZZXL = nullptr;
-  QLineEdit* cxTextEditZZXX = nullptr;
-  TComboEdit* cxComboBoxZZXW = nullptr;
-  QLineEdit* cxTextEditZZXWXX = nullptr;
-  QLineEdit* cxTextEditXRZW = nullptr;
-  QLineEdit* cxTextEditNRZW = nullptr;
-  QLineEdit* cxTextEditNMZW = nullptr;
-  TMemoEdit* cxRichEditGZJL = nullptr;
-  QFrame* bsSkinPanelPhoto = nullptr;
-  TPhotoBox* AdvPicture1 = nullptr;
+  QLineEdit* nameEdit_ = nullptr;
+  TComboEdit* sexEdit_ = nullptr;
+  QLineEdit* birthMonthEdit_ = nullptr;
+  TComboEdit* ethnicGroupEdit_ = nullptr;
+  QLineEdit* nativePlaceEdit_ = nullptr;
+  QLineEdit* birthPlaceEdit_ = nullptr;
+  TMemoEdit* partyEntryEdit_ = nullptr;
+  QLineEdit* workStartEdit_ = nullptr;
+  TComboEdit* healthEdit_ = nullptr;
+  QLineEdit* titleEdit_ = nullptr;
+  QLineEdit* specialtyEdit_ = nullptr;
+  TComboEdit* fullTimeEducationEdit_ = nullptr;
+  QLineEdit* fullTimeSchoolEdit_ = nullptr;
+  TComboEdit* fullTimeDegreeEdit_ = nullptr;
+  QLineEdit* fullTimeDegreeSchoolEdit_ = nullptr;
+  TComboEdit* inServiceEducationEdit_ = nullptr;
+  QLineEdit* inServiceSchoolEdit_ = nullptr;
+  TComboEdit* inServiceDegreeEdit_ = nullptr;
+  QLineEdit* inServiceDegreeSchoolEdit_ = nullptr;
+  QLineEdit* currentPostEdit_ = nullptr;
+  QLineEdit* proposedPostEdit_ = nullptr;
+  QLineEdit* postToLeaveEdit_ = nullptr;
+  TMemoEdit* resumeEdit_ = nullptr;
+  QFrame* photoPanel_ = nullptr;
+  TPhotoBox* photoBox_ = nullptr;
 
-  TMemoEdit* cxRichEditJCQK = nullptr;
-  TMemoEdit* cxRichEditNDKH = nullptr;
-  TComboEdit* cxComboBoxNmrLY = nullptr;
-  QLineEdit* cxTextEditTBR = nullptr;
-  TDateEdit* cxDateEditCBDate = nullptr;
-  TMemoEdit* cxRichEditCBDWYJ = nullptr;
-  QPushButton* bsSkinButtonUP = nullptr;
-  QPushButton* bsSkinButtonDown = nullptr;
-  QPushButton* bsSkinButtonClean = nullptr;
-  QPushButton* bsSkinButtonInsert = nullptr;
-  TFamilyGrid* AdvStringGrid1 = nullptr;
+  TMemoEdit* rewardsEdit_ = nullptr;
+  TMemoEdit* evaluationsEdit_ = nullptr;
+  TComboEdit* reasonEdit_ = nullptr;
+  QLineEdit* fillerEdit_ = nullptr;
+  TDateEdit* reportDateEdit_ = nullptr;
+  TMemoEdit* opinionEdit_ = nullptr;
+  QPushButton* moveRowUpButton_ = nullptr;
+  QPushButton* moveRowDownButton_ = nullptr;
+  QPushButton* deleteRowButton_ = nullptr;
+  QPushButton* insertRowButton_ = nullptr;
+  TFamilyGrid* familyGrid_ = nullptr;
 };
 
 }  // namespace ui

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-void TMainForm::bsSkinButtonEditReportClick() {
+void TMainForm::EditReport() {
   CollectEditors();
   if (!FCurrentReport) return;
   // The designer works on the slot itself: nothing is filled before and nothing is built after,

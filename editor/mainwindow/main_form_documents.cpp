@@ -78,24 +78,24 @@ QString FileNameLabelText(const QString& path) {
 
 // ------------------------------------------------------------------------------ commands
 
-void TMainForm::bsSkinButtonNewClick() {
+void TMainForm::NewClicked() {
   ConfirmSave();
   document_.New();
-  AdvPicture1->Clear();
+  photoBox_->Clear();
   ShowRecord();
   ShowEditingTab();
 }
 
-void TMainForm::bsSkinButtonOpenClick() {
+void TMainForm::OpenClicked() {
   const QString path = dialogs_->ChooseFileToOpen(this, QString::fromUtf8(kOpenFilters));
   if (path.isEmpty()) return;
   OpenDocument(path);
 }
 
-void TMainForm::JamShellTree1DblClick() {
-  const QModelIndex index = JamShellTree1->currentIndex();
-  if (!index.isValid() || JamShellModel->isDir(index)) return;
-  const QString path = JamShellModel->filePath(index);
+void TMainForm::FolderTreeDoubleClicked() {
+  const QModelIndex index = folderTree_->currentIndex();
+  if (!index.isValid() || folderModel_->isDir(index)) return;
+  const QString path = folderModel_->filePath(index);
   if (path.right(4).toUpper() != QStringLiteral(".LRM")) return;
   OpenDocument(path);
   if (FViewMode > 0) {
@@ -106,7 +106,7 @@ void TMainForm::JamShellTree1DblClick() {
 void TMainForm::OpenDocument(const QString& path) {
   if (!document_.FFileName.isEmpty()) ConfirmSave();
   document_.Open(path);  // a file that cannot be read raises here and the document stays as it was
-  cxLabelName->setText(FileNameLabelText(path));
+  fileNameLabel_->setText(FileNameLabelText(path));
   LoadPhoto();
   ShowRecord();
   if (FViewMode > 0) {
@@ -116,7 +116,7 @@ void TMainForm::OpenDocument(const QString& path) {
   document_.FDataChanged = false;
 }
 
-void TMainForm::bsSkinButtonSaveClick() {
+void TMainForm::SaveClicked() {
   CollectEditors();
   WriteLrmFile();
   SavePhoto();
@@ -165,23 +165,23 @@ void TMainForm::WriteLrmFile() {
 // ------------------------------------------------------------------------------ photo
 
 void TMainForm::LoadPhoto() {
-  AdvPicture1->LoadFromFile(document_.PhotoToShow(NonPhotoPath));
+  photoBox_->LoadFromFile(document_.PhotoToShow(NonPhotoPath));
   document_.FPhotoChanged = false;
 }
 
-void TMainForm::SavePhoto() { document_.WritePhoto(AdvPicture1->Bytes()); }
+void TMainForm::SavePhoto() { document_.WritePhoto(photoBox_->Bytes()); }
 
-void TMainForm::N1Click() {
+void TMainForm::LoadPhotoFromFile() {
   const QString path = dialogs_->ChoosePictureToOpen(this);
   if (path.isEmpty()) return;
-  AdvPicture1->LoadFromFile(path);
+  photoBox_->LoadFromFile(path);
   document_.FPhotoChanged = true;
 }
 
-void TMainForm::N2Click() {
+void TMainForm::SavePhotoToFile() {
   const QString path = dialogs_->ChoosePictureToSave(this);
   if (path.isEmpty()) return;
-  const QByteArray& bytes = AdvPicture1->Bytes();
+  const QByteArray& bytes = photoBox_->Bytes();
   rp::WriteFileAtomically(LocalName(path), std::string(bytes.constData(), bytes.size()));
 }
 

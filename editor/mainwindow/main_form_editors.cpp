@@ -156,72 +156,72 @@ QWidget* TMainForm::BuildFrontTab() {
   auto* basic = Named(new QWidget(tab), "bsSkinPanelBasic");
   basic->setFixedHeight(225);
   RowLabel(basic, "姓    名", 22, 14);
-  cxTextEditName = TextEdit(basic, "cxTextEditName", 88, 14, 120);
+  nameEdit_ = TextEdit(basic, "cxTextEditName", 88, 14, 120);
   RowLabel(basic, "性    别", 216, 14);
-  cxComboBoxXB = ComboEdit(basic, "cxComboBoxXB", 280, 14, 120, SexList());
+  sexEdit_ = ComboEdit(basic, "cxComboBoxXB", 280, 14, 120, SexList());
   RowLabel(basic, "出生年月", 410, 14);
-  cxTextEditCsny = TextEdit(basic, "cxTextEditCsny", 477, 14, 120);
+  birthMonthEdit_ = TextEdit(basic, "cxTextEditCsny", 477, 14, 120);
   RowLabel(basic, "民    族", 22, 40);
-  cxComboBoxMZ = ComboEdit(basic, "cxComboBoxMZ", 88, 40, 120, EthnicGroupList());
+  ethnicGroupEdit_ = ComboEdit(basic, "cxComboBoxMZ", 88, 40, 120, EthnicGroupList());
   RowLabel(basic, "籍    贯", 216, 40);
-  cxTextEditJG = TextEdit(basic, "cxTextEditJG", 280, 40, 120);
+  nativePlaceEdit_ = TextEdit(basic, "cxTextEditJG", 280, 40, 120);
   RowLabel(basic, "出 生 地", 410, 40);
-  cxTextEditCSD = TextEdit(basic, "cxTextEditCSD", 477, 40, 120);
+  birthPlaceEdit_ = TextEdit(basic, "cxTextEditCSD", 477, 40, 120);
   RowLabel(basic, "入党时间", 22, 65);
-  cxMemoRDSJ = Named(new TMemoEdit(basic), "cxMemoRDSJ");
-  cxMemoRDSJ->setGeometry(88, 64, 120, 24);
-  cxMemoRDSJ->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  cxMemoRDSJ->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  cxMemoRDSJ->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  cxMemoRDSJ->document()->setDocumentMargin(2);
+  partyEntryEdit_ = Named(new TMemoEdit(basic), "cxMemoRDSJ");
+  partyEntryEdit_->setGeometry(88, 64, 120, 24);
+  partyEntryEdit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  partyEntryEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  partyEntryEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  partyEntryEdit_->document()->setDocumentMargin(2);
   RowLabel(basic, "工作时间", 216, 65);
-  cxTextEditGZSJ = TextEdit(basic, "cxTextEditGZSJ", 280, 65, 120);
+  workStartEdit_ = TextEdit(basic, "cxTextEditGZSJ", 280, 65, 120);
   RowLabel(basic, "健康状况", 410, 65);
-  cxComboBoxJKZK = ComboEdit(basic, "cxComboBoxJKZK", 477, 65, 120, HealthList());
+  healthEdit_ = ComboEdit(basic, "cxComboBoxJKZK", 477, 65, 120, HealthList());
   RowLabel(basic, "专业技术\n职    务", 22, 93);
-  cxTextEditZYZW = TextEdit(basic, "cxTextEditZYZW", 88, 93, 120);
+  titleEdit_ = TextEdit(basic, "cxTextEditZYZW", 88, 93, 120);
   RowLabel(basic, "熟悉专业\n有何特长", 216, 93);
-  cxTextEditSXZYTC = TextEdit(basic, "cxTextEditSXZYTC", 280, 93, 316);
+  specialtyEdit_ = TextEdit(basic, "cxTextEditSXZYTC", 280, 93, 316);
   RowLabel(basic, "全日制学历", 8, 126);
-  cxComboBoxQRZXL = ComboEdit(basic, "cxComboBoxQRZXL", 88, 126, 120, EducationLevelList());
+  fullTimeEducationEdit_ = ComboEdit(basic, "cxComboBoxQRZXL", 88, 126, 120, EducationLevelList());
   RowLabel(basic, "学校及\n专  业", 230, 138);
-  cxTextEditQRZXX = TextEdit(basic, "cxTextEditQRZXX", 280, 126, 316);
+  fullTimeSchoolEdit_ = TextEdit(basic, "cxTextEditQRZXX", 280, 126, 316);
   RowLabel(basic, "全日制学位", 8, 150);
-  cxComboBoxQRZXW = ComboEdit(basic, "cxComboBoxQRZXW", 88, 150, 120, DegreeList());
-  cxTextEditQRZXWXX = TextEdit(basic, "cxTextEditQRZXWXX", 280, 150, 316);
+  fullTimeDegreeEdit_ = ComboEdit(basic, "cxComboBoxQRZXW", 88, 150, 120, DegreeList());
+  fullTimeDegreeSchoolEdit_ = TextEdit(basic, "cxTextEditQRZXWXX", 280, 150, 316);
   RowLabel(basic, "在职学历", 22, 174);
-  cxComboBoxZZXL = ComboEdit(basic, "cxComboBoxZZXL", 88, 174, 120, EducationLevelList());
+  inServiceEducationEdit_ = ComboEdit(basic, "cxComboBoxZZXL", 88, 174, 120, EducationLevelList());
   RowLabel(basic, "学校及\n专  业", 230, 186);
-  cxTextEditZZXX = TextEdit(basic, "cxTextEditZZXX", 280, 174, 316);
+  inServiceSchoolEdit_ = TextEdit(basic, "cxTextEditZZXX", 280, 174, 316);
   RowLabel(basic, "在职学位", 22, 198);
-  cxComboBoxZZXW = ComboEdit(basic, "cxComboBoxZZXW", 88, 198, 120, DegreeList());
-  cxTextEditZZXWXX = TextEdit(basic, "cxTextEditZZXWXX", 280, 198, 316);
+  inServiceDegreeEdit_ = ComboEdit(basic, "cxComboBoxZZXW", 88, 198, 120, DegreeList());
+  inServiceDegreeSchoolEdit_ = TextEdit(basic, "cxTextEditZZXWXX", 280, 198, 316);
 
-  bsSkinPanelPhoto = Named(new QFrame(basic), "bsSkinPanelPhoto");
-  bsSkinPanelPhoto->setFrameShape(QFrame::Panel);
-  bsSkinPanelPhoto->setFrameShadow(QFrame::Sunken);
-  bsSkinPanelPhoto->setGeometry(604, 8, 167, 209);
-  bsSkinPanelPhoto->setFixedHeight(209);
-  auto* photoLayout = new QVBoxLayout(bsSkinPanelPhoto);
+  photoPanel_ = Named(new QFrame(basic), "bsSkinPanelPhoto");
+  photoPanel_->setFrameShape(QFrame::Panel);
+  photoPanel_->setFrameShadow(QFrame::Sunken);
+  photoPanel_->setGeometry(604, 8, 167, 209);
+  photoPanel_->setFixedHeight(209);
+  auto* photoLayout = new QVBoxLayout(photoPanel_);
   photoLayout->setContentsMargins(1, 1, 1, 1);
-  AdvPicture1 = Named(new TPhotoBox(bsSkinPanelPhoto), "AdvPicture1");
-  photoLayout->addWidget(AdvPicture1);
+  photoBox_ = Named(new TPhotoBox(photoPanel_), "AdvPicture1");
+  photoLayout->addWidget(photoBox_);
   layout->addWidget(basic);
 
   auto* posts = Named(new QWidget(tab), "bsSkinPanelPosts");
   posts->setFixedHeight(96);
   RowLabel(posts, "现任职务", 6, 16);
-  cxTextEditXRZW = TextEdit(posts, "cxTextEditXRZW", 72, 16, 689);
+  currentPostEdit_ = TextEdit(posts, "cxTextEditXRZW", 72, 16, 689);
   RowLabel(posts, "拟任职务", 6, 40);
-  cxTextEditNRZW = TextEdit(posts, "cxTextEditNRZW", 72, 40, 689);
+  proposedPostEdit_ = TextEdit(posts, "cxTextEditNRZW", 72, 40, 689);
   RowLabel(posts, "拟免职务", 6, 64);
-  cxTextEditNMZW = TextEdit(posts, "cxTextEditNMZW", 72, 64, 689);
+  postToLeaveEdit_ = TextEdit(posts, "cxTextEditNMZW", 72, 64, 689);
   layout->addWidget(posts);
 
-  cxRichEditGZJL = RichEdit(nullptr, "cxRichEditGZJL", false);
-  cxRichEditGZJL->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  cxRichEditGZJL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  layout->addWidget(Box(tab, "bsSkinGroupBoxGZJL", "简历", cxRichEditGZJL), 1);
+  resumeEdit_ = RichEdit(nullptr, "cxRichEditGZJL", false);
+  resumeEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  resumeEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  layout->addWidget(Box(tab, "bsSkinGroupBoxGZJL", "简历", resumeEdit_), 1);
   return tab;
 }
 
@@ -237,8 +237,8 @@ QWidget* TMainForm::BuildBackTab() {
   splitter->setHandleWidth(10);
   splitter->setChildrenCollapsible(false);
 
-  cxRichEditJCQK = RichEdit(nullptr, "cxRichEditJCQK", true);
-  QGroupBox* rewards = Box(splitter, "bsSkinGroupBoxJCQK", "奖惩情况", cxRichEditJCQK);
+  rewardsEdit_ = RichEdit(nullptr, "cxRichEditJCQK", true);
+  QGroupBox* rewards = Box(splitter, "bsSkinGroupBoxJCQK", "奖惩情况", rewardsEdit_);
   rewards->setMinimumHeight(50);
   splitter->addWidget(rewards);
 
@@ -246,8 +246,8 @@ QWidget* TMainForm::BuildBackTab() {
   auto* middleLayout = new QVBoxLayout(middle);
   middleLayout->setContentsMargins(0, 0, 0, 0);
   middleLayout->setSpacing(0);
-  cxRichEditNDKH = RichEdit(nullptr, "cxRichEditNDKH", true);
-  QGroupBox* evaluations = Box(middle, "bsSkinGroupBoxNDKH", "年度考核情况", cxRichEditNDKH);
+  evaluationsEdit_ = RichEdit(nullptr, "cxRichEditNDKH", true);
+  QGroupBox* evaluations = Box(middle, "bsSkinGroupBoxNDKH", "年度考核情况", evaluationsEdit_);
   evaluations->setMinimumHeight(50);
   middleLayout->addWidget(evaluations, 1);
   middleLayout->addWidget(BuildAppointmentBox());
@@ -266,15 +266,15 @@ QWidget* TMainForm::BuildAppointmentBox() {
   auto* box = Named(new QGroupBox(QStringLiteral("任免事项")), "bsSkinGroupBoxRMSX");
   box->setFixedHeight(110);
   RowLabel(box, "任免理由", 44, 33);
-  cxComboBoxNmrLY = ComboEdit(box, "cxComboBoxNmrLY", 106, 33, 255, AppointmentReasonList());
+  reasonEdit_ = ComboEdit(box, "cxComboBoxNmrLY", 106, 33, 255, AppointmentReasonList());
   RowLabel(box, "填表人", 384, 33);
-  cxTextEditTBR = TextEdit(box, "cxTextEditTBR", 432, 33, 81);
+  fillerEdit_ = TextEdit(box, "cxTextEditTBR", 432, 33, 81);
   RowLabel(box, "呈报日期", 550, 34);
-  cxDateEditCBDate = Named(new TDateEdit(box), "cxDateEditCBDate");
-  cxDateEditCBDate->setGeometry(612, 34, 121, kEditHeight);
+  reportDateEdit_ = Named(new TDateEdit(box), "cxDateEditCBDate");
+  reportDateEdit_->setGeometry(612, 34, 121, kEditHeight);
   RowLabel(box, "呈报单位意见", 16, 72);
-  cxRichEditCBDWYJ = RichEdit(box, "cxRichEditCBDWYJ", true);
-  cxRichEditCBDWYJ->setGeometry(106, 61, 631, 43);
+  opinionEdit_ = RichEdit(box, "cxRichEditCBDWYJ", true);
+  opinionEdit_->setGeometry(106, 61, 631, 43);
   return box;
 }
 
@@ -294,10 +294,10 @@ QWidget* TMainForm::BuildFamilyBox() {
     int left;
   };
   const RowButton rowButtons[] = {
-      {&bsSkinButtonUP, "bsSkinButtonUP", "上移一行", 32},
-      {&bsSkinButtonDown, "bsSkinButtonDown", "下移一行", 136},
-      {&bsSkinButtonClean, "bsSkinButtonClean", "删除当前行", 240},
-      {&bsSkinButtonInsert, "bsSkinButtonInsert", "插入一行", 344},
+      {&moveRowUpButton_, "bsSkinButtonUP", "上移一行", 32},
+      {&moveRowDownButton_, "bsSkinButtonDown", "下移一行", 136},
+      {&deleteRowButton_, "bsSkinButtonClean", "删除当前行", 240},
+      {&insertRowButton_, "bsSkinButtonInsert", "插入一行", 344},
   };
   for (const auto& b : rowButtons) {
     *b.button = Named(new QPushButton(QString::fromUtf8(b.caption), buttons), b.name);
@@ -305,8 +305,8 @@ QWidget* TMainForm::BuildFamilyBox() {
     (*b.button)->setGeometry(b.left, 12, 75, 25);
   }
   layout->addWidget(buttons);
-  AdvStringGrid1 = Named(new TFamilyGrid(box), "AdvStringGrid1");
-  layout->addWidget(AdvStringGrid1, 1);
+  familyGrid_ = Named(new TFamilyGrid(box), "AdvStringGrid1");
+  layout->addWidget(familyGrid_, 1);
   return box;
 }
 
@@ -314,35 +314,35 @@ QWidget* TMainForm::BuildFamilyBox() {
 
 void TMainForm::RegisterEditorRules() {
   textBindings_ = {
-      {"Name", &rp::TRmspbRecord::Name, cxTextEditName},
-      {"XB", &rp::TRmspbRecord::XB, cxComboBoxXB},
-      {"MZ", &rp::TRmspbRecord::MZ, cxComboBoxMZ},
-      {"JKZK", &rp::TRmspbRecord::JKZK, cxComboBoxJKZK},
-      {"Csny", &rp::TRmspbRecord::Csny, cxTextEditCsny},
-      {"RDSJ", &rp::TRmspbRecord::RDSJ, cxMemoRDSJ},
-      {"GZSJ", &rp::TRmspbRecord::GZSJ, cxTextEditGZSJ},
-      {"JG", &rp::TRmspbRecord::JG, cxTextEditJG},
-      {"CSD", &rp::TRmspbRecord::CSD, cxTextEditCSD},
-      {"ZYZW", &rp::TRmspbRecord::ZYZW, cxTextEditZYZW},
-      {"SXZYTC", &rp::TRmspbRecord::SXZYTC, cxTextEditSXZYTC},
-      {"XRZW", &rp::TRmspbRecord::XRZW, cxTextEditXRZW},
-      {"NRZW", &rp::TRmspbRecord::NRZW, cxTextEditNRZW},
-      {"NMZW", &rp::TRmspbRecord::NMZW, cxTextEditNMZW},
-      {"QRZXL", &rp::TRmspbRecord::QRZXL, cxComboBoxQRZXL},
-      {"QRZXW", &rp::TRmspbRecord::QRZXW, cxComboBoxQRZXW},
-      {"QRZXX", &rp::TRmspbRecord::QRZXX, cxTextEditQRZXX},
-      {"QRZXWXX", &rp::TRmspbRecord::QRZXWXX, cxTextEditQRZXWXX},
-      {"ZZXL", &rp::TRmspbRecord::ZZXL, cxComboBoxZZXL},
-      {"ZZXW", &rp::TRmspbRecord::ZZXW, cxComboBoxZZXW},
-      {"ZZXX", &rp::TRmspbRecord::ZZXX, cxTextEditZZXX},
-      {"ZZXWXX", &rp::TRmspbRecord::ZZXWXX, cxTextEditZZXWXX},
+      {"Name", &rp::TRmspbRecord::Name, nameEdit_},
+      {"XB", &rp::TRmspbRecord::XB, sexEdit_},
+      {"MZ", &rp::TRmspbRecord::MZ, ethnicGroupEdit_},
+      {"JKZK", &rp::TRmspbRecord::JKZK, healthEdit_},
+      {"Csny", &rp::TRmspbRecord::Csny, birthMonthEdit_},
+      {"RDSJ", &rp::TRmspbRecord::RDSJ, partyEntryEdit_},
+      {"GZSJ", &rp::TRmspbRecord::GZSJ, workStartEdit_},
+      {"JG", &rp::TRmspbRecord::JG, nativePlaceEdit_},
+      {"CSD", &rp::TRmspbRecord::CSD, birthPlaceEdit_},
+      {"ZYZW", &rp::TRmspbRecord::ZYZW, titleEdit_},
+      {"SXZYTC", &rp::TRmspbRecord::SXZYTC, specialtyEdit_},
+      {"XRZW", &rp::TRmspbRecord::XRZW, currentPostEdit_},
+      {"NRZW", &rp::TRmspbRecord::NRZW, proposedPostEdit_},
+      {"NMZW", &rp::TRmspbRecord::NMZW, postToLeaveEdit_},
+      {"QRZXL", &rp::TRmspbRecord::QRZXL, fullTimeEducationEdit_},
+      {"QRZXW", &rp::TRmspbRecord::QRZXW, fullTimeDegreeEdit_},
+      {"QRZXX", &rp::TRmspbRecord::QRZXX, fullTimeSchoolEdit_},
+      {"QRZXWXX", &rp::TRmspbRecord::QRZXWXX, fullTimeDegreeSchoolEdit_},
+      {"ZZXL", &rp::TRmspbRecord::ZZXL, inServiceEducationEdit_},
+      {"ZZXW", &rp::TRmspbRecord::ZZXW, inServiceDegreeEdit_},
+      {"ZZXX", &rp::TRmspbRecord::ZZXX, inServiceSchoolEdit_},
+      {"ZZXWXX", &rp::TRmspbRecord::ZZXWXX, inServiceDegreeSchoolEdit_},
   };
 
   // Enter moves on like Tab: the one-line editors of the record, the one-line memo, the combo
   // boxes of the record and the person who filled in the form.
   std::vector<QWidget*> enterMoves;
   for (const auto& b : textBindings_) enterMoves.push_back(b.editor);
-  enterMoves.push_back(cxTextEditTBR);
+  enterMoves.push_back(fillerEdit_);
   for (QWidget* w : enterMoves) {
     w->setProperty("rosterpadEnterMoves", true);
     w->installEventFilter(this);
@@ -363,26 +363,26 @@ void TMainForm::RegisterEditorRules() {
       exitRules_.insert(editor, [memo] { return memo->Modified(); });
     }
   }
-  for (TMemoEdit* memo : {cxRichEditGZJL, cxRichEditJCQK, cxRichEditNDKH, cxRichEditCBDWYJ}) {
+  for (TMemoEdit* memo : {resumeEdit_, rewardsEdit_, evaluationsEdit_, opinionEdit_}) {
     exitRules_.insert(memo, [memo] { return memo->Modified(); });
   }
-  TFamilyGrid* grid = AdvStringGrid1;
+  TFamilyGrid* grid = familyGrid_;
   exitRules_.insert(grid, [grid] { return grid->Modified(); });
   // Controls without the rule: leaving them changes nothing.
-  for (QWidget* w : std::initializer_list<QWidget*>{cxTextEditTBR, cxComboBoxNmrLY, cxDateEditCBDate}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{fillerEdit_, reasonEdit_, reportDateEdit_}) {
     exitRules_.insert(w, std::function<bool()>());
   }
 }
 
 void TMainForm::SetUpTabOrder() {
   const std::vector<QWidget*> front = {
-      cxTextEditName, cxComboBoxXB, cxTextEditCsny, cxComboBoxMZ, cxTextEditJG, cxTextEditCSD,
-      cxMemoRDSJ, cxTextEditGZSJ, cxComboBoxJKZK, cxTextEditZYZW, cxTextEditSXZYTC, cxComboBoxQRZXL,
-      cxTextEditQRZXX, cxComboBoxQRZXW, cxTextEditQRZXWXX, cxComboBoxZZXL, cxTextEditZZXX,
-      cxComboBoxZZXW, cxTextEditZZXWXX, cxTextEditXRZW, cxTextEditNRZW, cxTextEditNMZW, cxRichEditGZJL};
+      nameEdit_, sexEdit_, birthMonthEdit_, ethnicGroupEdit_, nativePlaceEdit_, birthPlaceEdit_,
+      partyEntryEdit_, workStartEdit_, healthEdit_, titleEdit_, specialtyEdit_, fullTimeEducationEdit_,
+      fullTimeSchoolEdit_, fullTimeDegreeEdit_, fullTimeDegreeSchoolEdit_, inServiceEducationEdit_, inServiceSchoolEdit_,
+      inServiceDegreeEdit_, inServiceDegreeSchoolEdit_, currentPostEdit_, proposedPostEdit_, postToLeaveEdit_, resumeEdit_};
   const std::vector<QWidget*> back = {
-      cxRichEditJCQK, cxRichEditNDKH, cxTextEditTBR, cxDateEditCBDate, cxComboBoxNmrLY, cxRichEditCBDWYJ,
-      bsSkinButtonUP, bsSkinButtonDown, bsSkinButtonClean, bsSkinButtonInsert, AdvStringGrid1};
+      rewardsEdit_, evaluationsEdit_, fillerEdit_, reportDateEdit_, reasonEdit_, opinionEdit_,
+      moveRowUpButton_, moveRowDownButton_, deleteRowButton_, insertRowButton_, familyGrid_};
   for (const auto* chain : {&front, &back}) {
     for (size_t i = 1; i < chain->size(); ++i) setTabOrder((*chain)[i - 1], (*chain)[i]);
   }
@@ -392,16 +392,16 @@ void TMainForm::SetUpTabOrder() {
 
 void TMainForm::ShowRecord() {
   for (const auto& b : textBindings_) SetEditorText(b.editor, FromGbk(document_.Record.*b.member));
-  cxRichEditGZJL->SetText(FromGbk(document_.Record.GZJL));
-  cxRichEditNDKH->SetText(FromGbk(document_.Record.NDKH));
-  cxRichEditJCQK->SetText(FromGbk(document_.Record.JCQK));
+  resumeEdit_->SetText(FromGbk(document_.Record.GZJL));
+  evaluationsEdit_->SetText(FromGbk(document_.Record.NDKH));
+  rewardsEdit_->SetText(FromGbk(document_.Record.JCQK));
   for (int i = 1; i <= rp::kFamilyRows; ++i) {
-    AdvStringGrid1->SetCells(0, i, QString::number(i));
-    AdvStringGrid1->SetCells(1, i, FromGbk(document_.Record.CYCW[i - 1]));
-    AdvStringGrid1->SetCells(2, i, FromGbk(document_.Record.CYXM[i - 1]));
-    AdvStringGrid1->SetCells(3, i, FromGbk(document_.Record.CYCSNY[i - 1]));
-    AdvStringGrid1->SetCells(4, i, FromGbk(document_.Record.CYZZMM[i - 1]));
-    AdvStringGrid1->SetCells(5, i, FromGbk(document_.Record.CYGZDW[i - 1]));
+    familyGrid_->SetCells(0, i, QString::number(i));
+    familyGrid_->SetCells(1, i, FromGbk(document_.Record.CYCW[i - 1]));
+    familyGrid_->SetCells(2, i, FromGbk(document_.Record.CYXM[i - 1]));
+    familyGrid_->SetCells(3, i, FromGbk(document_.Record.CYCSNY[i - 1]));
+    familyGrid_->SetCells(4, i, FromGbk(document_.Record.CYZZMM[i - 1]));
+    familyGrid_->SetCells(5, i, FromGbk(document_.Record.CYGZDW[i - 1]));
   }
   document_.Uncollected.clear();
 }
@@ -413,15 +413,15 @@ void TMainForm::CollectEditors() {
     return rp::EncodeFieldText(field, ToStd(text), problems);
   };
   for (const auto& b : textBindings_) document_.Record.*b.member = encode(b.field, EditorText(b.editor));
-  document_.Record.GZJL = encode("GZJL", LinesWithBreaks(cxRichEditGZJL));
-  document_.Record.NDKH = encode("NDKH", TrimControls(LinesWithBreaks(cxRichEditNDKH)));
-  document_.Record.JCQK = encode("JCQK", TrimControls(LinesWithBreaks(cxRichEditJCQK)));
+  document_.Record.GZJL = encode("GZJL", LinesWithBreaks(resumeEdit_));
+  document_.Record.NDKH = encode("NDKH", TrimControls(LinesWithBreaks(evaluationsEdit_)));
+  document_.Record.JCQK = encode("JCQK", TrimControls(LinesWithBreaks(rewardsEdit_)));
   for (int i = 1; i <= rp::kFamilyRows; ++i) {
-    document_.Record.CYCW[i - 1] = encode(FamilyFieldName("CYCW", i), AdvStringGrid1->Cells(1, i));
-    document_.Record.CYXM[i - 1] = encode(FamilyFieldName("CYXM", i), AdvStringGrid1->Cells(2, i));
-    document_.Record.CYCSNY[i - 1] = encode(FamilyFieldName("CYCSNY", i), AdvStringGrid1->Cells(3, i));
-    document_.Record.CYZZMM[i - 1] = encode(FamilyFieldName("CYZZMM", i), AdvStringGrid1->Cells(4, i));
-    document_.Record.CYGZDW[i - 1] = encode(FamilyFieldName("CYGZDW", i), AdvStringGrid1->Cells(5, i));
+    document_.Record.CYCW[i - 1] = encode(FamilyFieldName("CYCW", i), familyGrid_->Cells(1, i));
+    document_.Record.CYXM[i - 1] = encode(FamilyFieldName("CYXM", i), familyGrid_->Cells(2, i));
+    document_.Record.CYCSNY[i - 1] = encode(FamilyFieldName("CYCSNY", i), familyGrid_->Cells(3, i));
+    document_.Record.CYZZMM[i - 1] = encode(FamilyFieldName("CYZZMM", i), familyGrid_->Cells(4, i));
+    document_.Record.CYGZDW[i - 1] = encode(FamilyFieldName("CYGZDW", i), familyGrid_->Cells(5, i));
   }
   document_.Uncollected = std::move(problems);
 }
@@ -448,9 +448,9 @@ void TMainForm::ShowRecordField(const std::string& field) {
     const char* name;
     TMemoEdit* edit;
     std::string rp::TRmspbRecord::*member;
-  } memos[] = {{"GZJL", cxRichEditGZJL, &rp::TRmspbRecord::GZJL},
-               {"NDKH", cxRichEditNDKH, &rp::TRmspbRecord::NDKH},
-               {"JCQK", cxRichEditJCQK, &rp::TRmspbRecord::JCQK}};
+  } memos[] = {{"GZJL", resumeEdit_, &rp::TRmspbRecord::GZJL},
+               {"NDKH", evaluationsEdit_, &rp::TRmspbRecord::NDKH},
+               {"JCQK", rewardsEdit_, &rp::TRmspbRecord::JCQK}};
   for (const auto& m : memos) {
     if (field == m.name) {
       const bool modified = m.edit->Modified();
@@ -473,7 +473,7 @@ void TMainForm::ShowRecordField(const std::string& field) {
     if (field.compare(0, prefix.size(), prefix) != 0) continue;
     const int row = std::atoi(field.c_str() + prefix.size());
     if (row >= 1 && row <= rp::kFamilyRows) {
-      AdvStringGrid1->SetCells(f.column, row, FromGbk((document_.Record.*f.member)[row - 1]));
+      familyGrid_->SetCells(f.column, row, FromGbk((document_.Record.*f.member)[row - 1]));
     }
     return;
   }
@@ -481,29 +481,29 @@ void TMainForm::ShowRecordField(const std::string& field) {
 
 // ------------------------------------------------------------------------------ family commands
 
-void TMainForm::bsSkinButtonUPClick() {
-  if (AdvStringGrid1->MoveUp()) document_.FDataChanged = true;
+void TMainForm::MoveFamilyRowUp() {
+  if (familyGrid_->MoveUp()) document_.FDataChanged = true;
 }
 
-void TMainForm::bsSkinButtonDownClick() {
-  if (AdvStringGrid1->MoveDown()) document_.FDataChanged = true;
+void TMainForm::MoveFamilyRowDown() {
+  if (familyGrid_->MoveDown()) document_.FDataChanged = true;
 }
 
-void TMainForm::bsSkinButtonCleanClick() {
-  AdvStringGrid1->DeleteRow();
+void TMainForm::DeleteFamilyRow() {
+  familyGrid_->DeleteRow();
   document_.FDataChanged = true;
 }
 
-void TMainForm::bsSkinButtonInsertClick() {
-  AdvStringGrid1->InsertRow();
+void TMainForm::InsertFamilyRow() {
+  familyGrid_->InsertRow();
   document_.FDataChanged = true;
 }
 
 // ------------------------------------------------------------------------------ appointment matters
 
-QString TMainForm::NmrLYText() const { return cxComboBoxNmrLY->Text(); }
-QString TMainForm::TBRText() const { return cxTextEditTBR->text(); }
-QString TMainForm::CBDWYJText() const { return cxRichEditCBDWYJ->Text(); }
-QDate TMainForm::CBDate() const { return cxDateEditCBDate->Date(); }
+QString TMainForm::NmrLYText() const { return reasonEdit_->Text(); }
+QString TMainForm::TBRText() const { return fillerEdit_->text(); }
+QString TMainForm::CBDWYJText() const { return opinionEdit_->Text(); }
+QDate TMainForm::CBDate() const { return reportDateEdit_->Date(); }
 
 }  // namespace ui

@@ -18,36 +18,36 @@
 namespace ui {
 
 void TMainForm::ConnectPreviewHandlers() {
-  frxPreviewZM->SetReport(&document_.FrontReport);
-  frxPreviewBM->SetReport(&document_.BackReport);
-  frxPreviewDJB->SetReport(&document_.RegisterReport);
+  frontPreview_->SetReport(&document_.FrontReport);
+  backPreview_->SetReport(&document_.BackReport);
+  registerPreview_->SetReport(&document_.RegisterReport);
 
-  connect(bsSkinSpeedButtonPrintReport, &QToolButton::clicked, this,
-          [this] { Guard([this] { bsSkinSpeedButtonPrintReportClick(); }); });
-  connect(bsSkinSpeedButtonPageWhole, &QToolButton::clicked, this,
-          [this] { Guard([this] { bsSkinSpeedButtonPageWholeClick(); }); });
-  connect(bsSkinSpeedButtonPageWidth, &QToolButton::clicked, this,
-          [this] { Guard([this] { bsSkinSpeedButtonPageWidthClick(); }); });
-  connect(bsSkinSpeedButtonDefault, &QToolButton::clicked, this,
-          [this] { Guard([this] { bsSkinSpeedButtonDefaultClick(); }); });
-  connect(bsSkinButton1, &QPushButton::clicked, this, [this] { Guard([this] { bsSkinButton1Click(); }); });
+  connect(printPreviewButton_, &QToolButton::clicked, this,
+          [this] { Guard([this] { PrintPreviewedPage(); }); });
+  connect(wholePageButton_, &QToolButton::clicked, this,
+          [this] { Guard([this] { ZoomWholePage(); }); });
+  connect(pageWidthButton_, &QToolButton::clicked, this,
+          [this] { Guard([this] { ZoomPageWidth(); }); });
+  connect(defaultZoomButton_, &QToolButton::clicked, this,
+          [this] { Guard([this] { ZoomDefault(); }); });
+  connect(parametersButton_, &QPushButton::clicked, this, [this] { Guard([this] { EditParameters(); }); });
 
   // Ctrl+1 to Ctrl+4 select the main tabs as a click on the tab does; Ctrl+P prints the page being
   // previewed, on the preview tabs only.
   for (int i = 0; i < 4; ++i) {
     auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)), this);
-    connect(shortcut, &QShortcut::activated, this, [this, i] { bsSkinPageControl1->setCurrentIndex(i); });
+    connect(shortcut, &QShortcut::activated, this, [this, i] { mainTabs_->setCurrentIndex(i); });
   }
   auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
   connect(print, &QShortcut::activated, this, [this] {
-    if (FViewMode >= 1 && FViewMode <= 3) bsSkinSpeedButtonPrintReport->click();
+    if (FViewMode >= 1 && FViewMode <= 3) printPreviewButton_->click();
   });
 }
 
 TPreviewControl* TMainForm::PreviewOf(const report::Report* report) const {
-  if (report == &document_.FrontReport) return frxPreviewZM;
-  if (report == &document_.BackReport) return frxPreviewBM;
-  if (report == &document_.RegisterReport) return frxPreviewDJB;
+  if (report == &document_.FrontReport) return frontPreview_;
+  if (report == &document_.BackReport) return backPreview_;
+  if (report == &document_.RegisterReport) return registerPreview_;
   return nullptr;
 }
 
@@ -55,7 +55,7 @@ void TMainForm::ShowReport(report::Report* report) {
   if (TPreviewControl* preview = PreviewOf(report)) preview->ShowReport();
 }
 
-void TMainForm::bsSkinSpeedButtonPrintReportClick() {
+void TMainForm::PrintPreviewedPage() {
   CollectEditors();
   FillCurrentReport();
   TPreviewControl* preview = CurrentPreviewControl();
@@ -72,33 +72,33 @@ void TMainForm::bsSkinSpeedButtonPrintReportClick() {
   }
 }
 
-void TMainForm::bsSkinSpeedButtonPageWholeClick() {
-  for (TPreviewControl* preview : {frxPreviewZM, frxPreviewBM, frxPreviewDJB}) preview->SetZoomMode(zmWholePage);
+void TMainForm::ZoomWholePage() {
+  for (TPreviewControl* preview : {frontPreview_, backPreview_, registerPreview_}) preview->SetZoomMode(zmWholePage);
 }
 
-void TMainForm::bsSkinSpeedButtonPageWidthClick() {
-  for (TPreviewControl* preview : {frxPreviewZM, frxPreviewBM, frxPreviewDJB}) preview->SetZoomMode(zmPageWidth);
+void TMainForm::ZoomPageWidth() {
+  for (TPreviewControl* preview : {frontPreview_, backPreview_, registerPreview_}) preview->SetZoomMode(zmPageWidth);
 }
 
-void TMainForm::bsSkinSpeedButtonDefaultClick() {
+void TMainForm::ZoomDefault() {
   for (int viewMode : {1, 2, 3}) document_.Slot(viewMode)->PreviewZoomMode = zmDefault;
-  for (TPreviewControl* preview : {frxPreviewZM, frxPreviewBM, frxPreviewDJB}) preview->SetZoomMode(zmDefault);
+  for (TPreviewControl* preview : {frontPreview_, backPreview_, registerPreview_}) preview->SetZoomMode(zmDefault);
   FillCurrentReport();
   for (int viewMode : {1, 2, 3}) ShowReport(document_.Slot(viewMode));
 }
 
-void TMainForm::FormMouseWheel(int wheelDelta) {
-  TPreviewControl* const previews[] = {nullptr, frxPreviewZM, frxPreviewBM, frxPreviewDJB};
+void TMainForm::ScrollPreviewByWheel(int wheelDelta) {
+  TPreviewControl* const previews[] = {nullptr, frontPreview_, backPreview_, registerPreview_};
   if (FViewMode >= 1 && FViewMode <= 3) previews[FViewMode]->ScrollByWheel(wheelDelta);
 }
 
 void TMainForm::wheelEvent(QWheelEvent* event) {
   // Wheel events that no control under the mouse took (the previews leave theirs to the window).
-  FormMouseWheel(event->angleDelta().y());
+  ScrollPreviewByWheel(event->angleDelta().y());
   QMainWindow::wheelEvent(event);
 }
 
-void TMainForm::bsSkinButton1Click() {
+void TMainForm::EditParameters() {
   {
     TSetParaForm form(paths_.ExePath + QStringLiteral("Zolv.ini"), *dialogs_, this);
     form.exec();

@@ -7,7 +7,7 @@
 
 namespace ui {
 
-void TMainForm::bsSkinSpeedButtonDoubleRMBClick() {
+void TMainForm::PrintBothSides() {
   CollectEditors();
   report::PreparedPages pages = report::BuildBothSides(document_.Templates, CurrentFillInputs(), paths_.DataPath);
   TPreviewWindow window(std::move(pages), report::ZoomMode::WholePage, dialogs(), this);

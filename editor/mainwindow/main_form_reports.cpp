@@ -24,15 +24,15 @@ std::string ToGbk(const QString& text) { return rp::Gbk(text.toUtf8().toStdStrin
 report::FillInputs TMainForm::CurrentFillInputs() const {
   report::FillInputs inputs;
   inputs.Record = document_.Record;
-  inputs.Photo = AdvPicture1->Bytes();
+  inputs.Photo = photoBox_->Bytes();
   inputs.Matters.Reason = ToGbk(NmrLYText());
-  inputs.Matters.Opinion = ToGbk(cxRichEditCBDWYJ->Lines().join(QStringLiteral("\r\n")));
+  inputs.Matters.Opinion = ToGbk(opinionEdit_->Lines().join(QStringLiteral("\r\n")));
   inputs.Matters.FillerName = ToGbk(TBRText());
   const QDate date = CBDate();
   inputs.Matters.Date = date.isValid() ? rp::EncodeDate(date.year(), date.month(), date.day()) : rp::kEmptyDate;
   inputs.Settings = Layout;
   inputs.PageA4 = FPageA4;
-  inputs.MirroredMargins = bsSkinCheckRadioBoxPageSize->isChecked();
+  inputs.MirroredMargins = mirroredMarginsBox_->isChecked();
   inputs.Today = rp::Today();
   return inputs;
 }
@@ -45,9 +45,9 @@ void TMainForm::RefreshPreview() {
   if (TPreviewControl* preview = CurrentPreviewControl()) preview->RefreshPreview();
 }
 
-void TMainForm::bsSkinCheckRadioBoxPageA4Click() {
-  FPageA4 = bsSkinCheckRadioBoxPageA4->isChecked();
-  bsSkinCheckRadioBoxPageA4->setText(FPageA4 ? QStringLiteral("A4 页面") : QStringLiteral("B5 页面"));
+void TMainForm::PaperClicked() {
+  FPageA4 = paperA4Box_->isChecked();
+  paperA4Box_->setText(FPageA4 ? QStringLiteral("A4 页面") : QStringLiteral("B5 页面"));
   // The view mode and the current report are not touched by the reload, so they stay as they
   // were also when a template fails to load.
   report::ReloadTemplatesForPaper(document_.Templates, document_.FrontReport, document_.BackReport,
@@ -58,7 +58,7 @@ void TMainForm::bsSkinCheckRadioBoxPageA4Click() {
   if (TPreviewControl* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
 }
 
-void TMainForm::bsSkinCheckRadioBoxPageSizeClick() {
+void TMainForm::MarginsClicked() {
   FillCurrentReport();
   ShowReport(FCurrentReport);
 }

@@ -71,20 +71,20 @@ TSetParaForm::TSetParaForm(const QString& path, Dialogs& dialogs, QWidget* paren
   panel->setObjectName(QStringLiteral("bsSkinPanel1"));
   panel->setFrameShape(QFrame::StyledPanel);
   panel->setFixedHeight(65);
-  bsSkinButtonOpen = new QPushButton(QStringLiteral("结束"), panel);
-  bsSkinButtonOpen->setObjectName(QStringLiteral("bsSkinButtonOpen"));
-  bsSkinButtonOpen->setGeometry(504, 16, 60, 25);
-  bsSkinButtonOpen->setAutoDefault(false);
+  finishButton_ = new QPushButton(QStringLiteral("结束"), panel);
+  finishButton_->setObjectName(QStringLiteral("bsSkinButtonOpen"));
+  finishButton_->setGeometry(504, 16, 60, 25);
+  finishButton_->setAutoDefault(false);
   layout->addWidget(panel);
 
-  cxMemoPara = new QPlainTextEdit(this);
-  cxMemoPara->setObjectName(QStringLiteral("cxMemoPara"));
-  cxMemoPara->setLineWrapMode(QPlainTextEdit::WidgetWidth);  // on screen only
-  cxMemoPara->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  cxMemoPara->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  layout->addWidget(cxMemoPara, 1);
+  textEdit_ = new QPlainTextEdit(this);
+  textEdit_->setObjectName(QStringLiteral("cxMemoPara"));
+  textEdit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);  // on screen only
+  textEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  textEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  layout->addWidget(textEdit_, 1);
 
-  connect(bsSkinButtonOpen, &QPushButton::clicked, this, &TSetParaForm::bsSkinButtonOpenClick);
+  connect(finishButton_, &QPushButton::clicked, this, &TSetParaForm::close);
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
@@ -100,7 +100,7 @@ void TSetParaForm::showEvent(QShowEvent* event) {
 }
 
 void TSetParaForm::FormShow() {
-  cxMemoPara->clear();
+  textEdit_->clear();
   std::string bytes;
   try {
     bytes = ReadAll(QFile::encodeName(path_).toStdString());
@@ -115,11 +115,11 @@ void TSetParaForm::FormShow() {
   for (char c : text) {
     if (c != '\r') plain += c;
   }
-  cxMemoPara->setPlainText(QString::fromUtf8(plain));
+  textEdit_->setPlainText(QString::fromUtf8(plain));
 }
 
 std::string TSetParaForm::TextBytes() const {
-  QString text = cxMemoPara->toPlainText();
+  QString text = textEdit_->toPlainText();
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   return rp::Gbk(text.toUtf8().toStdString());
 }
@@ -128,7 +128,7 @@ bool TSetParaForm::FormClose() {
   try {
     // A character the GBK file cannot hold is not written as something else: the user is told
     // which, and the window stays open with the text.
-    const rp::GbkEncoding encoded = rp::Utf8ToGbk(cxMemoPara->toPlainText().toUtf8().toStdString());
+    const rp::GbkEncoding encoded = rp::Utf8ToGbk(textEdit_->toPlainText().toUtf8().toStdString());
     if (!encoded.ok()) {
       std::string characters;
       for (const auto& bad : encoded.unencodable) characters += (characters.empty() ? "" : " ") + bad.character;
@@ -150,7 +150,5 @@ void TSetParaForm::done(int result) {
   if (!FormClose()) return;  // the window stays open with its text
   QDialog::done(result);
 }
-
-void TSetParaForm::bsSkinButtonOpenClick() { close(); }
 
 }  // namespace ui

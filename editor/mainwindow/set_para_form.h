@@ -37,9 +37,6 @@ class TSetParaForm : public QDialog {
   // The editor's text as it would be written.
   std::string TextBytes() const;
 
-  QPushButton* bsSkinButtonOpen = nullptr;
-  QPlainTextEdit* cxMemoPara = nullptr;
-
  public slots:
   void done(int result) override;
 
@@ -47,7 +44,9 @@ class TSetParaForm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void bsSkinButtonOpenClick();
+  // The controls; tests find them by their objectName ("bsSkinButtonOpen", "cxMemoPara").
+  QPushButton* finishButton_ = nullptr;
+  QPlainTextEdit* textEdit_ = nullptr;
 
   QString path_;
   Dialogs& dialogs_;

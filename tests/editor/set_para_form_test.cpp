@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include "core/atomic_file_writer.h"
@@ -18,6 +19,14 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write(bytes);
+}
+
+// The editor's controls, by their objectName.
+QPushButton* Button(const ui::TSetParaForm& form) {
+  return form.findChild<QPushButton*>(QStringLiteral("bsSkinButtonOpen"));
+}
+QPlainTextEdit* Memo(const ui::TSetParaForm& form) {
+  return form.findChild<QPlainTextEdit*>(QStringLiteral("cxMemoPara"));
 }
 
 TEST(SetParaFormLineBreaks, EveryBreakBecomesCrLf) {
@@ -61,10 +70,10 @@ class SetParaFormTest : public ::testing::Test {
 TEST_F(SetParaFormTest, WindowAsDesigned) {
   auto form = Open();
   EXPECT_EQ(form->windowTitle(), QStringLiteral("设置报表参数"));
-  EXPECT_EQ(form->bsSkinButtonOpen->text(), QStringLiteral("结束"));
-  EXPECT_EQ(form->cxMemoPara->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  EXPECT_EQ(form->cxMemoPara->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-  form->cxMemoPara->clear();
+  EXPECT_EQ(Button(*form)->text(), QStringLiteral("结束"));
+  EXPECT_EQ(Memo(*form)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(Memo(*form)->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  Memo(*form)->clear();
 }
 
 TEST_F(SetParaFormTest, CloseWithoutTypingRewritesWithCrLfAndKeepsTheLastBreakAsItWas) {
@@ -83,8 +92,8 @@ TEST_F(SetParaFormTest, CloseWithoutTypingRewritesWithCrLfAndKeepsTheLastBreakAs
   for (const Case& c : cases) {
     WriteBytes(path, c.in);
     auto form = Open();
-    EXPECT_TRUE(form->cxMemoPara->toPlainText().contains(QStringLiteral("左=26")) || c.in.isEmpty());
-    form->bsSkinButtonOpen->click();  // "结束"
+    EXPECT_TRUE(Memo(*form)->toPlainText().contains(QStringLiteral("左=26")) || c.in.isEmpty());
+    Button(*form)->click();  // "结束"
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(ReadBytes(path), c.out);
   }
@@ -95,9 +104,9 @@ TEST_F(SetParaFormTest, TypedTextIsWrittenWithCrLfWhicheverWayTheWindowCloses) {
   WriteBytes(path, "a\n");
   for (const bool byButton : {true, false}) {
     auto form = Open();
-    form->cxMemoPara->setPlainText(QStringLiteral("[B5页边距]\n右=20"));
+    Memo(*form)->setPlainText(QStringLiteral("[B5页边距]\n右=20"));
     if (byButton) {
-      form->bsSkinButtonOpen->click();
+      Button(*form)->click();
     } else {
       form->close();
     }
@@ -110,8 +119,8 @@ TEST_F(SetParaFormTest, MissingFileIsReportedAndClosingCreatesIt) {
   auto form = Open();
   ASSERT_EQ(dialogs.errors.size(), 1);
   EXPECT_TRUE(dialogs.errors.front().contains(path)) << gui_test::U8(dialogs.errors.front());
-  EXPECT_TRUE(form->cxMemoPara->toPlainText().isEmpty());
-  form->cxMemoPara->setPlainText(QStringLiteral("x"));
+  EXPECT_TRUE(Memo(*form)->toPlainText().isEmpty());
+  Memo(*form)->setPlainText(QStringLiteral("x"));
   form->close();
   EXPECT_EQ(ReadBytes(path), QByteArray("x"));
 }
@@ -119,22 +128,22 @@ TEST_F(SetParaFormTest, MissingFileIsReportedAndClosingCreatesIt) {
 TEST_F(SetParaFormTest, UnwritableFileKeepsTheWindowOpenWithTheText) {
   WriteBytes(path, "old\r\n");
   auto form = Open();
-  form->cxMemoPara->setPlainText(QStringLiteral("new"));
+  Memo(*form)->setPlainText(QStringLiteral("new"));
   rp::SetAtomicWriteFailureForTesting(rp::AtomicWriteStage::Rename);
 
   form->close();
   EXPECT_TRUE(form->isVisible());
   ASSERT_EQ(dialogs.errors.size(), 1);
   EXPECT_TRUE(dialogs.errors.front().contains(path));
-  EXPECT_EQ(form->cxMemoPara->toPlainText(), QStringLiteral("new"));
+  EXPECT_EQ(Memo(*form)->toPlainText(), QStringLiteral("new"));
   EXPECT_TRUE(dialogs.questions.isEmpty());
 
   // A second failure offers to close without saving; No keeps the window.
   dialogs.yesNo = {false, true};
-  form->bsSkinButtonOpen->click();
+  Button(*form)->click();
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(dialogs.questions.size(), 1);
-  form->bsSkinButtonOpen->click();
+  Button(*form)->click();
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(ReadBytes(path), QByteArray("old\r\n"));
 }
@@ -142,13 +151,13 @@ TEST_F(SetParaFormTest, UnwritableFileKeepsTheWindowOpenWithTheText) {
 TEST_F(SetParaFormTest, CharactersGbkCannotHoldAreNamedAndNothingIsWritten) {
   WriteBytes(path, "old\r\n");
   auto form = Open();
-  form->cxMemoPara->setPlainText(QStringLiteral("[A4简历]\nLine1=24,11 😀"));
+  Memo(*form)->setPlainText(QStringLiteral("[A4简历]\nLine1=24,11 😀"));
   form->close();
   EXPECT_TRUE(form->isVisible());
   ASSERT_EQ(dialogs.errors.size(), 1);
   EXPECT_TRUE(dialogs.errors.front().contains(QStringLiteral("😀"))) << dialogs.errors.front().toStdString();
   EXPECT_EQ(ReadBytes(path), QByteArray("old\r\n"));
-  form->cxMemoPara->setPlainText(QStringLiteral("[A4简历]\nLine1=24,11"));
+  Memo(*form)->setPlainText(QStringLiteral("[A4简历]\nLine1=24,11"));
   form->close();
   EXPECT_FALSE(form->isVisible());
 }
@@ -181,10 +190,10 @@ TEST_F(ParameterCommandTest, ValuesTypedAreReadWhenTheEditorCloses) {
     auto* editor = qobject_cast<ui::TSetParaForm*>(QApplication::activeModalWidget());
     ASSERT_NE(editor, nullptr);
     seen = true;
-    QString text = editor->cxMemoPara->toPlainText();
+    QString text = Memo(*editor)->toPlainText();
     text.replace(QStringLiteral("左=26"), QStringLiteral("左=30"));
-    editor->cxMemoPara->setPlainText(text);
-    editor->bsSkinButtonOpen->click();
+    Memo(*editor)->setPlainText(text);
+    Button(*editor)->click();
   });
   Click(Find<QPushButton>("bsSkinButton1"));
   EXPECT_TRUE(seen);
