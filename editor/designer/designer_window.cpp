@@ -42,6 +42,30 @@ namespace {
 using report::MmToPx;
 using report::PxToMm;
 
+// The menu text of an alignment, also the name of its undo step.
+QString AlignmentText(TDesignerWindow::Alignment alignment) {
+  switch (alignment) {
+    case TDesignerWindow::Alignment::Left: return QStringLiteral("左对齐");
+    case TDesignerWindow::Alignment::Right: return QStringLiteral("右对齐");
+    case TDesignerWindow::Alignment::Top: return QStringLiteral("顶端对齐");
+    case TDesignerWindow::Alignment::Bottom: return QStringLiteral("底端对齐");
+    case TDesignerWindow::Alignment::SameWidth: return QStringLiteral("相同宽度");
+    case TDesignerWindow::Alignment::SameHeight: break;
+  }
+  return QStringLiteral("相同高度");
+}
+
+// The menu text of a change of the drawing order, also the name of its undo step.
+QString OrderChangeText(TDesignerWindow::OrderChange change) {
+  switch (change) {
+    case TDesignerWindow::OrderChange::Forward: return QStringLiteral("上移一层");
+    case TDesignerWindow::OrderChange::Backward: return QStringLiteral("下移一层");
+    case TDesignerWindow::OrderChange::ToFront: return QStringLiteral("置于顶层");
+    case TDesignerWindow::OrderChange::ToBack: break;
+  }
+  return QStringLiteral("置于底层");
+}
+
 constexpr double kCloneOffsetMm = 5;
 
 // What "复制" and "剪切" put aside, for every designer window of the run: copies of the views and
@@ -185,16 +209,27 @@ void TDesignerWindow::BuildActions() {
   guarded(MakeAction("actionInsertPage", QStringLiteral("新页面")), [this] { InsertPage(); });
   guarded(MakeAction("actionDeletePage", QStringLiteral("删除页面")), [this] { DeletePage(); });
 
-  const char* alignNames[] = {"actionAlignLeft", "actionAlignRight", "actionAlignTop",
-                              "actionAlignBottom", "actionSameWidth", "actionSameHeight"};
-  const char* alignTexts[] = {"左对齐", "右对齐", "顶端对齐", "底端对齐", "相同宽度", "相同高度"};
-  for (int i = 0; i < 6; ++i) {
-    guarded(MakeAction(alignNames[i], QString::fromUtf8(alignTexts[i])), [this, i] { AlignSelection(i); });
+  const struct {
+    const char* name;
+    Alignment alignment;
+  } aligns[] = {{"actionAlignLeft", Alignment::Left},         {"actionAlignRight", Alignment::Right},
+                {"actionAlignTop", Alignment::Top},           {"actionAlignBottom", Alignment::Bottom},
+                {"actionSameWidth", Alignment::SameWidth},    {"actionSameHeight", Alignment::SameHeight}};
+  for (const auto& a : aligns) {
+    const Alignment alignment = a.alignment;
+    guarded(MakeAction(a.name, AlignmentText(alignment)), [this, alignment] { AlignSelection(alignment); });
   }
-  guarded(MakeAction("actionBringForward", QStringLiteral("上移一层")), [this] { ChangeOrder(1); });
-  guarded(MakeAction("actionSendBackward", QStringLiteral("下移一层")), [this] { ChangeOrder(-1); });
-  guarded(MakeAction("actionBringToFront", QStringLiteral("置于顶层")), [this] { ChangeOrder(2); });
-  guarded(MakeAction("actionSendToBack", QStringLiteral("置于底层")), [this] { ChangeOrder(-2); });
+  const struct {
+    const char* name;
+    OrderChange change;
+  } orders[] = {{"actionBringForward", OrderChange::Forward},
+                {"actionSendBackward", OrderChange::Backward},
+                {"actionBringToFront", OrderChange::ToFront},
+                {"actionSendToBack", OrderChange::ToBack}};
+  for (const auto& o : orders) {
+    const OrderChange change = o.change;
+    guarded(MakeAction(o.name, OrderChangeText(change)), [this, change] { ChangeOrder(change); });
+  }
 
   connect(MakeAction("actionZoomIn", QStringLiteral("放大"), QKeySequence::ZoomIn), &QAction::triggered, canvas_,
           &TDesignerCanvas::ZoomIn);
@@ -487,7 +522,7 @@ void TDesignerWindow::SelectAll() {
   document_->SetSelection(std::move(views));
 }
 
-void TDesignerWindow::AlignSelection(int how) {
+void TDesignerWindow::AlignSelection(Alignment alignment) {
   const std::vector<report::ReportObject*> views = document_->SelectedViews();
   if (views.size() < 2) return;
   const QRectF reference = canvas_->PlacedRect(views.front()).normalized();
@@ -497,22 +532,21 @@ void TDesignerWindow::AlignSelection(int how) {
     const QRectF r = canvas_->PlacedRect(o).normalized();
     const QRectF before = GeometryOf(*o);
     QRectF after = before;
-    switch (how) {
-      case 0: after.moveLeft(before.x() + MmToPx(reference.left() - r.left())); break;
-      case 1: after.moveLeft(before.x() + MmToPx(reference.right() - r.right())); break;
-      case 2: after.moveTop(before.y() + MmToPx(reference.top() - r.top())); break;
-      case 3: after.moveTop(before.y() + MmToPx(reference.bottom() - r.bottom())); break;
-      case 4: after.setWidth(views.front()->Width); break;
-      default: after.setHeight(views.front()->Height); break;
+    switch (alignment) {
+      case Alignment::Left: after.moveLeft(before.x() + MmToPx(reference.left() - r.left())); break;
+      case Alignment::Right: after.moveLeft(before.x() + MmToPx(reference.right() - r.right())); break;
+      case Alignment::Top: after.moveTop(before.y() + MmToPx(reference.top() - r.top())); break;
+      case Alignment::Bottom: after.moveTop(before.y() + MmToPx(reference.bottom() - r.bottom())); break;
+      case Alignment::SameWidth: after.setWidth(views.front()->Width); break;
+      case Alignment::SameHeight: after.setHeight(views.front()->Height); break;
     }
     if (after != before) changes.push_back(GeometryChange{o, before, after});
   }
   if (changes.empty()) return;
-  const char* names[] = {"左对齐", "右对齐", "顶端对齐", "底端对齐", "相同宽度", "相同高度"};
-  document_->Push(new TUndoMoveObjects(QString::fromUtf8(names[std::clamp(how, 0, 5)]), std::move(changes)));
+  document_->Push(new TUndoMoveObjects(AlignmentText(alignment), std::move(changes)));
 }
 
-void TDesignerWindow::ChangeOrder(int how) {
+void TDesignerWindow::ChangeOrder(OrderChange change) {
   const std::vector<report::ReportObject*> views = document_->SelectedViews();
   std::vector<report::ReportObject*> holders;
   for (report::ReportObject* o : views) {
@@ -525,9 +559,11 @@ void TDesignerWindow::ChangeOrder(int how) {
     for (auto& child : holder->Children) order.push_back(child.get());
     const std::vector<report::ReportObject*> before = order;
     const auto selected = [this](report::ReportObject* o) { return document_->IsSelected(o); };
-    if (how == 2) std::stable_partition(order.begin(), order.end(), [&](auto* o) { return !selected(o); });
-    else if (how == -2) std::stable_partition(order.begin(), order.end(), selected);
-    else if (how == 1) {
+    if (change == OrderChange::ToFront) {
+      std::stable_partition(order.begin(), order.end(), [&](auto* o) { return !selected(o); });
+    } else if (change == OrderChange::ToBack) {
+      std::stable_partition(order.begin(), order.end(), selected);
+    } else if (change == OrderChange::Forward) {
       for (std::size_t i = order.size(); i-- > 1;) {
         if (selected(order[i - 1]) && !selected(order[i])) std::swap(order[i - 1], order[i]);
       }
@@ -539,8 +575,7 @@ void TDesignerWindow::ChangeOrder(int how) {
     if (order != before) orders.emplace_back(holder, std::move(order));
   }
   if (orders.empty()) return;
-  const QString text = how == 2 ? QStringLiteral("置于顶层") : how == -2 ? QStringLiteral("置于底层")
-                       : how == 1 ? QStringLiteral("上移一层") : QStringLiteral("下移一层");
+  const QString text = OrderChangeText(change);
   QUndoStack& stack = document_->UndoStack();
   stack.beginMacro(text);
   for (auto& [holder, order] : orders) stack.push(new TUndoReorderChildren(text, *holder, std::move(order)));

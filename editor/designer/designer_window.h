@@ -60,12 +60,12 @@ class TDesignerWindow : public QMainWindow {
   void DuplicateSelection();
   void DeleteSelection();
   void SelectAll();
-  // Aligns the selected views to the first selected: 0 left, 1 right, 2 top, 3 bottom edges,
-  // 4 same width, 5 same height.
-  void AlignSelection(int how);
-  // Drawing order within what holds each selected view: +1 one step forward, -1 one step back,
-  // +2 to the front, -2 to the back.
-  void ChangeOrder(int how);
+  // How the selected views are aligned to the first selected one.
+  enum class Alignment { Left, Right, Top, Bottom, SameWidth, SameHeight };
+  void AlignSelection(Alignment alignment);
+  // Where the selected views move in the drawing order of what holds each of them.
+  enum class OrderChange { Forward, Backward, ToFront, ToBack };
+  void ChangeOrder(OrderChange change);
 
  signals:
   void Closed();
