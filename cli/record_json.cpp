@@ -23,10 +23,9 @@ struct KeyRef {
 std::vector<KeyRef> KeysInFileOrder() {
   std::vector<KeyRef> keys;
   const auto& scalars = rp::ScalarFields();
-  const auto& families = rp::FamilyFields();
   for (int i = 0; i < static_cast<int>(scalars.size()); ++i) {
     if (i == rp::kFamilyFieldsAfterScalar) {
-      for (int f : {1, 0, 2, 3, 4}) keys.push_back({nullptr, &families[f]});  // CYCW, CYXM, ...
+      for (const rp::FamilyField* family : rp::FamilyFieldsInFileOrder()) keys.push_back({nullptr, family});
     }
     keys.push_back({&scalars[i], nullptr});
   }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace rp {
 
@@ -71,20 +72,47 @@ enum class FieldStorage {
 template <typename Record, typename Fn>
 void ForEachRecordText(Record& r, Fn&& fn);
 
-// The scalar fields and family columns by name, in declared order, for generic code (JSON).
+// The one table of the record's fields: names (also the JSON keys), how the file stores them,
+// their Chinese captions, and the editors the editing tabs show them in. Everything that lists
+// the fields (the file check, the JSON text, the editors, their tab order, the family table and
+// the messages about a field) reads it from here.
+enum class FieldEditor {
+  None,        // not edited (the Extra fields, carried through unchanged)
+  Line,        // a one-line editor: a text edit, a combo box or the one-line memo
+  Paragraphs,  // a multi-line editor whose paragraphs are collected with CR LF after each
+  TrimmedParagraphs,  // as Paragraphs, then characters up to code 32 removed from both ends
+};
 struct ScalarField {
   const char* name;
   std::string TRmspbRecord::*member;
   FieldStorage storage;
+  const char* caption;   // UTF-8, as messages name the field; empty for the Extra fields
+  FieldEditor editor;
+  const char* editorName;  // objectName of the field's editor; null without one
+  int tabPosition;         // 1 to 25: place in the tab order of the editing tabs; 0 without editor
+  int showPosition;        // 1 to 25: place when the editors are shown and collected; 0 without
 };
 struct FamilyField {
   const char* name;
   FamilyColumn TRmspbRecord::*member;
+  const char* caption;  // UTF-8, as messages name it: "家庭成员第3行的<caption>"
+  const char* header;   // UTF-8, the family table's header of its column
+  int column;           // 1 to 5: its column in the family table, which is also its file order
 };
 const std::array<ScalarField, 32>& ScalarFields();     // every field but the family columns
 const std::array<FamilyField, 5>& FamilyFields();      // CYXM, CYCW, CYCSNY, CYZZMM, CYGZDW
 // Declared order of all 37 names: position of the family columns among the scalars.
 constexpr int kFamilyFieldsAfterScalar = 26;  // after NDKH, the 26th scalar
+
+// The scalar field called `name`; raises RosterpadError for a name the record does not have.
+const ScalarField& ScalarFieldNamed(const std::string& name);
+// The fields with an editor, ordered by `position` (&ScalarField::tabPosition or showPosition).
+std::vector<const ScalarField*> EditedFields(int ScalarField::*position);
+// The family columns in file order, which is the order of the family table's columns.
+std::vector<const FamilyField*> FamilyFieldsInFileOrder();
+// The caption of a field name as ForEachRecordText names it ("Name", "CYXM[3]"), UTF-8: "姓名",
+// "家庭成员第3行的姓名". An unknown name is given back as it is.
+std::string FieldCaption(const std::string& field);
 
 template <typename Record, typename Fn>
 void ForEachRecordText(Record& r, Fn&& fn) {

@@ -4,12 +4,12 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
+#include "core/rmspb_record.h"
+
 namespace ui {
 
 namespace {
 
-const char* const kHeaderTexts[TFamilyGrid::kColCount] = {
-    "序号", "称谓", "姓  名", "出生年月", "政治面貌", "工作单位及职务"};
 const int kColumnWidths[TFamilyGrid::kColCount] = {32, 65, 70, 72, 112, 384};
 constexpr int kRowHeight = 30;
 
@@ -85,7 +85,10 @@ TFamilyGrid::TFamilyGrid(QWidget* parent) : QTableWidget(kRowCount - 1, kColCoun
 }
 
 void TFamilyGrid::WriteHeaderRow() {
-  for (int c = 0; c < kColCount; ++c) horizontalHeaderItem(c)->setText(QString::fromUtf8(kHeaderTexts[c]));
+  horizontalHeaderItem(0)->setText(QStringLiteral("序号"));
+  for (const rp::FamilyField* f : rp::FamilyFieldsInFileOrder()) {
+    horizontalHeaderItem(f->column)->setText(QString::fromUtf8(f->header));
+  }
 }
 
 QString TFamilyGrid::Cells(int col, int row) const {

@@ -106,6 +106,7 @@ class TMainForm : public QMainWindow {
   QWidget* BuildLeftPanel();
   QWidget* BuildPageControl();
   QWidget* BuildFrontTab();
+  void BuildPhotoPanel(QWidget* basic);
   QWidget* BuildBackTab();
   QWidget* BuildAppointmentBox();
   QWidget* BuildFamilyBox();
@@ -179,13 +180,12 @@ class TMainForm : public QMainWindow {
   QHash<QWidget*, std::function<bool()>> exitRules_;  // null function: a control without the rule
   QWidget* activeControl_ = nullptr;
 
-  // one-line editors of the record, in the order of ShowRecord
-  struct TextBinding {
-    const char* field;
-    std::string rp::TRmspbRecord::*member;
+  // The editors of the record's fields, in the order they are shown and collected.
+  struct FieldEditor {
+    const rp::ScalarField* field;
     QWidget* editor;
   };
-  std::vector<TextBinding> textBindings_;
+  std::vector<FieldEditor> fieldEditors_;
 
   // ---- controls; tests and tools find them by their objectName (given where each is made)
   QWidget* commandBar_ = nullptr;
@@ -216,34 +216,9 @@ class TMainForm : public QMainWindow {
   TPreviewControl* registerPreview_ = nullptr;
   QTabWidget* editingTabs_ = nullptr;
 
-  QLineEdit* nameEdit_ = nullptr;
-  TComboEdit* sexEdit_ = nullptr;
-  QLineEdit* birthMonthEdit_ = nullptr;
-  TComboEdit* ethnicGroupEdit_ = nullptr;
-  QLineEdit* nativePlaceEdit_ = nullptr;
-  QLineEdit* birthPlaceEdit_ = nullptr;
-  TMemoEdit* partyEntryEdit_ = nullptr;
-  QLineEdit* workStartEdit_ = nullptr;
-  TComboEdit* healthEdit_ = nullptr;
-  QLineEdit* titleEdit_ = nullptr;
-  QLineEdit* specialtyEdit_ = nullptr;
-  TComboEdit* fullTimeEducationEdit_ = nullptr;
-  QLineEdit* fullTimeSchoolEdit_ = nullptr;
-  TComboEdit* fullTimeDegreeEdit_ = nullptr;
-  QLineEdit* fullTimeDegreeSchoolEdit_ = nullptr;
-  TComboEdit* inServiceEducationEdit_ = nullptr;
-  QLineEdit* inServiceSchoolEdit_ = nullptr;
-  TComboEdit* inServiceDegreeEdit_ = nullptr;
-  QLineEdit* inServiceDegreeSchoolEdit_ = nullptr;
-  QLineEdit* currentPostEdit_ = nullptr;
-  QLineEdit* proposedPostEdit_ = nullptr;
-  QLineEdit* postToLeaveEdit_ = nullptr;
-  TMemoEdit* resumeEdit_ = nullptr;
   QFrame* photoPanel_ = nullptr;
   TPhotoBox* photoBox_ = nullptr;
 
-  TMemoEdit* rewardsEdit_ = nullptr;
-  TMemoEdit* evaluationsEdit_ = nullptr;
   TComboEdit* reasonEdit_ = nullptr;
   QLineEdit* fillerEdit_ = nullptr;
   TDateEdit* reportDateEdit_ = nullptr;

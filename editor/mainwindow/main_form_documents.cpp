@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QTreeView>
 
-#include <map>
-
 #include "core/atomic_file_writer.h"
 #include "core/rosterpad_error.h"
 #include "editor/mainwindow/main_form.h"
@@ -24,25 +22,7 @@ const char kOpenFilters[] = "*.LRM (*.LRM);;所有文件 (*)";
 std::string LocalName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // The Chinese name of a record field for messages; family entries as "家庭成员第3行的姓名".
-QString FieldCaption(const std::string& field) {
-  static const std::map<std::string, const char*> captions = {
-      {"Name", "姓名"}, {"XB", "性别"}, {"Csny", "出生年月"}, {"MZ", "民族"}, {"JG", "籍贯"},
-      {"RDSJ", "入党时间"}, {"JKZK", "健康状况"}, {"CSD", "出生地"}, {"GZSJ", "工作时间"},
-      {"QRZXL", "全日制学历"}, {"QRZXW", "全日制学位"}, {"ZZXL", "在职学历"}, {"ZZXW", "在职学位"},
-      {"QRZXX", "全日制学历的学校及专业"}, {"QRZXWXX", "全日制学位的学校及专业"},
-      {"ZZXX", "在职学历的学校及专业"}, {"ZZXWXX", "在职学位的学校及专业"}, {"ZYZW", "专业技术职务"},
-      {"SXZYTC", "熟悉专业有何特长"}, {"GZJL", "简历"}, {"JCQK", "奖惩情况"}, {"NDKH", "年度考核情况"},
-      {"XRZW", "现任职务"}, {"NRZW", "拟任职务"}, {"NMZW", "拟免职务"},
-      {"CYCW", "称谓"}, {"CYXM", "姓名"}, {"CYCSNY", "出生年月"}, {"CYZZMM", "政治面貌"},
-      {"CYGZDW", "工作单位及职务"}};
-  const auto bracket = field.find('[');
-  const std::string base = field.substr(0, bracket);
-  const auto it = captions.find(base);
-  const QString name = it != captions.end() ? QString::fromUtf8(it->second) : QString::fromStdString(base);
-  if (bracket == std::string::npos) return name;
-  const QString row = QString::fromStdString(field.substr(bracket + 1, field.size() - bracket - 2));
-  return QStringLiteral("家庭成员第%1行的%2").arg(row, name);
-}
+QString FieldCaption(const std::string& field) { return QString::fromUtf8(rp::FieldCaption(field)); }
 
 QString DescribeUnstorable(const std::vector<rp::StoreProblem>& problems) {
   QString text = QStringLiteral("无法保存：下列字符不能存入 LRM 文件，文件没有写入。请修改后再保存。");

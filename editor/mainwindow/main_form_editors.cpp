@@ -136,6 +136,20 @@ QString TrimControls(const QString& text) {
 }
 
 std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
+
+// The text collected from the editor of `field`: a one-line editor's text as it stands (the
+// one-line memo's lines joined by CR LF), a multi-line editor's paragraphs each followed by CR LF,
+// and for the back tab's texts with characters up to code 32 removed from both ends.
+QString CollectedText(const rp::ScalarField& field, QWidget* editor) {
+  switch (field.editor) {
+    case rp::FieldEditor::Paragraphs:
+      return LinesWithBreaks(static_cast<TMemoEdit*>(editor));
+    case rp::FieldEditor::TrimmedParagraphs:
+      return TrimControls(LinesWithBreaks(static_cast<TMemoEdit*>(editor)));
+    default:
+      return EditorText(editor);
+  }
+}
 QString FromGbk(const std::string& gbk) { return QString::fromUtf8(rp::Utf8(gbk)); }
 
 std::string FamilyFieldName(const char* column, int row) {
@@ -146,6 +160,81 @@ std::string FamilyFieldName(const char* column, int row) {
 
 // ------------------------------------------------------------------------------ front tab
 
+namespace {
+
+// Where a one-line editor of the record sits: its field (whose editor objectName the record's
+// field table gives), its label and the editor top the label is centred on, and its geometry.
+// `list` makes it a combo box with that list; the party entry date is the one-line memo.
+struct EditorPlace {
+  const char* field;
+  const char* label;  // null: the editor has no label of its own
+  int labelX, labelTop;
+  int x, y, width;
+  QStringList (*list)();
+};
+
+const EditorPlace kBasicPlaces[] = {
+    {"Name", "姓    名", 22, 14, 88, 14, 120, nullptr},
+    {"XB", "性    别", 216, 14, 280, 14, 120, SexList},
+    {"Csny", "出生年月", 410, 14, 477, 14, 120, nullptr},
+    {"MZ", "民    族", 22, 40, 88, 40, 120, EthnicGroupList},
+    {"JG", "籍    贯", 216, 40, 280, 40, 120, nullptr},
+    {"CSD", "出 生 地", 410, 40, 477, 40, 120, nullptr},
+    {"RDSJ", "入党时间", 22, 65, 88, 64, 120, nullptr},
+    {"GZSJ", "工作时间", 216, 65, 280, 65, 120, nullptr},
+    {"JKZK", "健康状况", 410, 65, 477, 65, 120, HealthList},
+    {"ZYZW", "专业技术\n职    务", 22, 93, 88, 93, 120, nullptr},
+    {"SXZYTC", "熟悉专业\n有何特长", 216, 93, 280, 93, 316, nullptr},
+    {"QRZXL", "全日制学历", 8, 126, 88, 126, 120, EducationLevelList},
+    {"QRZXX", "学校及\n专  业", 230, 138, 280, 126, 316, nullptr},
+    {"QRZXW", "全日制学位", 8, 150, 88, 150, 120, DegreeList},
+    {"QRZXWXX", nullptr, 0, 0, 280, 150, 316, nullptr},
+    {"ZZXL", "在职学历", 22, 174, 88, 174, 120, EducationLevelList},
+    {"ZZXX", "学校及\n专  业", 230, 186, 280, 174, 316, nullptr},
+    {"ZZXW", "在职学位", 22, 198, 88, 198, 120, DegreeList},
+    {"ZZXWXX", nullptr, 0, 0, 280, 198, 316, nullptr},
+};
+
+const EditorPlace kPostPlaces[] = {
+    {"XRZW", "现任职务", 6, 16, 72, 16, 689, nullptr},
+    {"NRZW", "拟任职务", 6, 40, 72, 40, 689, nullptr},
+    {"NMZW", "拟免职务", 6, 64, 72, 64, 689, nullptr},
+};
+
+// The one-line memo of the party entry date: two text lines high, no scroll bars.
+TMemoEdit* OneLineMemo(QWidget* parent, const char* name, int x, int y, int width) {
+  auto* memo = Named(new TMemoEdit(parent), name);
+  memo->setGeometry(x, y, width, 24);
+  memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->document()->setDocumentMargin(2);
+  return memo;
+}
+
+// Makes the labels and editors of `places` on `parent`, in their order.
+void PlaceEditors(QWidget* parent, const EditorPlace* begin, const EditorPlace* end) {
+  for (const EditorPlace* p = begin; p != end; ++p) {
+    const rp::ScalarField& field = rp::ScalarFieldNamed(p->field);
+    if (p->label) RowLabel(parent, p->label, p->labelX, p->labelTop);
+    if (p->list) {
+      ComboEdit(parent, field.editorName, p->x, p->y, p->width, p->list());
+    } else if (std::string(p->field) == "RDSJ") {
+      OneLineMemo(parent, field.editorName, p->x, p->y, p->width);
+    } else {
+      TextEdit(parent, field.editorName, p->x, p->y, p->width);
+    }
+  }
+}
+
+// The editor of a multi-line field of the record in a box captioned with the field's caption.
+QGroupBox* FieldBox(QWidget* parent, const char* boxName, const char* field, bool wordWrap) {
+  const rp::ScalarField& f = rp::ScalarFieldNamed(field);
+  return Box(parent, boxName, f.caption, RichEdit(nullptr, f.editorName, wordWrap));
+}
+
+}  // namespace
+
 QWidget* TMainForm::BuildFrontTab() {
   auto* tab = Named(new QWidget(), "bsSkinTabSheetFront");
   tab->setFont(SongFont(14));
@@ -155,48 +244,24 @@ QWidget* TMainForm::BuildFrontTab() {
 
   auto* basic = Named(new QWidget(tab), "bsSkinPanelBasic");
   basic->setFixedHeight(225);
-  RowLabel(basic, "姓    名", 22, 14);
-  nameEdit_ = TextEdit(basic, "cxTextEditName", 88, 14, 120);
-  RowLabel(basic, "性    别", 216, 14);
-  sexEdit_ = ComboEdit(basic, "cxComboBoxXB", 280, 14, 120, SexList());
-  RowLabel(basic, "出生年月", 410, 14);
-  birthMonthEdit_ = TextEdit(basic, "cxTextEditCsny", 477, 14, 120);
-  RowLabel(basic, "民    族", 22, 40);
-  ethnicGroupEdit_ = ComboEdit(basic, "cxComboBoxMZ", 88, 40, 120, EthnicGroupList());
-  RowLabel(basic, "籍    贯", 216, 40);
-  nativePlaceEdit_ = TextEdit(basic, "cxTextEditJG", 280, 40, 120);
-  RowLabel(basic, "出 生 地", 410, 40);
-  birthPlaceEdit_ = TextEdit(basic, "cxTextEditCSD", 477, 40, 120);
-  RowLabel(basic, "入党时间", 22, 65);
-  partyEntryEdit_ = Named(new TMemoEdit(basic), "cxMemoRDSJ");
-  partyEntryEdit_->setGeometry(88, 64, 120, 24);
-  partyEntryEdit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  partyEntryEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  partyEntryEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  partyEntryEdit_->document()->setDocumentMargin(2);
-  RowLabel(basic, "工作时间", 216, 65);
-  workStartEdit_ = TextEdit(basic, "cxTextEditGZSJ", 280, 65, 120);
-  RowLabel(basic, "健康状况", 410, 65);
-  healthEdit_ = ComboEdit(basic, "cxComboBoxJKZK", 477, 65, 120, HealthList());
-  RowLabel(basic, "专业技术\n职    务", 22, 93);
-  titleEdit_ = TextEdit(basic, "cxTextEditZYZW", 88, 93, 120);
-  RowLabel(basic, "熟悉专业\n有何特长", 216, 93);
-  specialtyEdit_ = TextEdit(basic, "cxTextEditSXZYTC", 280, 93, 316);
-  RowLabel(basic, "全日制学历", 8, 126);
-  fullTimeEducationEdit_ = ComboEdit(basic, "cxComboBoxQRZXL", 88, 126, 120, EducationLevelList());
-  RowLabel(basic, "学校及\n专  业", 230, 138);
-  fullTimeSchoolEdit_ = TextEdit(basic, "cxTextEditQRZXX", 280, 126, 316);
-  RowLabel(basic, "全日制学位", 8, 150);
-  fullTimeDegreeEdit_ = ComboEdit(basic, "cxComboBoxQRZXW", 88, 150, 120, DegreeList());
-  fullTimeDegreeSchoolEdit_ = TextEdit(basic, "cxTextEditQRZXWXX", 280, 150, 316);
-  RowLabel(basic, "在职学历", 22, 174);
-  inServiceEducationEdit_ = ComboEdit(basic, "cxComboBoxZZXL", 88, 174, 120, EducationLevelList());
-  RowLabel(basic, "学校及\n专  业", 230, 186);
-  inServiceSchoolEdit_ = TextEdit(basic, "cxTextEditZZXX", 280, 174, 316);
-  RowLabel(basic, "在职学位", 22, 198);
-  inServiceDegreeEdit_ = ComboEdit(basic, "cxComboBoxZZXW", 88, 198, 120, DegreeList());
-  inServiceDegreeSchoolEdit_ = TextEdit(basic, "cxTextEditZZXWXX", 280, 198, 316);
+  PlaceEditors(basic, std::begin(kBasicPlaces), std::end(kBasicPlaces));
+  BuildPhotoPanel(basic);
+  layout->addWidget(basic);
 
+  auto* posts = Named(new QWidget(tab), "bsSkinPanelPosts");
+  posts->setFixedHeight(96);
+  PlaceEditors(posts, std::begin(kPostPlaces), std::end(kPostPlaces));
+  layout->addWidget(posts);
+
+  QGroupBox* resume = FieldBox(tab, "bsSkinGroupBoxGZJL", "GZJL", false);
+  auto* resumeEdit = resume->findChild<TMemoEdit*>();
+  resumeEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  resumeEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  layout->addWidget(resume, 1);
+  return tab;
+}
+
+void TMainForm::BuildPhotoPanel(QWidget* basic) {
   photoPanel_ = Named(new QFrame(basic), "bsSkinPanelPhoto");
   photoPanel_->setFrameShape(QFrame::Panel);
   photoPanel_->setFrameShadow(QFrame::Sunken);
@@ -206,23 +271,6 @@ QWidget* TMainForm::BuildFrontTab() {
   photoLayout->setContentsMargins(1, 1, 1, 1);
   photoBox_ = Named(new TPhotoBox(photoPanel_), "AdvPicture1");
   photoLayout->addWidget(photoBox_);
-  layout->addWidget(basic);
-
-  auto* posts = Named(new QWidget(tab), "bsSkinPanelPosts");
-  posts->setFixedHeight(96);
-  RowLabel(posts, "现任职务", 6, 16);
-  currentPostEdit_ = TextEdit(posts, "cxTextEditXRZW", 72, 16, 689);
-  RowLabel(posts, "拟任职务", 6, 40);
-  proposedPostEdit_ = TextEdit(posts, "cxTextEditNRZW", 72, 40, 689);
-  RowLabel(posts, "拟免职务", 6, 64);
-  postToLeaveEdit_ = TextEdit(posts, "cxTextEditNMZW", 72, 64, 689);
-  layout->addWidget(posts);
-
-  resumeEdit_ = RichEdit(nullptr, "cxRichEditGZJL", false);
-  resumeEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  resumeEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  layout->addWidget(Box(tab, "bsSkinGroupBoxGZJL", "简历", resumeEdit_), 1);
-  return tab;
 }
 
 // ------------------------------------------------------------------------------ back tab
@@ -237,8 +285,7 @@ QWidget* TMainForm::BuildBackTab() {
   splitter->setHandleWidth(10);
   splitter->setChildrenCollapsible(false);
 
-  rewardsEdit_ = RichEdit(nullptr, "cxRichEditJCQK", true);
-  QGroupBox* rewards = Box(splitter, "bsSkinGroupBoxJCQK", "奖惩情况", rewardsEdit_);
+  QGroupBox* rewards = FieldBox(splitter, "bsSkinGroupBoxJCQK", "JCQK", true);
   rewards->setMinimumHeight(50);
   splitter->addWidget(rewards);
 
@@ -246,8 +293,7 @@ QWidget* TMainForm::BuildBackTab() {
   auto* middleLayout = new QVBoxLayout(middle);
   middleLayout->setContentsMargins(0, 0, 0, 0);
   middleLayout->setSpacing(0);
-  evaluationsEdit_ = RichEdit(nullptr, "cxRichEditNDKH", true);
-  QGroupBox* evaluations = Box(middle, "bsSkinGroupBoxNDKH", "年度考核情况", evaluationsEdit_);
+  QGroupBox* evaluations = FieldBox(middle, "bsSkinGroupBoxNDKH", "NDKH", true);
   evaluations->setMinimumHeight(50);
   middleLayout->addWidget(evaluations, 1);
   middleLayout->addWidget(BuildAppointmentBox());
@@ -313,35 +359,19 @@ QWidget* TMainForm::BuildFamilyBox() {
 // ------------------------------------------------------------------------------ rules
 
 void TMainForm::RegisterEditorRules() {
-  textBindings_ = {
-      {"Name", &rp::TRmspbRecord::Name, nameEdit_},
-      {"XB", &rp::TRmspbRecord::XB, sexEdit_},
-      {"MZ", &rp::TRmspbRecord::MZ, ethnicGroupEdit_},
-      {"JKZK", &rp::TRmspbRecord::JKZK, healthEdit_},
-      {"Csny", &rp::TRmspbRecord::Csny, birthMonthEdit_},
-      {"RDSJ", &rp::TRmspbRecord::RDSJ, partyEntryEdit_},
-      {"GZSJ", &rp::TRmspbRecord::GZSJ, workStartEdit_},
-      {"JG", &rp::TRmspbRecord::JG, nativePlaceEdit_},
-      {"CSD", &rp::TRmspbRecord::CSD, birthPlaceEdit_},
-      {"ZYZW", &rp::TRmspbRecord::ZYZW, titleEdit_},
-      {"SXZYTC", &rp::TRmspbRecord::SXZYTC, specialtyEdit_},
-      {"XRZW", &rp::TRmspbRecord::XRZW, currentPostEdit_},
-      {"NRZW", &rp::TRmspbRecord::NRZW, proposedPostEdit_},
-      {"NMZW", &rp::TRmspbRecord::NMZW, postToLeaveEdit_},
-      {"QRZXL", &rp::TRmspbRecord::QRZXL, fullTimeEducationEdit_},
-      {"QRZXW", &rp::TRmspbRecord::QRZXW, fullTimeDegreeEdit_},
-      {"QRZXX", &rp::TRmspbRecord::QRZXX, fullTimeSchoolEdit_},
-      {"QRZXWXX", &rp::TRmspbRecord::QRZXWXX, fullTimeDegreeSchoolEdit_},
-      {"ZZXL", &rp::TRmspbRecord::ZZXL, inServiceEducationEdit_},
-      {"ZZXW", &rp::TRmspbRecord::ZZXW, inServiceDegreeEdit_},
-      {"ZZXX", &rp::TRmspbRecord::ZZXX, inServiceSchoolEdit_},
-      {"ZZXWXX", &rp::TRmspbRecord::ZZXWXX, inServiceDegreeSchoolEdit_},
-  };
+  fieldEditors_.clear();
+  for (const rp::ScalarField* field : rp::EditedFields(&rp::ScalarField::showPosition)) {
+    auto* editor = findChild<QWidget*>(QString::fromLatin1(field->editorName));
+    Q_ASSERT(editor);
+    fieldEditors_.push_back({field, editor});
+  }
 
-  // Enter moves on like Tab: the one-line editors of the record, the one-line memo, the combo
-  // boxes of the record and the person who filled in the form.
+  // Enter moves on like Tab: the one-line editors of the record and the person who filled in the
+  // form (in a combo box, its line edit takes the keys).
   std::vector<QWidget*> enterMoves;
-  for (const auto& b : textBindings_) enterMoves.push_back(b.editor);
+  for (const auto& b : fieldEditors_) {
+    if (b.field->editor == rp::FieldEditor::Line) enterMoves.push_back(b.editor);
+  }
   enterMoves.push_back(fillerEdit_);
   for (QWidget* w : enterMoves) {
     w->setProperty("rosterpadEnterMoves", true);
@@ -352,8 +382,8 @@ void TMainForm::RegisterEditorRules() {
     }
   }
 
-  // The exit rule: leaving a control raises document_.FDataChanged when the control was modified.
-  for (const auto& b : textBindings_) {
+  // The exit rule: leaving a control raises FDataChanged when the control was modified.
+  for (const auto& b : fieldEditors_) {
     QWidget* editor = b.editor;
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
       exitRules_.insert(editor, [line] { return line->isModified(); });
@@ -363,9 +393,8 @@ void TMainForm::RegisterEditorRules() {
       exitRules_.insert(editor, [memo] { return memo->Modified(); });
     }
   }
-  for (TMemoEdit* memo : {resumeEdit_, rewardsEdit_, evaluationsEdit_, opinionEdit_}) {
-    exitRules_.insert(memo, [memo] { return memo->Modified(); });
-  }
+  TMemoEdit* opinion = opinionEdit_;
+  exitRules_.insert(opinion, [opinion] { return opinion->Modified(); });
   TFamilyGrid* grid = familyGrid_;
   exitRules_.insert(grid, [grid] { return grid->Modified(); });
   // Controls without the rule: leaving them changes nothing.
@@ -375,33 +404,40 @@ void TMainForm::RegisterEditorRules() {
 }
 
 void TMainForm::SetUpTabOrder() {
-  const std::vector<QWidget*> front = {
-      nameEdit_, sexEdit_, birthMonthEdit_, ethnicGroupEdit_, nativePlaceEdit_, birthPlaceEdit_,
-      partyEntryEdit_, workStartEdit_, healthEdit_, titleEdit_, specialtyEdit_, fullTimeEducationEdit_,
-      fullTimeSchoolEdit_, fullTimeDegreeEdit_, fullTimeDegreeSchoolEdit_, inServiceEducationEdit_, inServiceSchoolEdit_,
-      inServiceDegreeEdit_, inServiceDegreeSchoolEdit_, currentPostEdit_, proposedPostEdit_, postToLeaveEdit_, resumeEdit_};
-  const std::vector<QWidget*> back = {
-      rewardsEdit_, evaluationsEdit_, fillerEdit_, reportDateEdit_, reasonEdit_, opinionEdit_,
-      moveRowUpButton_, moveRowDownButton_, deleteRowButton_, insertRowButton_, familyGrid_};
-  for (const auto* chain : {&front, &back}) {
-    for (size_t i = 1; i < chain->size(); ++i) setTabOrder((*chain)[i - 1], (*chain)[i]);
+  // The record's editors in their tab order, one chain per editing tab; the back tab's chain goes
+  // on through the appointment matters and the family box.
+  std::vector<std::vector<QWidget*>> chains;
+  QWidget* page = nullptr;
+  for (const rp::ScalarField* field : rp::EditedFields(&rp::ScalarField::tabPosition)) {
+    auto* editor = findChild<QWidget*>(QString::fromLatin1(field->editorName));
+    QWidget* editorPage = nullptr;
+    for (int i = 0; i < editingTabs_->count(); ++i) {
+      if (editingTabs_->widget(i)->isAncestorOf(editor)) editorPage = editingTabs_->widget(i);
+    }
+    if (chains.empty() || editorPage != page) chains.emplace_back();
+    page = editorPage;
+    chains.back().push_back(editor);
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{fillerEdit_, reportDateEdit_, reasonEdit_, opinionEdit_,
+                                                    moveRowUpButton_, moveRowDownButton_, deleteRowButton_,
+                                                    insertRowButton_, familyGrid_}) {
+    chains.back().push_back(w);
+  }
+  for (const auto& chain : chains) {
+    for (size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
   }
 }
 
 // ------------------------------------------------------------------------------ record <-> editors
 
 void TMainForm::ShowRecord() {
-  for (const auto& b : textBindings_) SetEditorText(b.editor, FromGbk(document_.Record.*b.member));
-  resumeEdit_->SetText(FromGbk(document_.Record.GZJL));
-  evaluationsEdit_->SetText(FromGbk(document_.Record.NDKH));
-  rewardsEdit_->SetText(FromGbk(document_.Record.JCQK));
-  for (int i = 1; i <= rp::kFamilyRows; ++i) {
-    familyGrid_->SetCells(0, i, QString::number(i));
-    familyGrid_->SetCells(1, i, FromGbk(document_.Record.CYCW[i - 1]));
-    familyGrid_->SetCells(2, i, FromGbk(document_.Record.CYXM[i - 1]));
-    familyGrid_->SetCells(3, i, FromGbk(document_.Record.CYCSNY[i - 1]));
-    familyGrid_->SetCells(4, i, FromGbk(document_.Record.CYZZMM[i - 1]));
-    familyGrid_->SetCells(5, i, FromGbk(document_.Record.CYGZDW[i - 1]));
+  for (const auto& b : fieldEditors_) SetEditorText(b.editor, FromGbk(document_.Record.*(b.field->member)));
+  const auto family = rp::FamilyFieldsInFileOrder();
+  for (int row = 1; row <= rp::kFamilyRows; ++row) {
+    familyGrid_->SetCells(0, row, QString::number(row));
+    for (const rp::FamilyField* f : family) {
+      familyGrid_->SetCells(f->column, row, FromGbk((document_.Record.*(f->member))[row - 1]));
+    }
   }
   document_.Uncollected.clear();
 }
@@ -412,29 +448,27 @@ void TMainForm::CollectEditors() {
   auto encode = [&problems](const std::string& field, const QString& text) {
     return rp::EncodeFieldText(field, ToStd(text), problems);
   };
-  for (const auto& b : textBindings_) document_.Record.*b.member = encode(b.field, EditorText(b.editor));
-  document_.Record.GZJL = encode("GZJL", LinesWithBreaks(resumeEdit_));
-  document_.Record.NDKH = encode("NDKH", TrimControls(LinesWithBreaks(evaluationsEdit_)));
-  document_.Record.JCQK = encode("JCQK", TrimControls(LinesWithBreaks(rewardsEdit_)));
-  for (int i = 1; i <= rp::kFamilyRows; ++i) {
-    document_.Record.CYCW[i - 1] = encode(FamilyFieldName("CYCW", i), familyGrid_->Cells(1, i));
-    document_.Record.CYXM[i - 1] = encode(FamilyFieldName("CYXM", i), familyGrid_->Cells(2, i));
-    document_.Record.CYCSNY[i - 1] = encode(FamilyFieldName("CYCSNY", i), familyGrid_->Cells(3, i));
-    document_.Record.CYZZMM[i - 1] = encode(FamilyFieldName("CYZZMM", i), familyGrid_->Cells(4, i));
-    document_.Record.CYGZDW[i - 1] = encode(FamilyFieldName("CYGZDW", i), familyGrid_->Cells(5, i));
+  for (const auto& b : fieldEditors_) {
+    document_.Record.*(b.field->member) = encode(b.field->name, CollectedText(*b.field, b.editor));
+  }
+  const auto family = rp::FamilyFieldsInFileOrder();
+  for (int row = 1; row <= rp::kFamilyRows; ++row) {
+    for (const rp::FamilyField* f : family) {
+      (document_.Record.*(f->member))[row - 1] = encode(FamilyFieldName(f->name, row), familyGrid_->Cells(f->column, row));
+    }
   }
   document_.Uncollected = std::move(problems);
 }
 
 // Shows one field of the record again in its editor (after the saving check changed it),
-// keeping the editor's modified flag as it was.
+// keeping the editor's modified flag as it was. Family cells never touch the table's flag.
 void TMainForm::ShowRecordField(const std::string& field) {
-  for (const auto& b : textBindings_) {
-    if (field != b.field) continue;
+  for (const auto& b : fieldEditors_) {
+    if (field != b.field->name) continue;
     QWidget* editor = b.editor;
     const auto rule = exitRules_.value(editor);
     const bool modified = rule && rule();
-    SetEditorText(editor, FromGbk(document_.Record.*b.member));
+    SetEditorText(editor, FromGbk(document_.Record.*(b.field->member)));
     if (modified) {
       if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setModified(true);
       if (auto* combo = qobject_cast<TComboEdit*>(editor)) combo->lineEdit()->setModified(true);
@@ -442,38 +476,12 @@ void TMainForm::ShowRecordField(const std::string& field) {
     }
     return;
   }
-  // The multi-line fields are collected from paragraphs, so the cleaned text shows as it is
-  // stored; family cells never touch the table's flag.
-  const struct {
-    const char* name;
-    TMemoEdit* edit;
-    std::string rp::TRmspbRecord::*member;
-  } memos[] = {{"GZJL", resumeEdit_, &rp::TRmspbRecord::GZJL},
-               {"NDKH", evaluationsEdit_, &rp::TRmspbRecord::NDKH},
-               {"JCQK", rewardsEdit_, &rp::TRmspbRecord::JCQK}};
-  for (const auto& m : memos) {
-    if (field == m.name) {
-      const bool modified = m.edit->Modified();
-      m.edit->SetText(FromGbk(document_.Record.*m.member));
-      m.edit->SetModified(modified);
-      return;
-    }
-  }
-  const struct {
-    const char* name;
-    int column;
-    rp::FamilyColumn rp::TRmspbRecord::*member;
-  } family[] = {{"CYCW", 1, &rp::TRmspbRecord::CYCW},
-                {"CYXM", 2, &rp::TRmspbRecord::CYXM},
-                {"CYCSNY", 3, &rp::TRmspbRecord::CYCSNY},
-                {"CYZZMM", 4, &rp::TRmspbRecord::CYZZMM},
-                {"CYGZDW", 5, &rp::TRmspbRecord::CYGZDW}};
-  for (const auto& f : family) {
-    const std::string prefix = std::string(f.name) + "[";
+  for (const rp::FamilyField* f : rp::FamilyFieldsInFileOrder()) {
+    const std::string prefix = std::string(f->name) + "[";
     if (field.compare(0, prefix.size(), prefix) != 0) continue;
     const int row = std::atoi(field.c_str() + prefix.size());
     if (row >= 1 && row <= rp::kFamilyRows) {
-      familyGrid_->SetCells(f.column, row, FromGbk((document_.Record.*f.member)[row - 1]));
+      familyGrid_->SetCells(f->column, row, FromGbk((document_.Record.*(f->member))[row - 1]));
     }
     return;
   }
