@@ -45,10 +45,10 @@ void BM_FillBuildRenderBothSidesPdf(benchmark::State& state) {
   for (auto _ : state) {
     report::PreparedPages pages;
     report::Report f = front;
-    report::FillCurrentReport(f, 1, in);
+    report::FillCurrentReport(f, report::ViewMode::Front, in);
     report::AppendPages(pages, f);
     report::Report b = back;
-    report::FillCurrentReport(b, 2, in);
+    report::FillCurrentReport(b, report::ViewMode::Back, in);
     report::AppendPages(pages, b);
     benchmark::DoNotOptimize(report::RenderPdf(pages).size());
   }

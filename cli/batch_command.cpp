@@ -105,8 +105,8 @@ int RunBatch(const QStringList& arguments) {
   if (!QDir().mkpath(outDir)) throw rp::RosterpadError("cannot create the folder " + outDir.toStdString());
 
   // Each worker reads the two templates once and fills copies of them.
-  const report::Report front = LoadSideTemplate(1, options);
-  const report::Report back = LoadSideTemplate(2, options);
+  const report::Report front = LoadSideTemplate(report::ViewMode::Front, options);
+  const report::Report back = LoadSideTemplate(report::ViewMode::Back, options);
   for (const report::Report* r : {&front, &back}) {
     if (r->IsEmpty()) {
       throw rp::RosterpadError("no templates for this paper in " + options.dataPath.toStdString());
@@ -130,8 +130,8 @@ int RunBatch(const QStringList& arguments) {
       try {
         const report::FillInputs inputs = LoadFillInputs(form, options);
         report::PreparedPages pages;
-        for (int view : {1, 2}) {
-          report::Report report = view == 1 ? front : back;
+        for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back}) {
+          report::Report report = view == report::ViewMode::Front ? front : back;
           report::FillCurrentReport(report, view, inputs);
           report::AppendPages(pages, report);
         }

@@ -87,12 +87,12 @@ int RunFill(const QStringList& arguments) {
   if (args.size() != 1 || args[0].startsWith(QLatin1Char('-'))) {
     throw UsageError(args.isEmpty() ? "expects one .LRM file" : "unexpected argument '" + args.last().toStdString() + "'");
   }
-  const int view = static_cast<int>(*options.side);
+  const auto view = static_cast<report::ViewMode>(*options.side);
   const report::FillInputs inputs = LoadFillInputs(args[0], options);
   report::Report report = LoadSideTemplate(view, options);
   if (report.IsEmpty()) {
     std::fprintf(stderr, "rosterpad-cli fill: warning: no template RMSPB%s.fr3 in %s; the report is empty\n",
-                 report::TemplateKey(view, options.pageA4).c_str(), options.dataPath.toUtf8().constData());
+                 report::TemplateKey(view, options.paper).c_str(), options.dataPath.toUtf8().constData());
   }
   int lineCount = 0;
   if (const report::ReportObject* rich = report.FindObject(QStringLiteral("Rich1"))) {

@@ -63,7 +63,7 @@ FillOptions TakeFillOptions(QStringList& args, bool allowBoth) {
     } else if (a == QLatin1String("--paper")) {
       const QString v = TakeValue(args, i).toUpper();
       if (v != QLatin1String("A4") && v != QLatin1String("B5")) throw UsageError("--paper takes A4 or B5");
-      o.pageA4 = v == QLatin1String("A4");
+      o.paper = v == QLatin1String("A4") ? report::Paper::A4 : report::Paper::B5;
     } else if (a == QLatin1String("--margins")) {
       const QString v = TakeValue(args, i);
       if (v != QLatin1String("mirrored") && v != QLatin1String("equal")) {
@@ -117,28 +117,29 @@ report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& opt
   }
   report::ReadLayoutSettings(settings.toStdString(), in.Settings);
   in.Matters = options.matters;
-  in.PageA4 = options.pageA4;
+  in.PaperKind = options.paper;
   in.MirroredMargins = options.mirroredMargins;
   in.Today = options.today ? *options.today : rp::Today();
   return in;
 }
 
-report::Report LoadSideTemplate(int viewMode, const FillOptions& options) {
+report::Report LoadSideTemplate(report::ViewMode viewMode, const FillOptions& options) {
   report::TemplateState state;
   report::Report report;
-  report::LoadTemplate(state, report, viewMode, options.pageA4, options.dataPath);
+  report::LoadTemplate(state, report, viewMode, options.paper, options.dataPath);
   return report;
 }
 
 report::PreparedPages BuildFilledPages(Side side, const report::FillInputs& inputs, const FillOptions& options) {
   report::PreparedPages pages;
-  const std::vector<int> views = side == Side::Both ? std::vector<int>{1, 2}
-                                                    : std::vector<int>{static_cast<int>(side)};
-  for (int view : views) {
+  const std::vector<report::ViewMode> views =
+      side == Side::Both ? std::vector<report::ViewMode>{report::ViewMode::Front, report::ViewMode::Back}
+                         : std::vector<report::ViewMode>{static_cast<report::ViewMode>(side)};
+  for (report::ViewMode view : views) {
     report::Report report = LoadSideTemplate(view, options);
     if (report.IsEmpty()) {
       throw rp::RosterpadError("no template for this side and paper in " + options.dataPath.toStdString() +
-                               " (RMSPB" + report::TemplateKey(view, options.pageA4) + ".fr3)");
+                               " (RMSPB" + report::TemplateKey(view, options.paper) + ".fr3)");
     }
     report::FillCurrentReport(report, view, inputs);
     report::AppendPages(pages, report);

@@ -20,7 +20,7 @@ enum class Side { Front = 1, Back = 2, Register = 3, Both = 4 };
 
 struct FillOptions {
   std::optional<Side> side;
-  bool pageA4 = true;
+  report::Paper paper = report::Paper::A4;
   bool mirroredMargins = true;
   std::optional<rp::DayNumber> today;
   QString settingsPath;  // empty: the program folder's Zolv.ini
@@ -51,8 +51,8 @@ FillOptions TakeFillOptions(QStringList& args, bool allowBoth);
 // (naming the file) when the form, a given photo or the settings cannot be read.
 report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& options);
 
-// A report with the template of `viewMode` (1, 2 or 3) for the options' paper.
-report::Report LoadSideTemplate(int viewMode, const FillOptions& options);
+// A report with the template of `viewMode` (front, back or registration sheet) for the options' paper.
+report::Report LoadSideTemplate(report::ViewMode viewMode, const FillOptions& options);
 
 // Fills and builds the pages of `side` ("both": the front pages followed by the back pages, each
 // side from its own template). The first error stops and is raised.

@@ -14,12 +14,12 @@ PreparedPages BuildBothSides(TemplateState& templates, const FillInputs& inputs,
   } forget{templates};
 
   Report report;
-  LoadTemplate(templates, report, kViewFront, inputs.PageA4, dataPath);
-  FillCurrentReport(report, kViewFront, inputs);
+  LoadTemplate(templates, report, ViewMode::Front, inputs.PaperKind, dataPath);
+  FillCurrentReport(report, ViewMode::Front, inputs);
   PreparedPages pages = BuildPages(report);
 
-  LoadTemplate(templates, report, kViewBack, inputs.PageA4, dataPath);
-  FillCurrentReport(report, kViewBack, inputs);
+  LoadTemplate(templates, report, ViewMode::Back, inputs.PaperKind, dataPath);
+  FillCurrentReport(report, ViewMode::Back, inputs);
   AppendPages(pages, report);
   forget.done = true;
   return pages;

@@ -8,22 +8,23 @@ namespace report {
 
 namespace {
 
-void FillFrontPage(Report& report, int viewMode, const FillInputs& in) {
+void FillFrontPage(Report& report, ViewMode viewMode, const FillInputs& in) {
   FillBasicData(report, in.Record, in.Today);
   FillPhoto(report, in.Photo);
   FillPoliticalStatus(report, in.Record);
-  FillResume(report, in.Record.GZJL, viewMode, in.PageA4, in.Settings);
+  FillResume(report, in.Record.GZJL, viewMode, in.PaperKind, in.Settings);
   FillEducation(report, in.Record);
 }
 
 }  // namespace
 
-void ApplyMargins(Report& report, int viewMode, bool pageA4, bool mirroredMargins, const LayoutSettings& s) {
+void ApplyMargins(Report& report, ViewMode viewMode, Paper paper, bool mirroredMargins, const LayoutSettings& s) {
+  const bool pageA4 = paper == Paper::A4;
   double left, right;
   if (mirroredMargins) {
     left = pageA4 ? s.FLeftMarginA4 : s.FLeftMarginB5;
     right = pageA4 ? s.FRightMarginA4 : s.FRightMarginB5;
-    if (viewMode == kViewBack) std::swap(left, right);
+    if (viewMode == ViewMode::Back) std::swap(left, right);
   } else {
     left = right = pageA4 ? s.FEqualMarginA4 : s.FEqualMarginB5;
   }
@@ -32,18 +33,18 @@ void ApplyMargins(Report& report, int viewMode, bool pageA4, bool mirroredMargin
   page.RightMargin = right;
 }
 
-void FillCurrentReport(Report& report, int viewMode, const FillInputs& in) {
+void FillCurrentReport(Report& report, ViewMode viewMode, const FillInputs& in) {
   switch (viewMode) {
-    case kViewFront:
+    case ViewMode::Front:
       FillFrontPage(report, viewMode, in);
-      ApplyMargins(report, viewMode, in.PageA4, in.MirroredMargins, in.Settings);
+      ApplyMargins(report, viewMode, in.PaperKind, in.MirroredMargins, in.Settings);
       break;
-    case kViewBack:
+    case ViewMode::Back:
       FillFamily(report, in.Record, true, in.Today);
       FillRewards(report, in.Record);
       FillEvaluations(report, in.Record);
       FillAppointmentMatters(report, in.Matters);
-      ApplyMargins(report, viewMode, in.PageA4, in.MirroredMargins, in.Settings);
+      ApplyMargins(report, viewMode, in.PaperKind, in.MirroredMargins, in.Settings);
       break;
     default:
       FillFrontPage(report, viewMode, in);
@@ -53,7 +54,7 @@ void FillCurrentReport(Report& report, int viewMode, const FillInputs& in) {
   }
 }
 
-std::vector<std::string> FilledObjectNames(int viewMode) {
+std::vector<std::string> FilledObjectNames(ViewMode viewMode) {
   const std::vector<std::string> front = {
       "frxDBDatasetMainA0101", "frxDBDatasetMainA0104s", "frxDBDatasetMainA0117s", "frxDBDatasetMainA0127s",
       "MemoCSNY", "MemoAGE", "frxDBDatasetMaina0134", "frxDBDatasetMainA0111s", "frxDBDatasetMaine0114s1",
@@ -70,14 +71,14 @@ std::vector<std::string> FilledObjectNames(int viewMode) {
 
   std::vector<std::string> names;
   auto append = [&names](const std::vector<std::string>& more) { names.insert(names.end(), more.begin(), more.end()); };
-  if (viewMode == kViewBack) {
+  if (viewMode == ViewMode::Back) {
     append(family);
     names.push_back("MemoJC");
     names.push_back("MemoNDKH");
     append(matters);
   } else {
     append(front);
-    if (viewMode != kViewFront) {
+    if (viewMode != ViewMode::Front) {
       append(family);
       append(matters);
     }

@@ -6,17 +6,15 @@
 
 #include "core/layout_settings.h"
 #include "form/fill_inputs.h"
+#include "form/view_mode.h"
 #include "report/model/report.h"
 
 namespace report {
 
-// View modes: which report is shown.
-enum ViewMode : int { kViewEdit = 0, kViewFront = 1, kViewBack = 2, kViewRegister = 3 };
-
 // Writes the left and right margin into the first printable page (page list entry 1) of `report`:
 // mirrored, the paper's left and right margins, swapped on the back page; equal, the paper's equal
 // margin on both sides. Raises "List index out of bounds (1)" for a report without that page.
-void ApplyMargins(Report& report, int viewMode, bool pageA4, bool mirroredMargins, const LayoutSettings& settings);
+void ApplyMargins(Report& report, ViewMode viewMode, Paper paper, bool mirroredMargins, const LayoutSettings& settings);
 
 // Runs the fillers of `viewMode` on `report`, in their fixed order:
 //   1 front page: basic data, photo, party entry, resume, education, then the margins;
@@ -24,10 +22,10 @@ void ApplyMargins(Report& report, int viewMode, bool pageA4, bool mirroredMargin
 //   any other (3 registration sheet, 0 editing view): the front-page fillers, family with
 //   year-months, appointment matters; the template's margins stay.
 // The first error stops the fill there; what was written before it stays.
-void FillCurrentReport(Report& report, int viewMode, const FillInputs& inputs);
+void FillCurrentReport(Report& report, ViewMode viewMode, const FillInputs& inputs);
 
 // The names of the objects FillCurrentReport writes for `viewMode`, in the order it writes them
 // (whether or not a given template has them).
-std::vector<std::string> FilledObjectNames(int viewMode);
+std::vector<std::string> FilledObjectNames(ViewMode viewMode);
 
 }  // namespace report

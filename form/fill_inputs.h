@@ -9,6 +9,7 @@
 #include "core/day_number.h"
 #include "core/layout_settings.h"
 #include "core/rmspb_record.h"
+#include "form/view_mode.h"
 
 namespace report {
 
@@ -25,7 +26,7 @@ struct FillInputs {
   QByteArray Photo;  // the image file bytes the photo control holds; empty: no picture
   AppointmentMatters Matters;
   LayoutSettings Settings;
-  bool PageA4 = true;
+  Paper PaperKind = Paper::A4;
   bool MirroredMargins = true;  // the "对称页边距" box
   rp::DayNumber Today = 0;
 };

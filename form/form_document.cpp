@@ -16,13 +16,14 @@ QString FromLocal(const std::string& path) { return QFile::decodeName(QByteArray
 
 }  // namespace
 
-Report* FormDocument::Slot(int viewMode) {
+Report* FormDocument::Slot(ViewMode viewMode) {
   switch (viewMode) {
-    case 1: return &FrontReport;
-    case 2: return &BackReport;
-    case 3: return &RegisterReport;
-    default: return nullptr;
+    case ViewMode::Front: return &FrontReport;
+    case ViewMode::Back: return &BackReport;
+    case ViewMode::Register: return &RegisterReport;
+    case ViewMode::Edit: break;
   }
+  return nullptr;
 }
 
 void FormDocument::New() {

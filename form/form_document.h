@@ -12,6 +12,7 @@
 #include "core/lrm_store_check.h"
 #include "core/rmspb_record.h"
 #include "form/template_loading.h"
+#include "form/view_mode.h"
 #include "report/model/report.h"
 
 namespace report {
@@ -40,8 +41,8 @@ class FormDocument {
   Report RegisterReport;  // view mode 3
   TemplateState Templates;
 
-  // The report slot of view mode 1, 2 or 3; null for any other mode.
-  Report* Slot(int viewMode);
+  // The report slot of a preview; null for the editing view.
+  Report* Slot(ViewMode viewMode);
 
   // True when the record or the photo has changes not yet written.
   bool HasUnsavedChanges() const { return FDataChanged || FPhotoChanged; }

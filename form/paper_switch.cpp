@@ -2,11 +2,11 @@
 
 namespace report {
 
-void ReloadTemplatesForPaper(TemplateState& state, Report& front, Report& back, Report& sheet, bool pageA4,
+void ReloadTemplatesForPaper(TemplateState& state, Report& front, Report& back, Report& sheet, Paper paper,
                              const QString& dataPath, std::vector<std::string>* warnings) {
-  LoadTemplate(state, front, 1, pageA4, dataPath, warnings);
-  LoadTemplate(state, back, 2, pageA4, dataPath, warnings);
-  LoadTemplate(state, sheet, 3, pageA4, dataPath, warnings);
+  LoadTemplate(state, front, ViewMode::Front, paper, dataPath, warnings);
+  LoadTemplate(state, back, ViewMode::Back, paper, dataPath, warnings);
+  LoadTemplate(state, sheet, ViewMode::Register, paper, dataPath, warnings);
 }
 
 }  // namespace report

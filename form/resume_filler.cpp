@@ -47,28 +47,28 @@ std::string TrimTrailing(const std::string& gbk) {
 }
 
 // The built-in tables, for entries the settings file left uncovered.
-int DefaultSize(int viewMode, bool pageA4, int entry) {
+int DefaultSize(ViewMode viewMode, Paper paper, int entry) {
   static const LayoutSettings defaults = [] {
     LayoutSettings s;
     ReadLayoutSettings(std::string(), s);  // no file: every built-in pair
     return s;
   }();
-  const FontSizeTable& table = viewMode == 3 ? defaults.FRegisterSizeA4
-                               : pageA4      ? defaults.FResumeSizeA4
-                                             : defaults.FResumeSizeB5;
+  const FontSizeTable& table = viewMode == ViewMode::Register ? defaults.FRegisterSizeA4
+                               : paper == Paper::A4            ? defaults.FResumeSizeA4
+                                                               : defaults.FResumeSizeB5;
   return table.Entry(entry);
 }
 
 }  // namespace
 
-int ResumeFontSize(int lineCount, int viewMode, bool pageA4, const LayoutSettings& settings) {
-  if (viewMode != 1 && viewMode != 3) return 8;
+int ResumeFontSize(int lineCount, ViewMode viewMode, Paper paper, const LayoutSettings& settings) {
+  if (viewMode != ViewMode::Front && viewMode != ViewMode::Register) return 8;
   const int entry = std::clamp(lineCount / 2, FontSizeTable::kFirstEntry, FontSizeTable::kLastEntry);
-  const FontSizeTable& table = viewMode == 3 ? settings.FRegisterSizeA4
-                               : pageA4      ? settings.FResumeSizeA4
-                                             : settings.FResumeSizeB5;
+  const FontSizeTable& table = viewMode == ViewMode::Register ? settings.FRegisterSizeA4
+                               : paper == Paper::A4            ? settings.FResumeSizeA4
+                                                               : settings.FResumeSizeB5;
   const int size = table.Entry(entry);
-  return size != 0 ? size : DefaultSize(viewMode, pageA4, entry);
+  return size != 0 ? size : DefaultSize(viewMode, paper, entry);
 }
 
 int ResumeLineCount(const RichView& rich, const std::string& gzjl) {
@@ -79,13 +79,13 @@ int ResumeLineCount(const RichView& rich, const std::string& gzjl) {
   return RichLineCount(fresh, kResumeBoxTextWidthPx);
 }
 
-void FillResume(Report& report, const std::string& gzjl, int viewMode, bool pageA4,
+void FillResume(Report& report, const std::string& gzjl, ViewMode viewMode, Paper paper,
                 const LayoutSettings& settings) {
   ReportObject* object = report.FindObject(QStringLiteral("Rich1"));
   if (!object) return;
   auto& rich = ObjectCast<RichView>(*object);
 
-  const int size = ResumeFontSize(ResumeLineCount(rich, gzjl), viewMode, pageA4, settings);
+  const int size = ResumeFontSize(ResumeLineCount(rich, gzjl), viewMode, paper, settings);
   rich.Clear();
   rich.AddText(QString::fromStdString(rp::Utf8(TrimTrailing(gzjl))));
 

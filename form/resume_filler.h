@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/layout_settings.h"
+#include "form/view_mode.h"
 #include "report/model/report.h"
 #include "report/model/rich_view.h"
 
@@ -15,7 +16,7 @@ namespace report {
 // the view mode and paper (front page: A4 or B5 table; registration sheet: its A4 table on both
 // papers; any other view mode: 8). An index below 1 uses entry 1 and above 100 entry 100; an entry
 // the settings left at 0 takes the built-in default table's size for that entry.
-int ResumeFontSize(int lineCount, int viewMode, bool pageA4, const LayoutSettings& settings);
+int ResumeFontSize(int lineCount, ViewMode viewMode, Paper paper, const LayoutSettings& settings);
 
 // The editing box in which the resume's display lines are counted: 185 pixels wide at 96 dpi, less
 // a 2-pixel border on each side (no scroll bar, no inner margin). Lines are laid out with each
@@ -30,7 +31,7 @@ int ResumeLineCount(const RichView& rich, const std::string& gzjl);
 // Fills `Rich1` of `report` with the resume `gzjl` (GBK, lines separated by CR LF). Nothing happens
 // when the report has no `Rich1`; an object of that name of another kind raises "Invalid class
 // typecast".
-void FillResume(Report& report, const std::string& gzjl, int viewMode, bool pageA4,
+void FillResume(Report& report, const std::string& gzjl, ViewMode viewMode, Paper paper,
                 const LayoutSettings& settings);
 
 }  // namespace report

@@ -5,15 +5,20 @@
 
 namespace report {
 
-std::string TemplateKey(int viewMode, bool pageA4) {
-  const char* side = viewMode == 1 ? "A" : viewMode == 2 ? "B" : viewMode == 3 ? "D" : nullptr;
-  if (!side) throw rp::RosterpadError("invalid view mode " + std::to_string(viewMode) + " for a template");
-  return std::string(side) + (pageA4 && viewMode != 3 ? "_A4" : "");
+std::string TemplateKey(ViewMode viewMode, Paper paper) {
+  const char* side = viewMode == ViewMode::Front ? "A"
+                     : viewMode == ViewMode::Back ? "B"
+                     : viewMode == ViewMode::Register ? "D"
+                                                      : nullptr;
+  if (!side) {
+    throw rp::RosterpadError("invalid view mode " + std::to_string(static_cast<int>(viewMode)) + " for a template");
+  }
+  return std::string(side) + (paper == Paper::A4 && viewMode != ViewMode::Register ? "_A4" : "");
 }
 
-void LoadTemplate(TemplateState& state, Report& current, int viewMode, bool pageA4, const QString& dataPath,
+void LoadTemplate(TemplateState& state, Report& current, ViewMode viewMode, Paper paper, const QString& dataPath,
                   std::vector<std::string>* warnings) {
-  const std::string key = TemplateKey(viewMode, pageA4);
+  const std::string key = TemplateKey(viewMode, paper);
   if (key == state.FTemplateKey) return;
   state.FTemplateKey = key;
   state.FNeedPrepare[std::size_t(viewMode)] = true;

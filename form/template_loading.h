@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "form/view_mode.h"
 #include "report/model/report.h"
 
 namespace report {
@@ -20,14 +21,14 @@ struct TemplateState {
 
 // The template key for a view mode (1 front "A", 2 back "B", 3 registration sheet "D") and paper:
 // "_A4" follows for A4 except for the registration sheet. Other view modes raise rp::RosterpadError.
-std::string TemplateKey(int viewMode, bool pageA4);
+std::string TemplateKey(ViewMode viewMode, Paper paper);
 
 // Loads the template of `viewMode` and paper into `current` unless its key equals
 // state.FTemplateKey (then nothing changes). Otherwise sets the key and FNeedPrepare[viewMode],
 // then calls report::LoadReportFile(current, dataPath + "RMSPB" + key + ".fr3"): a missing file leaves the
 // report empty without an error; a broken file raises its error with the report empty and the
 // bookkeeping already updated. `dataPath` ends with '/'. Reading warnings go to `warnings`.
-void LoadTemplate(TemplateState& state, Report& current, int viewMode, bool pageA4, const QString& dataPath,
+void LoadTemplate(TemplateState& state, Report& current, ViewMode viewMode, Paper paper, const QString& dataPath,
                   std::vector<std::string>* warnings = nullptr);
 
 }  // namespace report

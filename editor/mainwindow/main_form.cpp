@@ -316,7 +316,7 @@ void TMainForm::FormCreate() {
   setWindowTitle(QStringLiteral("Rosterpad V 0.22   Quenmoor"));
   Localise();
   PlaceOnScreen();
-  FPageA4 = paperA4Box_->isChecked();
+  FPaper = paperA4Box_->isChecked() ? report::Paper::A4 : report::Paper::B5;
   document_.FDataChanged = false;
   document_.FFileName.clear();
   document_.FPhotoFileName.clear();
@@ -349,11 +349,11 @@ void TMainForm::Localise() {
 void TMainForm::LoadTemplates() {
   // Each slot in turn becomes the current report; a broken template is reported and the next
   // slot still loads. The view mode stays 3 until the window is shown.
-  for (int viewMode : {report::kViewFront, report::kViewBack, report::kViewRegister}) {
+  for (report::ViewMode viewMode : {report::ViewMode::Front, report::ViewMode::Back, report::ViewMode::Register}) {
     FViewMode = viewMode;
     FCurrentReport = document_.Slot(viewMode);
     Guard([this] {
-      report::LoadTemplate(document_.Templates, *FCurrentReport, FViewMode, FPageA4, paths_.DataPath);
+      report::LoadTemplate(document_.Templates, *FCurrentReport, FViewMode, FPaper, paths_.DataPath);
     });
   }
 }
@@ -371,7 +371,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
   PlaceOnScreen();
-  FViewMode = 0;
+  FViewMode = report::ViewMode::Edit;
   SetPreviewButtonsVisible(false);
   photoPanel_->setFixedWidth(photoPanel_->height() * 4 / 5);
   photoBox_->LoadFromFile(NonPhotoPath);
@@ -403,25 +403,28 @@ void TMainForm::ShowEditingTab() {
     mainTabs_->setCurrentWidget(editingSheet_);
   }
   SetPreviewButtonsVisible(false);
-  FViewMode = 0;
+  FViewMode = report::ViewMode::Edit;
 }
 
 void TMainForm::MainTabChanged(int index) {
   QWidget* page = mainTabs_->widget(index);
   if (page == editingSheet_) {
     SetPreviewButtonsVisible(false);
-    FViewMode = 0;
+    FViewMode = report::ViewMode::Edit;
     return;
   }
   SetPreviewButtonsVisible(true);
-  FViewMode = page == frontPreviewSheet_ ? 1 : page == backPreviewSheet_ ? 2 : 3;
+  FViewMode = page == frontPreviewSheet_  ? report::ViewMode::Front
+              : page == backPreviewSheet_ ? report::ViewMode::Back
+                                          : report::ViewMode::Register;
   FCurrentReport = document_.Slot(FViewMode);
   if (QWidget* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
   CollectEditors();
   FillCurrentReport();
-  if (document_.Templates.FNeedPrepare[FViewMode]) {
+  auto& needPrepare = document_.Templates.FNeedPrepare[static_cast<std::size_t>(FViewMode)];
+  if (needPrepare) {
     ShowReport(FCurrentReport);
-    document_.Templates.FNeedPrepare[FViewMode] = false;
+    needPrepare = false;
   } else {
     RefreshPreview();
   }

@@ -69,8 +69,8 @@ class TMainForm : public QMainWindow {
   const report::FormDocument& Document() const { return document_; }
 
   QString NonPhotoPath;
-  int FViewMode = 0;
-  bool FPageA4 = true;
+  report::ViewMode FViewMode = report::ViewMode::Edit;
+  report::Paper FPaper = report::Paper::A4;
   report::Report* FCurrentReport = nullptr;  // the slot of the preview shown last, or null
   // Opens the designer on a report, modal, and returns when it is closed. Empty means the real
   // designer window; tests set it so that nothing waits on a window.

@@ -78,7 +78,7 @@ void TMainForm::FolderTreeDoubleClicked() {
   const QString path = folderModel_->filePath(index);
   if (path.right(4).toUpper() != QStringLiteral(".LRM")) return;
   OpenDocument(path);
-  if (FViewMode > 0) {
+  if (FViewMode != report::ViewMode::Edit) {
     if (QWidget* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
   }
 }
@@ -89,7 +89,7 @@ void TMainForm::OpenDocument(const QString& path) {
   fileNameLabel_->setText(FileNameLabelText(path));
   LoadPhoto();
   ShowRecord();
-  if (FViewMode > 0) {
+  if (FViewMode != report::ViewMode::Edit) {
     FillCurrentReport();
     RefreshPreview();
   }

@@ -40,7 +40,7 @@ void TMainForm::ConnectPreviewHandlers() {
   }
   auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
   connect(print, &QShortcut::activated, this, [this] {
-    if (FViewMode >= 1 && FViewMode <= 3) printPreviewButton_->click();
+    if (FViewMode != report::ViewMode::Edit) printPreviewButton_->click();
   });
 }
 
@@ -81,15 +81,16 @@ void TMainForm::ZoomPageWidth() {
 }
 
 void TMainForm::ZoomDefault() {
-  for (int viewMode : {1, 2, 3}) document_.Slot(viewMode)->PreviewZoomMode = zmDefault;
+  for (report::Report* slot : {&document_.FrontReport, &document_.BackReport, &document_.RegisterReport}) {
+    slot->PreviewZoomMode = zmDefault;
+  }
   for (TPreviewControl* preview : {frontPreview_, backPreview_, registerPreview_}) preview->SetZoomMode(zmDefault);
   FillCurrentReport();
-  for (int viewMode : {1, 2, 3}) ShowReport(document_.Slot(viewMode));
+  for (report::Report* slot : {&document_.FrontReport, &document_.BackReport, &document_.RegisterReport}) ShowReport(slot);
 }
 
 void TMainForm::ScrollPreviewByWheel(int wheelDelta) {
-  TPreviewControl* const previews[] = {nullptr, frontPreview_, backPreview_, registerPreview_};
-  if (FViewMode >= 1 && FViewMode <= 3) previews[FViewMode]->ScrollByWheel(wheelDelta);
+  if (TPreviewControl* preview = PreviewOf(document_.Slot(FViewMode))) preview->ScrollByWheel(wheelDelta);
 }
 
 void TMainForm::wheelEvent(QWheelEvent* event) {

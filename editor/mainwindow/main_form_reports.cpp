@@ -31,7 +31,7 @@ report::FillInputs TMainForm::CurrentFillInputs() const {
   const QDate date = CBDate();
   inputs.Matters.Date = date.isValid() ? rp::EncodeDate(date.year(), date.month(), date.day()) : rp::kEmptyDate;
   inputs.Settings = Layout;
-  inputs.PageA4 = FPageA4;
+  inputs.PaperKind = FPaper;
   inputs.MirroredMargins = mirroredMarginsBox_->isChecked();
   inputs.Today = rp::Today();
   return inputs;
@@ -46,13 +46,13 @@ void TMainForm::RefreshPreview() {
 }
 
 void TMainForm::PaperClicked() {
-  FPageA4 = paperA4Box_->isChecked();
-  paperA4Box_->setText(FPageA4 ? QStringLiteral("A4 页面") : QStringLiteral("B5 页面"));
+  FPaper = paperA4Box_->isChecked() ? report::Paper::A4 : report::Paper::B5;
+  paperA4Box_->setText(FPaper == report::Paper::A4 ? QStringLiteral("A4 页面") : QStringLiteral("B5 页面"));
   // The view mode and the current report are not touched by the reload, so they stay as they
   // were also when a template fails to load.
   report::ReloadTemplatesForPaper(document_.Templates, document_.FrontReport, document_.BackReport,
-                                  document_.RegisterReport, FPageA4, paths_.DataPath);
-  if (FViewMode == 0) return;
+                                  document_.RegisterReport, FPaper, paths_.DataPath);
+  if (FViewMode == report::ViewMode::Edit) return;
   FillCurrentReport();
   ShowReport(FCurrentReport);
   if (TPreviewControl* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);

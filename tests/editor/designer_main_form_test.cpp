@@ -55,7 +55,7 @@ TEST_F(DesignerMainFormTest, RightAfterStartUpTheDesignerWorksOnTheRegistrationS
   };
   Click(Find<QPushButton>("bsSkinButtonEditReport"));
   EXPECT_EQ(opened, &form->Document().RegisterReport);
-  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
   EXPECT_EQ(report::ObjectCast<report::MemoView>(*form->Document().RegisterReport.FindObject(QStringLiteral("frxDBDatasetMainA0101"))).Text,
             QStringLiteral("设计器"))
       << "the slot keeps the designer's edit";

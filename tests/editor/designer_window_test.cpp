@@ -591,12 +591,12 @@ TEST_F(DesignerTest, ATemplateBuiltFromScratchIsFilledByTheFrontPageFill) {
 
   report::Report front;
   report::TemplateState state;
-  report::LoadTemplate(state, front, report::kViewFront, true, data + QStringLiteral("/"));
+  report::LoadTemplate(state, front, report::ViewMode::Front, report::Paper::A4, data + QStringLiteral("/"));
   report::FillInputs inputs;
   inputs.Record.Name = rp::Gbk("张三");
   inputs.Record.Csny = "1970.05";
   inputs.Today = rp::EncodeDate(2026, 12, 13);
-  report::FillCurrentReport(front, report::kViewFront, inputs);
+  report::FillCurrentReport(front, report::ViewMode::Front, inputs);
   const auto text = [&front](const char* name) {
     return report::ObjectCast<report::MemoView>(*front.FindObject(QString::fromLatin1(name))).Text;
   };

@@ -138,7 +138,7 @@ TEST_F(DocumentCommandsTest, NewKeepsTheLabelFlagsAndAppointmentMattersAndEmptie
   EXPECT_EQ(Find<ui::TComboEdit>("cxComboBoxMZ")->currentText(), QStringLiteral("汉族"));
   EXPECT_EQ(form->Document().Record, rp::NewRecordDefaults());
   EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentWidget(), Find<QWidget>("bsSkinTabSheetEdit"));
-  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
   EXPECT_FALSE(Find<QToolButton>("bsSkinSpeedButtonPrintReport")->isVisibleTo(form.get()));
 }
 

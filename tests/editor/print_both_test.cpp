@@ -79,7 +79,7 @@ class PrintBothTest : public gui_test::MainFormTest {
 
 TEST_F(PrintBothTest, FromTheEditingTabShowsFrontThenBackAndRestoresTheState) {
   OpenSample();
-  ASSERT_EQ(form->FViewMode, 0);
+  ASSERT_EQ(form->FViewMode, report::ViewMode::Edit);
   report::Report* const before = form->FCurrentReport;
   const int shown = PrintBoth([&](TPreviewWindow& window) {
     EXPECT_TRUE(window.isModal());
@@ -93,11 +93,11 @@ TEST_F(PrintBothTest, FromTheEditingTabShowsFrontThenBackAndRestoresTheState) {
     EXPECT_EQ(window.PageText(), QStringLiteral("第 1 页 / 共 2 页"));
     // The pages are built beside the window's state: no view, slot or current report changes.
     EXPECT_EQ(form->FCurrentReport, before);
-    EXPECT_EQ(form->FViewMode, 0);
+    EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
   });
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentIndex(), 0) << "the editing tab stays in front";
-  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
   EXPECT_EQ(form->FCurrentReport, before);
   EXPECT_EQ(form->Document().Templates.FTemplateKey, "B_A4");
   EXPECT_TRUE(form->Document().Templates.FNeedPrepare[1]);
@@ -110,7 +110,7 @@ TEST_F(PrintBothTest, ClosingWithoutPrintingLeavesThePreviewsAndPrintingPrintsBo
   OpenSample();
   Find<QTabWidget>("bsSkinPageControl1")->setCurrentIndex(1);
   QApplication::processEvents();
-  ASSERT_EQ(form->FViewMode, 1);
+  ASSERT_EQ(form->FViewMode, report::ViewMode::Front);
   struct Shown {
     int count;
     QStringList firstPage;
@@ -132,7 +132,7 @@ TEST_F(PrintBothTest, ClosingWithoutPrintingLeavesThePreviewsAndPrintingPrintsBo
     EXPECT_EQ(after[i].firstPage, before[i].firstPage) << i;
     EXPECT_EQ(after[i].zoom, before[i].zoom) << i;
   }
-  EXPECT_EQ(form->FViewMode, 1);
+  EXPECT_EQ(form->FViewMode, report::ViewMode::Front);
   EXPECT_EQ(form->FCurrentReport, &form->Document().FrontReport);
   EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentIndex(), 1);
   EXPECT_EQ(dialogs->printDialogs, 0);
@@ -149,7 +149,7 @@ TEST_F(PrintBothTest, ClosingWithoutPrintingLeavesThePreviewsAndPrintingPrintsBo
 TEST_F(PrintBothTest, OnB5TheB5TemplatesResumeSizesAndMirroredMarginsAreUsed) {
   OpenSample();
   Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4"));
-  ASSERT_FALSE(form->FPageA4);
+  ASSERT_EQ(form->FPaper, report::Paper::B5);
   ASSERT_TRUE(Find<QCheckBox>("bsSkinCheckRadioBoxPageSize")->isChecked()) << "mirrored margins";
   report::Report front, back;
   report::LoadReportFile(front, BuildDir() + QStringLiteral("/Data/RMSPBA.fr3"));
@@ -158,10 +158,10 @@ TEST_F(PrintBothTest, OnB5TheB5TemplatesResumeSizesAndMirroredMarginsAreUsed) {
   report::FillInputs inputs;
   inputs.Record = form->Document().Record;
   inputs.Settings = form->Layout;
-  inputs.PageA4 = false;
+  inputs.PaperKind = report::Paper::B5;
   inputs.Today = rp::Today();
   report::Report expectedFront = front;
-  report::FillCurrentReport(expectedFront, report::kViewFront, inputs);
+  report::FillCurrentReport(expectedFront, report::ViewMode::Front, inputs);
   const report::PreparedPages expected = report::BuildPages(expectedFront);
 
   const report::LayoutSettings& layout = form->Layout;
@@ -204,7 +204,7 @@ TEST_F(PrintBothTest, AMissingBackTemplateShowsTheListErrorAndRestoresTheState) 
     EXPECT_EQ(PrintBoth(), 0) << "no window";
     ASSERT_EQ(dialogs->errors.size(), attempt);
     EXPECT_EQ(dialogs->errors.last(), QStringLiteral("List index out of bounds (1)"));
-    EXPECT_EQ(form->FViewMode, 0);
+    EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
     EXPECT_EQ(form->FCurrentReport, before);
   }
   EXPECT_EQ(dialogs->printDialogs, 0);
@@ -218,7 +218,7 @@ TEST_F(PrintBothTest, AfterAFailedFrontFillTheNextPrintLoadsTheFrontTemplateAgai
   EXPECT_EQ(PrintBoth(), 0);
   ASSERT_EQ(dialogs->errors.size(), 1);
   EXPECT_EQ(dialogs->errors[0], QStringLiteral("'' is not a valid integer value"));
-  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
   // A good form now prints: the front template is loaded into the new temporary report even
   // though the failed run had loaded it last.
   OpenSample();

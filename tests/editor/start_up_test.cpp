@@ -25,11 +25,11 @@ using StartUpTest = MainFormTest;
 
 TEST_F(StartUpTest, StateAfterStartUp) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Rosterpad V 0.22   Quenmoor"));
-  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
   EXPECT_EQ(form->FCurrentReport, &form->Document().RegisterReport);
-  EXPECT_EQ(form->Document().Templates.FTemplateKey, report::TemplateKey(3, true));
+  EXPECT_EQ(form->Document().Templates.FTemplateKey, report::TemplateKey(report::ViewMode::Register, report::Paper::A4));
   for (int mode = 1; mode <= 3; ++mode) EXPECT_TRUE(form->Document().Templates.FNeedPrepare[mode]) << mode;
-  EXPECT_TRUE(form->FPageA4);
+  EXPECT_EQ(form->FPaper, report::Paper::A4);
   EXPECT_FALSE(form->Document().FDataChanged);
   EXPECT_FALSE(form->Document().FPhotoChanged);
   EXPECT_TRUE(form->Document().FFileName.isEmpty());
@@ -79,7 +79,7 @@ TEST_F(StartUpTest, PreviewTabsSetTheViewModeAndCollectTheEditTypedJustBefore) {
   TypeInto(Find<QLineEdit>("cxTextEditName"), QStringLiteral("Li"));
   Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetZM"));
   QApplication::processEvents();
-  EXPECT_EQ(form->FViewMode, 1);
+  EXPECT_EQ(form->FViewMode, report::ViewMode::Front);
   EXPECT_EQ(form->FCurrentReport, &form->Document().FrontReport);
   EXPECT_FALSE(Find<QToolButton>("bsSkinSpeedButtonPrintReport")->isHidden());
   EXPECT_EQ(form->Document().Record.Name, "Li") << "leaving the editor raised the flag before collecting";
@@ -87,7 +87,7 @@ TEST_F(StartUpTest, PreviewTabsSetTheViewModeAndCollectTheEditTypedJustBefore) {
 
   const rp::TRmspbRecord before = form->Document().Record;
   Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetEdit"));
-  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
   EXPECT_EQ(form->FCurrentReport, &form->Document().FrontReport) << "the report of the preview shown last stays";
   EXPECT_TRUE(Find<QToolButton>("bsSkinSpeedButtonPrintReport")->isHidden());
   EXPECT_EQ(form->Document().Record, before);
@@ -109,10 +109,10 @@ TEST_F(StartUpTest, ThePaperSwitchInTheEditingViewReloadsTheTemplatesAndKeepsThe
   auto nameWidth = [this] { return form->Document().FrontReport.FindObject(QStringLiteral("frxDBDatasetMainA0101"))->Width; };
   const double a4Width = nameWidth();
   Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4"));
-  EXPECT_FALSE(form->FPageA4);
+  EXPECT_EQ(form->FPaper, report::Paper::B5);
   EXPECT_EQ(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4")->text(), QStringLiteral("B5 页面"));
   EXPECT_LT(nameWidth(), a4Width) << "the front page now has the B5 template";
-  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
   EXPECT_EQ(form->FCurrentReport, &form->Document().BackReport) << "the report of the preview shown last";
   for (int mode = 1; mode <= 3; ++mode) EXPECT_TRUE(form->Document().Templates.FNeedPrepare[mode]) << mode;
   Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4"));
@@ -175,7 +175,7 @@ TEST_F(StartUpTest, AMissingDevLocalIsReportedAndStartUpGoesOn) {
   ASSERT_EQ(dialogs->errors.size(), 1);
   EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("无法打开文件"))) << U8(dialogs->errors[0]);
   EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("DevLocal.ini")));
-  EXPECT_EQ(form->FViewMode, 0) << "the window was shown";
+  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit) << "the window was shown";
   EXPECT_FALSE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
   EXPECT_EQ(Find<ui::TFamilyGrid>("AdvStringGrid1")->Cells(5, 0), QStringLiteral("工作单位及职务"));
 }

@@ -118,7 +118,7 @@ TEST_F(ViewSwitchingTest, ReturningToTheEditingTabChangesNothing) {
   Find<QLineEdit>("cxTextEditName")->setText(QStringLiteral("不收集"));
   form->Document().FDataChanged = true;  // an edit the record has not taken yet
   ClickTab(0);
-  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
   EXPECT_EQ(form->FCurrentReport, &form->Document().FrontReport);
   EXPECT_TRUE(form->Document().Record == record);
   EXPECT_TRUE(form->Document().FrontReport == front);
@@ -134,7 +134,7 @@ TEST_F(ViewSwitchingTest, PreviewButtonsOnlyOnPreviewTabsByClickAndByKey) {
   auto check = [&](int index) {
     for (QToolButton* b : previewButtons) EXPECT_EQ(b->isVisible(), index > 0) << b->objectName().toStdString();
     for (QWidget* w : always) EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-    EXPECT_EQ(form->FViewMode, index);
+    EXPECT_EQ(static_cast<int>(form->FViewMode), index);
   };
   check(0);  // after start-up
   struct Step {
@@ -239,12 +239,12 @@ TEST_F(ViewSwitchingTest, DefaultZoomRebuildsAllThreeRefillingOnlyTheCurrentWith
 TEST_F(ViewSwitchingTest, PaperSwitchInTheEditingViewLoadsButBuildsNothing) {
   Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4"));
   EXPECT_EQ(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4")->text(), QStringLiteral("B5 页面"));
-  EXPECT_FALSE(form->FPageA4);
+  EXPECT_EQ(form->FPaper, report::Paper::B5);
   EXPECT_EQ(form->Document().Templates.FTemplateKey, "D");
   EXPECT_TRUE(form->Document().Templates.FNeedPrepare[1] && form->Document().Templates.FNeedPrepare[2] && form->Document().Templates.FNeedPrepare[3]);
   EXPECT_DOUBLE_EQ(form->Document().FrontReport.Page(1).PaperWidth, 182);
   for (TPreviewControl* p : previews) EXPECT_EQ(p->PageCount(), 0);
-  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
   EXPECT_EQ(form->FCurrentReport, &form->Document().RegisterReport);
 
   ClickTab(1);
@@ -264,7 +264,7 @@ TEST_F(ViewSwitchingTest, PaperSwitchOnThePreviewRebuildsItAtDefaultZoomWithTheF
   EXPECT_DOUBLE_EQ(page.RightMargin, form->Layout.FRightMarginB5);
   EXPECT_EQ(Find<ui::TPreviewControl>("frxPreviewZM")->ZoomMode(), ui::zmDefault);
   EXPECT_EQ(QApplication::focusWidget(), Find<ui::TPreviewControl>("frxPreviewZM"));
-  EXPECT_EQ(form->FViewMode, 1);
+  EXPECT_EQ(form->FViewMode, report::ViewMode::Front);
   EXPECT_TRUE(form->Document().Templates.FNeedPrepare[1]);  // stays set: the next showing builds afresh
 }
 
@@ -293,7 +293,7 @@ TEST_F(ViewSwitchingTest, MarginsOfTheBuiltPagesForEachSideAndMode) {
 TEST_F(ViewSwitchingTest, MarginsBoxInTheEditingViewBuildsTheLastShownReportBehindTheEditingTab) {
   Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageSize"));
   EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentWidget(), Find<QWidget>("bsSkinTabSheetEdit"));
-  EXPECT_EQ(form->FViewMode, 0);
+  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
   EXPECT_EQ(Find<ui::TPreviewControl>("frxPreviewDJB")->PageCount(), 2);  // the registration sheet, current after start-up
   EXPECT_EQ(Find<ui::TPreviewControl>("frxPreviewZM")->PageCount(), 0);
   EXPECT_TRUE(form->Document().Templates.FNeedPrepare[3]);

@@ -28,7 +28,7 @@ QStringList MemoTexts(const PreparedPage& page) {
   return texts;
 }
 
-FillInputs SampleInputs(bool pageA4, bool mirrored) {
+FillInputs SampleInputs(Paper paper, bool mirrored) {
   FillInputs inputs;
   inputs.Record = rp::ReadLrmFile(ROSTERPAD_FIXTURES_DIR "/render_sample.LRM");
   QFile photo(QStringLiteral(ROSTERPAD_FIXTURES_DIR "/render_sample.pic"));
@@ -42,7 +42,7 @@ FillInputs SampleInputs(bool pageA4, bool mirrored) {
   inputs.Settings.FRightMarginB5 = 12;
   inputs.Settings.FEqualMarginA4 = 18;
   inputs.Settings.FEqualMarginB5 = 16;
-  inputs.PageA4 = pageA4;
+  inputs.PaperKind = paper;
   inputs.MirroredMargins = mirrored;
   inputs.Today = rp::EncodeDate(2013, 6, 15);
   return inputs;
@@ -60,10 +60,10 @@ QString TemplatesFolder(const QTemporaryDir& dir, const QStringList& missing = {
 }
 
 // One side built as its report slot builds it: its template loaded on its own, filled, built.
-PreparedPage OneSide(const QString& data, int viewMode, const FillInputs& inputs) {
+PreparedPage OneSide(const QString& data, ViewMode viewMode, const FillInputs& inputs) {
   TemplateState state;
   Report report;
-  LoadTemplate(state, report, viewMode, inputs.PageA4, data);
+  LoadTemplate(state, report, viewMode, inputs.PaperKind, data);
   FillCurrentReport(report, viewMode, inputs);
   PreparedPages pages = BuildPages(report);
   EXPECT_EQ(pages.Count(), 1);
@@ -71,7 +71,7 @@ PreparedPage OneSide(const QString& data, int viewMode, const FillInputs& inputs
 }
 
 struct PaperCase {
-  bool pageA4;
+  Paper paper;
   bool mirrored;
   const char* keyAfter;
   double frontLeft, frontRight, backLeft, backRight;
@@ -83,22 +83,22 @@ TEST_P(BothSides, AreTheFrontThenTheBackAsEachSlotBuildsThem) {
   const PaperCase& c = GetParam();
   QTemporaryDir dir;
   const QString data = TemplatesFolder(dir);
-  const FillInputs inputs = SampleInputs(c.pageA4, c.mirrored);
+  const FillInputs inputs = SampleInputs(c.paper, c.mirrored);
   TemplateState state;
   state.FNeedPrepare = {false, false, false, false};
 
   const PreparedPages pages = BuildBothSides(state, inputs, data);
 
   ASSERT_EQ(pages.Count(), 2);
-  const PreparedPage front = OneSide(data, kViewFront, inputs);
-  const PreparedPage back = OneSide(data, kViewBack, inputs);
+  const PreparedPage front = OneSide(data, ViewMode::Front, inputs);
+  const PreparedPage back = OneSide(data, ViewMode::Back, inputs);
   EXPECT_EQ(MemoTexts(pages.Pages[0]), MemoTexts(front));
   EXPECT_EQ(MemoTexts(pages.Pages[1]), MemoTexts(back));
   EXPECT_TRUE(MemoTexts(pages.Pages[0]).contains(QStringLiteral("陈思远")));
   EXPECT_TRUE(MemoTexts(pages.Pages[1]).contains(QStringLiteral("工作需要")));
   EXPECT_EQ(pages.Pages[0].PaperWidth, front.PaperWidth);
   EXPECT_EQ(pages.Pages[1].PaperWidth, back.PaperWidth);
-  EXPECT_EQ(pages.Pages[0].PaperWidth == 210, c.pageA4);
+  EXPECT_EQ(pages.Pages[0].PaperWidth == 210, c.paper == Paper::A4);
   EXPECT_EQ(pages.Pages[0].LeftMargin, c.frontLeft);
   EXPECT_EQ(pages.Pages[0].RightMargin, c.frontRight);
   EXPECT_EQ(pages.Pages[1].LeftMargin, c.backLeft);
@@ -111,15 +111,15 @@ TEST_P(BothSides, AreTheFrontThenTheBackAsEachSlotBuildsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Papers, BothSides,
-                         ::testing::Values(PaperCase{true, true, "B_A4", 25, 15, 15, 25},
-                                           PaperCase{false, true, "B", 22, 12, 12, 22},
-                                           PaperCase{true, false, "B_A4", 18, 18, 18, 18},
-                                           PaperCase{false, false, "B", 16, 16, 16, 16}));
+                         ::testing::Values(PaperCase{Paper::A4, true, "B_A4", 25, 15, 15, 25},
+                                           PaperCase{Paper::B5, true, "B", 22, 12, 12, 22},
+                                           PaperCase{Paper::A4, false, "B_A4", 18, 18, 18, 18},
+                                           PaperCase{Paper::B5, false, "B", 16, 16, 16, 16}));
 
 TEST(BothSidesFailing, AFailedFillForgetsTheKeySoTheNextBuildLoadsTheFrontAgain) {
   QTemporaryDir dir;
   const QString data = TemplatesFolder(dir);
-  FillInputs bad = SampleInputs(true, true);
+  FillInputs bad = SampleInputs(Paper::A4, true);
   bad.Record.Csny = "85";  // a birth year-month without its month
   TemplateState state;
   try {
@@ -130,7 +130,7 @@ TEST(BothSidesFailing, AFailedFillForgetsTheKeySoTheNextBuildLoadsTheFrontAgain)
   }
   EXPECT_EQ(state.FTemplateKey, "_");
 
-  const PreparedPages pages = BuildBothSides(state, SampleInputs(true, true), data);
+  const PreparedPages pages = BuildBothSides(state, SampleInputs(Paper::A4, true), data);
   ASSERT_EQ(pages.Count(), 2);
   EXPECT_TRUE(MemoTexts(pages.Pages[0]).contains(QStringLiteral("陈思远")));
 }
@@ -140,7 +140,7 @@ TEST(BothSidesFailing, AMissingBackTemplateGivesTheListErrorAndForgetsTheKey) {
   const QString data = TemplatesFolder(dir, {QStringLiteral("RMSPBB_A4.fr3")});
   TemplateState state;
   try {
-    BuildBothSides(state, SampleInputs(true, true), data);
+    BuildBothSides(state, SampleInputs(Paper::A4, true), data);
     FAIL() << "no error";
   } catch (const rp::RosterpadError& e) {
     EXPECT_STREQ(e.what(), "List index out of bounds (1)");

@@ -58,45 +58,47 @@ TEST(SetMemoText, MissingNameDoesNothingAndPictureRaises) {
 }
 
 TEST(LoadTemplate, KeysAndFileNames) {
-  struct Case { int viewMode; bool a4; const char* key; const char* loaded; };
+  struct Case { ViewMode viewMode; Paper paper; const char* key; const char* loaded; };
   const Case cases[] = {
-      {1, false, "A", "RMSPBA"},      {2, false, "B", "RMSPBB"},    {3, false, "D", "RMSPBD"},
-      {2, true, "B_A4", "RMSPBB_A4"}, {3, true, "D", "RMSPBD"},
+      {ViewMode::Front, Paper::B5, "A", "RMSPBA"},      {ViewMode::Back, Paper::B5, "B", "RMSPBB"},    {ViewMode::Register, Paper::B5, "D", "RMSPBD"},
+      {ViewMode::Back, Paper::A4, "B_A4", "RMSPBB_A4"}, {ViewMode::Register, Paper::A4, "D", "RMSPBD"},
   };
   for (const Case& c : cases) {
     TemplateState state;
     Report r;
-    LoadTemplate(state, r, c.viewMode, c.a4, kDataPath);
+    LoadTemplate(state, r, c.viewMode, c.paper, kDataPath);
     EXPECT_EQ(state.FTemplateKey, c.key);
     EXPECT_TRUE(state.FNeedPrepare[std::size_t(c.viewMode)]);
     EXPECT_EQ(MemoText(r, "MemoKey"), QString::fromLatin1(c.loaded)) << c.key;
   }
-  EXPECT_THROW(TemplateKey(0, true), rp::RosterpadError);
+  EXPECT_THROW(TemplateKey(ViewMode::Edit, Paper::A4), rp::RosterpadError);
 }
 
 TEST(LoadTemplate, RepeatedCallLoadsOnce) {
   TemplateState state;
   state.FNeedPrepare = {{false, false, false, false}};
   Report r;
-  LoadTemplate(state, r, 2, false, kDataPath);
+  LoadTemplate(state, r, ViewMode::Back, Paper::B5, kDataPath);
   EXPECT_TRUE(state.FNeedPrepare[2]);
   EXPECT_FALSE(state.FNeedPrepare[1]);
   SetMemoText(r, "filled", "MemoAGE");
   state.FNeedPrepare[2] = false;
-  LoadTemplate(state, r, 2, false, kDataPath);  // same key: nothing is loaded, no flag changes
+  LoadTemplate(state, r, ViewMode::Back, Paper::B5, kDataPath);  // same key: nothing is loaded, no flag changes
   EXPECT_EQ(MemoText(r, "MemoAGE"), QStringLiteral("filled"));
   EXPECT_FALSE(state.FNeedPrepare[2]);
   EXPECT_EQ(state.FTemplateKey, "B");
   // The key is shared by all slots: the same key for another slot also loads nothing.
   Report other;
-  LoadTemplate(state, other, 2, false, kDataPath);
+  LoadTemplate(state, other, ViewMode::Back, Paper::B5, kDataPath);
   EXPECT_TRUE(other.IsEmpty());
 }
 
 TEST(LoadTemplate, StartUpOrderEndsWithRegistrationKey) {
   TemplateState state;
   Report reports[3];
-  for (int mode = 1; mode <= 3; ++mode) LoadTemplate(state, reports[mode - 1], mode, false, kDataPath);
+  for (ViewMode mode : {ViewMode::Front, ViewMode::Back, ViewMode::Register}) {
+    LoadTemplate(state, reports[static_cast<int>(mode) - 1], mode, Paper::B5, kDataPath);
+  }
   EXPECT_EQ(state.FTemplateKey, "D");
   EXPECT_EQ(MemoText(reports[0], "MemoKey"), QStringLiteral("RMSPBA"));
   EXPECT_EQ(MemoText(reports[2], "MemoKey"), QStringLiteral("RMSPBD"));
@@ -105,7 +107,7 @@ TEST(LoadTemplate, StartUpOrderEndsWithRegistrationKey) {
 TEST(LoadTemplate, MissingTemplateLeavesTheReportEmpty) {
   TemplateState state;
   Report r = LoadFixture("RMSPBB.fr3");
-  LoadTemplate(state, r, 1, true, kDataPath);  // RMSPBA_A4.fr3 is not in the fixture folder
+  LoadTemplate(state, r, ViewMode::Front, Paper::A4, kDataPath);  // RMSPBA_A4.fr3 is not in the fixture folder
   EXPECT_EQ(state.FTemplateKey, "A_A4");
   EXPECT_TRUE(state.FNeedPrepare[1]);
   EXPECT_TRUE(r.IsEmpty());
@@ -123,7 +125,7 @@ TEST(LoadTemplate, UnreadableTemplateRaisesWithReportEmptyAndBookkeepingDone) {
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("RMSPBD.fr3")));  // exists, cannot be read as a file
   TemplateState state;
   Report r = LoadFixture("RMSPBA.fr3");
-  EXPECT_THROW(LoadTemplate(state, r, 3, true, dir.path() + QLatin1Char('/')), rp::FileError);
+  EXPECT_THROW(LoadTemplate(state, r, ViewMode::Register, Paper::A4, dir.path() + QLatin1Char('/')), rp::FileError);
   EXPECT_TRUE(r.IsEmpty());
   EXPECT_EQ(state.FTemplateKey, "D");
   EXPECT_TRUE(state.FNeedPrepare[3]);

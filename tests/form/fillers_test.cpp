@@ -55,7 +55,7 @@ Report MakeReport(const std::vector<std::string>& memoNames, bool withPicture = 
   return r;
 }
 
-Report MakeReportWithAllNames(int viewMode) {
+Report MakeReportWithAllNames(ViewMode viewMode) {
   std::vector<std::string> memos;
   for (const auto& n : FilledObjectNames(viewMode)) {
     if (n != "Picture1" && n != "Rich1") memos.push_back(n);
@@ -99,7 +99,7 @@ TEST(FillBasicData, WritesEachFieldWhereItBelongs) {
   r.XRZW = "XR";
   r.NRZW = "NR";
   r.NMZW = "NM";
-  Report report = MakeReportWithAllNames(kViewFront);
+  Report report = MakeReportWithAllNames(ViewMode::Front);
   FillBasicData(report, r, k15June2013);
   const std::pair<const char*, std::string> expected[] = {
       {"frxDBDatasetMainA0101", rp::Gbk("张三")}, {"frxDBDatasetMainA0104s", rp::Gbk("男")},
@@ -119,7 +119,7 @@ TEST(FillBasicData, AYearMonthThatDoesNotConvertStopsTheFillThere) {
   r.JKZK = "H";
   r.Csny = "85";  // no month part
   r.JG = "JG";
-  Report report = MakeReportWithAllNames(kViewFront);
+  Report report = MakeReportWithAllNames(ViewMode::Front);
   try {
     FillBasicData(report, r, k15June2013);
     FAIL() << "no conversion error";
@@ -267,7 +267,7 @@ TEST(FillFamily, RowsOneToNineWithAgesOrYearMonths) {
   r.CYXM[3] = "row4";    // row 3 stays empty, rows are not closed up
   r.CYCSNY[3] = "1965.8";
   r.CYXM[9] = "row10";   // reaches no report
-  Report back = MakeReportWithAllNames(kViewBack);
+  Report back = MakeReportWithAllNames(ViewMode::Back);
   FillFamily(back, r, true, k15June2013);
   EXPECT_EQ(Text(back, "MemoCY11"), rp::Gbk("妻子"));
   EXPECT_EQ(Text(back, "MemoCY12"), rp::Gbk("李四"));
@@ -278,7 +278,7 @@ TEST(FillFamily, RowsOneToNineWithAgesOrYearMonths) {
   EXPECT_EQ(Text(back, "MemoCY42"), "row4");
   EXPECT_EQ(Text(back, "MemoCY92"), "");
 
-  Report sheet = MakeReportWithAllNames(kViewRegister);
+  Report sheet = MakeReportWithAllNames(ViewMode::Register);
   FillFamily(sheet, r, false, k15June2013);
   EXPECT_EQ(Text(sheet, "MemoCY13"), "1965.08");
   EXPECT_EQ(Text(sheet, "MemoCY43"), "1965.08");
@@ -297,11 +297,11 @@ TEST(FillFamily, AnUnknownBirthOnTheSheetStopsAtThatCell) {
   r.CYXM[0] = "first";
   r.CYCSNY[0] = rp::Gbk("不详");
   r.CYZZMM[0] = "later";
-  Report sheet = MakeReportWithAllNames(kViewRegister);
+  Report sheet = MakeReportWithAllNames(ViewMode::Register);
   EXPECT_THROW(FillFamily(sheet, r, false, k15June2013), rp::ConversionError);
   EXPECT_EQ(Text(sheet, "MemoCY12"), "first");
   EXPECT_EQ(Text(sheet, "MemoCY14"), "old");
-  Report back = MakeReportWithAllNames(kViewBack);
+  Report back = MakeReportWithAllNames(ViewMode::Back);
   FillFamily(back, r, true, k15June2013);
   EXPECT_EQ(Text(back, "MemoCY13"), "");
 }
@@ -314,7 +314,7 @@ TEST(FillBackPage, EvaluationsRewardsAndAppointmentMatters) {
   m.Reason = rp::Gbk("工作需要");
   m.Opinion = "line1\r\nline2";
   m.FillerName = "F";
-  Report report = MakeReportWithAllNames(kViewRegister);
+  Report report = MakeReportWithAllNames(ViewMode::Register);
   report.Page(1).Children[0]->Add(std::make_unique<MemoView>())->Name = QStringLiteral("MemoNDKH");
   report.Page(1).Children[0]->Add(std::make_unique<MemoView>())->Name = QStringLiteral("MemoJC");
   FillEvaluations(report, r);
@@ -343,22 +343,23 @@ TEST(ApplyMargins, MirroredSwapsOnTheBackEqualEverywhere) {
   s.FRightMarginB5 = 10;
   s.FEqualMarginB5 = 20;
   struct Case {
-    int view;
-    bool a4, mirrored;
+    ViewMode view;
+    Paper paper;
+    bool mirrored;
     double left, right;
   } cases[] = {
-      {kViewFront, true, true, 26, 18}, {kViewBack, true, true, 18, 26}, {kViewFront, true, false, 22, 22},
-      {kViewBack, true, false, 22, 22}, {kViewBack, false, true, 10, 30}, {kViewFront, false, false, 20, 20},
+      {ViewMode::Front, Paper::A4, true, 26, 18}, {ViewMode::Back, Paper::A4, true, 18, 26}, {ViewMode::Front, Paper::A4, false, 22, 22},
+      {ViewMode::Back, Paper::A4, false, 22, 22}, {ViewMode::Back, Paper::B5, true, 10, 30}, {ViewMode::Front, Paper::B5, false, 20, 20},
   };
   for (const auto& c : cases) {
     Report report = MakeReport({});
-    ApplyMargins(report, c.view, c.a4, c.mirrored, s);
+    ApplyMargins(report, c.view, c.paper, c.mirrored, s);
     EXPECT_EQ(report.Page(1).LeftMargin, c.left);
     EXPECT_EQ(report.Page(1).RightMargin, c.right);
   }
   Report empty;
   try {
-    ApplyMargins(empty, kViewFront, true, true, s);
+    ApplyMargins(empty, ViewMode::Front, Paper::A4, true, s);
     FAIL();
   } catch (const rp::RosterpadError& e) {
     EXPECT_STREQ(e.what(), "List index out of bounds (1)");
@@ -374,22 +375,22 @@ TEST(FillCurrentReport, EachViewModeRunsItsFillers) {
   in.Record.JCQK = "J";
   in.Matters.FillerName = "F";
 
-  Report front = MakeReportWithAllNames(kViewRegister);
-  FillCurrentReport(front, kViewFront, in);
+  Report front = MakeReportWithAllNames(ViewMode::Register);
+  FillCurrentReport(front, ViewMode::Front, in);
   EXPECT_EQ(Text(front, "frxDBDatasetMainA0101"), "N");
   EXPECT_EQ(Text(front, "MemoCY13"), "old") << "the front page leaves the family rows alone";
   EXPECT_EQ(Text(front, "MemoNmrName"), "old");
   EXPECT_EQ(front.Page(1).LeftMargin, 26);
 
-  Report back = MakeReportWithAllNames(kViewBack);
+  Report back = MakeReportWithAllNames(ViewMode::Back);
   back.Page(1).Children[0]->Add(std::make_unique<MemoView>())->Name = QStringLiteral("MemoJC");
-  FillCurrentReport(back, kViewBack, in);
+  FillCurrentReport(back, ViewMode::Back, in);
   EXPECT_EQ(Text(back, "MemoCY13"), "47");
   EXPECT_EQ(Text(back, "MemoJC"), "J");
   EXPECT_EQ(back.Page(1).LeftMargin, 18);
 
-  for (int view : {kViewRegister, kViewEdit}) {
-    Report sheet = MakeReportWithAllNames(kViewRegister);
+  for (ViewMode view : {ViewMode::Register, ViewMode::Edit}) {
+    Report sheet = MakeReportWithAllNames(ViewMode::Register);
     sheet.Page(1).LeftMargin = 7;
     FillCurrentReport(sheet, view, in);
     EXPECT_EQ(Text(sheet, "frxDBDatasetMainA0101"), "N");
@@ -399,8 +400,8 @@ TEST(FillCurrentReport, EachViewModeRunsItsFillers) {
   }
 
   Report noPage;  // a missing template: the fillers find nothing, the margins step fails
-  EXPECT_THROW(FillCurrentReport(noPage, kViewFront, in), rp::RosterpadError);
-  EXPECT_NO_THROW(FillCurrentReport(noPage, kViewRegister, in));
+  EXPECT_THROW(FillCurrentReport(noPage, ViewMode::Front, in), rp::RosterpadError);
+  EXPECT_NO_THROW(FillCurrentReport(noPage, ViewMode::Register, in));
 }
 
 }  // namespace

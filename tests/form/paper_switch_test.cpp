@@ -28,7 +28,7 @@ TEST(PaperSwitch, LoadsEachSlotForTheNewPaper) {
   TemplateState state;
   state.FNeedPrepare = {false, false, false, false};
   Report front, back, sheet;
-  ReloadTemplatesForPaper(state, front, back, sheet, false, data);
+  ReloadTemplatesForPaper(state, front, back, sheet, Paper::B5, data);
   EXPECT_EQ(front.Page(1).PaperSize, 13);  // RMSPBA.fr3, B5
   EXPECT_EQ(back.Page(1).PaperSize, 13);   // RMSPBB.fr3
   EXPECT_EQ(sheet.Page(1).PaperSize, 9);   // RMSPBD.fr3 on either paper
@@ -38,7 +38,7 @@ TEST(PaperSwitch, LoadsEachSlotForTheNewPaper) {
   // Switching back to A4 reloads the sheet too, although its file name is the same.
   state.FNeedPrepare = {false, false, false, false};
   sheet.Page(1).LeftMargin = 99;
-  ReloadTemplatesForPaper(state, front, back, sheet, true, data);
+  ReloadTemplatesForPaper(state, front, back, sheet, Paper::A4, data);
   EXPECT_EQ(front.Page(1).PaperSize, 9);
   EXPECT_NE(sheet.Page(1).LeftMargin, 99);
   EXPECT_TRUE(state.FNeedPrepare[3]);
@@ -53,7 +53,7 @@ TEST(PaperSwitch, ABrokenTemplateStopsTheSwitchThere) {
   broken.close();
   TemplateState state;
   Report front, back, sheet;
-  EXPECT_THROW(ReloadTemplatesForPaper(state, front, back, sheet, false, data), rp::RosterpadError);
+  EXPECT_THROW(ReloadTemplatesForPaper(state, front, back, sheet, Paper::B5, data), rp::RosterpadError);
   EXPECT_EQ(front.Page(1).PaperSize, 13);
   EXPECT_TRUE(back.IsEmpty());
   EXPECT_TRUE(sheet.IsEmpty());

@@ -46,27 +46,28 @@ std::string Entries(int n) {
 TEST(ResumeFontSize, ByLineCountViewModeAndPaper) {
   LayoutSettings s = DefaultSettings();
   struct Case {
-    int lines, view;
-    bool a4;
+    int lines;
+    ViewMode view;
+    Paper paper;
     int size;
   } cases[] = {
-      {0, 1, true, 11},    {1, 1, true, 11},   {49, 1, true, 11},  {50, 1, true, 10},  {55, 1, true, 10},
-      {56, 1, true, 9},    {67, 1, true, 8},   {68, 1, true, 7},   {201, 1, true, 7},  {500, 1, true, 7},
-      {36, 1, false, 11},  {38, 1, false, 10}, {40, 1, false, 10}, {42, 1, false, 9},  {30, 3, true, 11},
-      {32, 3, true, 10},   {32, 3, false, 10}, {50, 3, false, 7},  {2, 2, true, 8},    {2, 0, false, 8},
+      {0, ViewMode::Front, Paper::A4, 11},    {1, ViewMode::Front, Paper::A4, 11},   {49, ViewMode::Front, Paper::A4, 11},  {50, ViewMode::Front, Paper::A4, 10},  {55, ViewMode::Front, Paper::A4, 10},
+      {56, ViewMode::Front, Paper::A4, 9},    {67, ViewMode::Front, Paper::A4, 8},   {68, ViewMode::Front, Paper::A4, 7},   {201, ViewMode::Front, Paper::A4, 7},  {500, ViewMode::Front, Paper::A4, 7},
+      {36, ViewMode::Front, Paper::B5, 11},  {38, ViewMode::Front, Paper::B5, 10}, {40, ViewMode::Front, Paper::B5, 10}, {42, ViewMode::Front, Paper::B5, 9},  {30, ViewMode::Register, Paper::A4, 11},
+      {32, ViewMode::Register, Paper::A4, 10},   {32, ViewMode::Register, Paper::B5, 10}, {50, ViewMode::Register, Paper::B5, 7},  {2, ViewMode::Back, Paper::A4, 8},    {2, ViewMode::Edit, Paper::B5, 8},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ResumeFontSize(c.lines, c.view, c.a4, s), c.size)
-        << c.lines << " lines, view " << c.view << (c.a4 ? " A4" : " B5");
+    EXPECT_EQ(ResumeFontSize(c.lines, c.view, c.paper, s), c.size)
+        << c.lines << " lines, view " << static_cast<int>(c.view) << (c.paper == Paper::A4 ? " A4" : " B5");
   }
   // An entry the settings left at 0 takes the built-in size of that entry.
   s.FResumeSizeA4.SetEntry(25, 0);
-  EXPECT_EQ(ResumeFontSize(50, 1, true, s), 10);
+  EXPECT_EQ(ResumeFontSize(50, ViewMode::Front, Paper::A4, s), 10);
 }
 
 TEST(FillResume, ShortResumeGetsASpaceLineAndHangingIndents) {
   Report report = ReportWithRich();
-  FillResume(report, "1990.09--1994.07 " + rp::Gbk("大学学习") + "\r\n1994.07-- W   \r\n \r\n", 1, true,
+  FillResume(report, "1990.09--1994.07 " + rp::Gbk("大学学习") + "\r\n1994.07-- W   \r\n \r\n", ViewMode::Front, Paper::A4,
              DefaultSettings());
   const auto& p = Rich(report).Paragraphs;
   ASSERT_EQ(p.size(), 3u) << "a space line, two entries, no trailing blank lines";
@@ -99,7 +100,7 @@ TEST(FillResume, ClosingBlockAfterTheLastBlankLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Report report = ReportWithRich();
-    FillResume(report, c.resume, 1, true, DefaultSettings());
+    FillResume(report, c.resume, ViewMode::Front, Paper::A4, DefaultSettings());
     const auto& p = Rich(report).Paragraphs;
     ASSERT_EQ(p.size(), c.closing.size());
     for (size_t i = 0; i < p.size(); ++i) {
@@ -116,7 +117,7 @@ TEST(FillResume, ClosingBlockAfterTheLastBlankLine) {
 
 TEST(FillResume, LongResumeShrinksAndGetsNoSpaceLine) {
   Report report = ReportWithRich();
-  FillResume(report, Entries(70), 1, true, DefaultSettings());  // 70 lines: index 35, size 7
+  FillResume(report, Entries(70), ViewMode::Front, Paper::A4, DefaultSettings());  // 70 lines: index 35, size 7
   const auto& p = Rich(report).Paragraphs;
   ASSERT_EQ(p.size(), 70u);
   EXPECT_EQ(p[0].Text, QStringLiteral("1980"));
@@ -126,8 +127,8 @@ TEST(FillResume, LongResumeShrinksAndGetsNoSpaceLine) {
 
 TEST(FillResume, EmptyResumeLeavesRichEmpty) {
   Report report = ReportWithRich();
-  FillResume(report, "1990 x", 1, true, DefaultSettings());
-  FillResume(report, " \r\n\t", 1, true, DefaultSettings());
+  FillResume(report, "1990 x", ViewMode::Front, Paper::A4, DefaultSettings());
+  FillResume(report, " \r\n\t", ViewMode::Front, Paper::A4, DefaultSettings());
   EXPECT_TRUE(Rich(report).Paragraphs.empty());
 }
 
@@ -145,11 +146,11 @@ TEST(FillResume, LongParagraphsCountTheirWrappedLines) {
 
 TEST(FillResume, MissingOrWrongObject) {
   Report none;
-  EXPECT_NO_THROW(FillResume(none, "x", 1, true, DefaultSettings()));
+  EXPECT_NO_THROW(FillResume(none, "x", ViewMode::Front, Paper::A4, DefaultSettings()));
   Report wrong = ReportWithRich();
   wrong.FindObject(QStringLiteral("Rich1"))->Name = QStringLiteral("other");
   wrong.Page(1).Children[0]->Add(std::make_unique<MemoView>())->Name = QStringLiteral("RICH1");
-  EXPECT_THROW(FillResume(wrong, "x", 1, true, DefaultSettings()), rp::RosterpadError);
+  EXPECT_THROW(FillResume(wrong, "x", ViewMode::Front, Paper::A4, DefaultSettings()), rp::RosterpadError);
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ inline report::PreparedPages SampleBothSides() {
   report::Report report;
   report::PreparedPages pages;
   const QString data = QStringLiteral(ROSTERPAD_SOURCE_DIR "/templates/");
-  for (int view : {report::kViewFront, report::kViewBack}) {
-    report::LoadTemplate(state, report, view, true, data);
+  for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back}) {
+    report::LoadTemplate(state, report, view, report::Paper::A4, data);
     report::FillCurrentReport(report, view, inputs);
     report::AppendPages(pages, report);
   }
