@@ -163,42 +163,44 @@ std::string FamilyFieldName(const char* column, int row) {
 namespace {
 
 // Where a one-line editor of the record sits: its field (whose editor objectName the record's
-// field table gives), its label and the editor top the label is centred on, and its geometry.
-// `list` makes it a combo box with that list; the party entry date is the one-line memo.
+// field table gives), its label and the editor top the label is centred on, its geometry, and
+// what kind of editor it is.
+enum class EditorKind { Text, Combo, Memo };  // Memo: the one-line memo of the party entry date
 struct EditorPlace {
   const char* field;
   const char* label;  // null: the editor has no label of its own
   int labelX, labelTop;
   int x, y, width;
-  QStringList (*list)();
+  EditorKind kind;
+  QStringList (*list)();  // the combo box's list
 };
 
 const EditorPlace kBasicPlaces[] = {
-    {"Name", "姓    名", 22, 14, 88, 14, 120, nullptr},
-    {"XB", "性    别", 216, 14, 280, 14, 120, SexList},
-    {"Csny", "出生年月", 410, 14, 477, 14, 120, nullptr},
-    {"MZ", "民    族", 22, 40, 88, 40, 120, EthnicGroupList},
-    {"JG", "籍    贯", 216, 40, 280, 40, 120, nullptr},
-    {"CSD", "出 生 地", 410, 40, 477, 40, 120, nullptr},
-    {"RDSJ", "入党时间", 22, 65, 88, 64, 120, nullptr},
-    {"GZSJ", "工作时间", 216, 65, 280, 65, 120, nullptr},
-    {"JKZK", "健康状况", 410, 65, 477, 65, 120, HealthList},
-    {"ZYZW", "专业技术\n职    务", 22, 93, 88, 93, 120, nullptr},
-    {"SXZYTC", "熟悉专业\n有何特长", 216, 93, 280, 93, 316, nullptr},
-    {"QRZXL", "全日制学历", 8, 126, 88, 126, 120, EducationLevelList},
-    {"QRZXX", "学校及\n专  业", 230, 138, 280, 126, 316, nullptr},
-    {"QRZXW", "全日制学位", 8, 150, 88, 150, 120, DegreeList},
-    {"QRZXWXX", nullptr, 0, 0, 280, 150, 316, nullptr},
-    {"ZZXL", "在职学历", 22, 174, 88, 174, 120, EducationLevelList},
-    {"ZZXX", "学校及\n专  业", 230, 186, 280, 174, 316, nullptr},
-    {"ZZXW", "在职学位", 22, 198, 88, 198, 120, DegreeList},
-    {"ZZXWXX", nullptr, 0, 0, 280, 198, 316, nullptr},
+    {"Name", "姓    名", 22, 14, 88, 14, 120, EditorKind::Text, nullptr},
+    {"XB", "性    别", 216, 14, 280, 14, 120, EditorKind::Combo, SexList},
+    {"Csny", "出生年月", 410, 14, 477, 14, 120, EditorKind::Text, nullptr},
+    {"MZ", "民    族", 22, 40, 88, 40, 120, EditorKind::Combo, EthnicGroupList},
+    {"JG", "籍    贯", 216, 40, 280, 40, 120, EditorKind::Text, nullptr},
+    {"CSD", "出 生 地", 410, 40, 477, 40, 120, EditorKind::Text, nullptr},
+    {"RDSJ", "入党时间", 22, 65, 88, 64, 120, EditorKind::Memo, nullptr},
+    {"GZSJ", "工作时间", 216, 65, 280, 65, 120, EditorKind::Text, nullptr},
+    {"JKZK", "健康状况", 410, 65, 477, 65, 120, EditorKind::Combo, HealthList},
+    {"ZYZW", "专业技术\n职    务", 22, 93, 88, 93, 120, EditorKind::Text, nullptr},
+    {"SXZYTC", "熟悉专业\n有何特长", 216, 93, 280, 93, 316, EditorKind::Text, nullptr},
+    {"QRZXL", "全日制学历", 8, 126, 88, 126, 120, EditorKind::Combo, EducationLevelList},
+    {"QRZXX", "学校及\n专  业", 230, 138, 280, 126, 316, EditorKind::Text, nullptr},
+    {"QRZXW", "全日制学位", 8, 150, 88, 150, 120, EditorKind::Combo, DegreeList},
+    {"QRZXWXX", nullptr, 0, 0, 280, 150, 316, EditorKind::Text, nullptr},
+    {"ZZXL", "在职学历", 22, 174, 88, 174, 120, EditorKind::Combo, EducationLevelList},
+    {"ZZXX", "学校及\n专  业", 230, 186, 280, 174, 316, EditorKind::Text, nullptr},
+    {"ZZXW", "在职学位", 22, 198, 88, 198, 120, EditorKind::Combo, DegreeList},
+    {"ZZXWXX", nullptr, 0, 0, 280, 198, 316, EditorKind::Text, nullptr},
 };
 
 const EditorPlace kPostPlaces[] = {
-    {"XRZW", "现任职务", 6, 16, 72, 16, 689, nullptr},
-    {"NRZW", "拟任职务", 6, 40, 72, 40, 689, nullptr},
-    {"NMZW", "拟免职务", 6, 64, 72, 64, 689, nullptr},
+    {"XRZW", "现任职务", 6, 16, 72, 16, 689, EditorKind::Text, nullptr},
+    {"NRZW", "拟任职务", 6, 40, 72, 40, 689, EditorKind::Text, nullptr},
+    {"NMZW", "拟免职务", 6, 64, 72, 64, 689, EditorKind::Text, nullptr},
 };
 
 // The one-line memo of the party entry date: two text lines high, no scroll bars.
@@ -217,12 +219,10 @@ void PlaceEditors(QWidget* parent, const EditorPlace* begin, const EditorPlace* 
   for (const EditorPlace* p = begin; p != end; ++p) {
     const rp::ScalarField& field = rp::ScalarFieldNamed(p->field);
     if (p->label) RowLabel(parent, p->label, p->labelX, p->labelTop);
-    if (p->list) {
-      ComboEdit(parent, field.editorName, p->x, p->y, p->width, p->list());
-    } else if (std::string(p->field) == "RDSJ") {
-      OneLineMemo(parent, field.editorName, p->x, p->y, p->width);
-    } else {
-      TextEdit(parent, field.editorName, p->x, p->y, p->width);
+    switch (p->kind) {
+      case EditorKind::Combo: ComboEdit(parent, field.editorName, p->x, p->y, p->width, p->list()); break;
+      case EditorKind::Memo: OneLineMemo(parent, field.editorName, p->x, p->y, p->width); break;
+      case EditorKind::Text: TextEdit(parent, field.editorName, p->x, p->y, p->width); break;
     }
   }
 }
