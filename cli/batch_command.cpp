@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "cli/cli_command.h"
@@ -26,10 +27,12 @@ const char kBatchHelp[] =
     "usage: rosterpad-cli batch DIR -o OUTDIR [options]\n"
     "\n"
     "Renders every .LRM file under DIR (any letter case of the extension, sub-folders included) to\n"
-    "a PDF of both sides, front pages then back pages: DIR/a/b.LRM becomes OUTDIR/a/b.pdf. Uses\n"
-    "every core, shows a progress bar on a terminal (plain lines otherwise), goes on past a\n"
-    "failing file, lists each failure with its reason, and ends with a summary line. Exit status\n"
-    "1 when any file failed. The fill options of 'render' apply to every file.\n"
+    "a PDF of both sides, front pages then back pages: DIR/a/b.LRM becomes OUTDIR/a/b.pdf,\n"
+    "whatever form DIR is given in. Two forms that would get the same PDF (a.LRM and a.lrm) both\n"
+    "get one: the second in sorted order becomes 'a (2).pdf', and the output names each such\n"
+    "renaming. Uses every core, shows a progress bar on a terminal (plain lines otherwise), goes\n"
+    "on past a failing file, lists each failure with its reason, and ends with a summary line.\n"
+    "Exit status 1 when any file failed. The fill options of 'render' apply to every file.\n"
     "\n"
     "options:\n"
     "  -o OUTDIR                the folder for the PDF files (created when missing)\n" ROSTERPAD_FILL_OPTIONS_HELP;
@@ -39,6 +42,14 @@ namespace {
 struct Failure {
   QString file;
   std::string reason;
+};
+
+// One form to render: its path, its path relative to DIR, and its PDF's path relative to OUTDIR.
+struct Job {
+  QString form;
+  QString relative;
+  QString pdf;
+  bool renamed;  // the PDF is not named after the form, whose name another form takes
 };
 
 // One line: the message without its line breaks.
@@ -71,15 +82,104 @@ class Progress {
   bool terminal_;
 };
 
-QStringList FindForms(const QString& dir) {
-  QStringList forms;
-  QDirIterator it(dir, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+// Every .LRM file under `root` (an absolute, clean folder path), with its path relative to `root`,
+// sorted by that path.
+std::vector<Job> FindForms(const QString& root) {
+  const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+  std::vector<Job> jobs;
+  QDirIterator it(root, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
-    if (QFileInfo(path).suffix().compare(QLatin1String("LRM"), Qt::CaseInsensitive) == 0) forms << path;
+    if (QFileInfo(path).suffix().compare(QLatin1String("LRM"), Qt::CaseInsensitive) != 0) continue;
+    if (!path.startsWith(prefix)) throw rp::RosterpadError("found outside " + root.toStdString() + ": " + path.toStdString());
+    jobs.push_back({path, path.mid(prefix.size()), QString(), false});
   }
-  std::sort(forms.begin(), forms.end());
-  return forms;
+  std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.relative < b.relative; });
+  return jobs;
+}
+
+// Gives each job its PDF name relative to the output folder: its own path with .pdf for the
+// extension, or, where an earlier form (in sorted order) already takes that name, "NAME (2).pdf",
+// "NAME (3).pdf", ... never a name another form takes as its own.
+void PlanPdfNames(std::vector<Job>& jobs) {
+  std::set<QString> taken;
+  for (const Job& job : jobs) taken.insert(job.relative.left(job.relative.size() - 4) + QStringLiteral(".pdf"));
+  std::set<QString> given;
+  for (Job& job : jobs) {
+    const QString stem = job.relative.left(job.relative.size() - 4);
+    job.pdf = stem + QStringLiteral(".pdf");
+    if (given.insert(job.pdf).second) continue;
+    for (int n = 2;; ++n) {
+      const QString candidate = stem + QStringLiteral(" (%1).pdf").arg(n);
+      if (taken.count(candidate) == 0 && given.insert(candidate).second) {
+        job.pdf = candidate;
+        job.renamed = true;
+        break;
+      }
+    }
+  }
+}
+
+struct BatchArguments {
+  QString dir;
+  QString outDir;
+};
+
+BatchArguments TakeBatchArguments(const QStringList& args) {
+  BatchArguments b;
+  for (int i = 0; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("-o") && i + 1 < args.size()) {
+      b.outDir = args[++i];
+    } else if (!args[i].startsWith(QLatin1Char('-')) && b.dir.isEmpty()) {
+      b.dir = args[i];
+    } else {
+      throw UsageError("unexpected argument '" + args[i].toStdString() + "'");
+    }
+  }
+  if (b.dir.isEmpty() || b.outDir.isEmpty()) throw UsageError("expects DIR and -o OUTDIR");
+  return b;
+}
+
+// Renders every job into `target` on every core; returns the failures sorted by file.
+std::vector<Failure> RenderAll(const std::vector<Job>& jobs, const QDir& target, const FillOptions& options,
+                               const report::Report& front, const report::Report& back) {
+  Progress progress(static_cast<int>(jobs.size()));
+  std::atomic<size_t> next{0};
+  std::atomic<int> done{0};
+  std::mutex failuresMutex;
+  std::vector<Failure> failures;
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+      const Job& job = jobs[i];
+      bool ok = true;
+      try {
+        const report::FillInputs inputs = LoadFillInputs(job.form, options);
+        report::PreparedPages pages;
+        for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back}) {
+          report::Report report = view == report::ViewMode::Front ? front : back;
+          report::FillCurrentReport(report, view, inputs);
+          report::AppendPages(pages, report);
+        }
+        const QString pdf = target.filePath(job.pdf);
+        if (!QDir().mkpath(QFileInfo(pdf).path())) {
+          throw rp::RosterpadError("cannot create the folder " + QFileInfo(pdf).path().toStdString());
+        }
+        report::ExportPdf(pages, pdf);
+      } catch (const std::exception& e) {
+        ok = false;
+        std::lock_guard<std::mutex> lock(failuresMutex);
+        failures.push_back({job.relative, OneLine(e.what())});
+      }
+      progress.Done(done.fetch_add(1) + 1, job.relative, ok);
+    }
+  };
+  const int threads = std::max(1, std::min(QThread::idealThreadCount(), static_cast<int>(jobs.size())));
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  std::sort(failures.begin(), failures.end(), [](const Failure& a, const Failure& b) { return a.file < b.file; });
+  return failures;
 }
 
 }  // namespace
@@ -88,23 +188,15 @@ int RunBatch(const QStringList& arguments) {
   QStringList args = arguments;
   const FillOptions options = TakeFillOptions(args, false);
   if (options.side) throw UsageError("batch always renders both sides; --view is not taken");
-  QString dir, outDir;
-  for (int i = 0; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("-o") && i + 1 < args.size()) {
-      outDir = args[++i];
-    } else if (!args[i].startsWith(QLatin1Char('-')) && dir.isEmpty()) {
-      dir = args[i];
-    } else {
-      throw UsageError("unexpected argument '" + args[i].toStdString() + "'");
-    }
-  }
-  if (dir.isEmpty() || outDir.isEmpty()) throw UsageError("expects DIR and -o OUTDIR");
-  if (!QFileInfo(dir).isDir()) throw rp::RosterpadError("not a folder: " + dir.toStdString());
-  const QStringList forms = FindForms(dir);
-  if (forms.isEmpty()) throw rp::RosterpadError("no .LRM files under " + dir.toStdString());
-  if (!QDir().mkpath(outDir)) throw rp::RosterpadError("cannot create the folder " + outDir.toStdString());
+  const BatchArguments paths = TakeBatchArguments(args);
+  const QFileInfo dirInfo(paths.dir);
+  if (!dirInfo.isDir()) throw rp::RosterpadError("not a folder: " + paths.dir.toStdString());
+  std::vector<Job> jobs = FindForms(QDir::cleanPath(dirInfo.absoluteFilePath()));
+  if (jobs.empty()) throw rp::RosterpadError("no .LRM files under " + paths.dir.toStdString());
+  PlanPdfNames(jobs);
+  if (!QDir().mkpath(paths.outDir)) throw rp::RosterpadError("cannot create the folder " + paths.outDir.toStdString());
 
-  // Each worker reads the two templates once and fills copies of them.
+  // Each worker fills copies of the two templates, read once here.
   const report::Report front = LoadSideTemplate(report::ViewMode::Front, options);
   const report::Report back = LoadSideTemplate(report::ViewMode::Back, options);
   for (const report::Report* r : {&front, &back}) {
@@ -112,54 +204,24 @@ int RunBatch(const QStringList& arguments) {
       throw rp::RosterpadError("no templates for this paper in " + options.dataPath.toStdString());
     }
   }
-  const QDir base(dir);
-  const QDir target(outDir);
-
   QElapsedTimer clock;
   clock.start();
-  Progress progress(static_cast<int>(forms.size()));
-  std::atomic<int> next{0}, done{0};
-  std::mutex failuresMutex;
-  std::vector<Failure> failures;
-
-  auto work = [&] {
-    for (int i; (i = next.fetch_add(1)) < forms.size();) {
-      const QString& form = forms[i];
-      const QString relative = base.relativeFilePath(form);
-      bool ok = true;
-      try {
-        const report::FillInputs inputs = LoadFillInputs(form, options);
-        report::PreparedPages pages;
-        for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back}) {
-          report::Report report = view == report::ViewMode::Front ? front : back;
-          report::FillCurrentReport(report, view, inputs);
-          report::AppendPages(pages, report);
-        }
-        const QString pdf = target.filePath(relative.left(relative.size() - 4) + QStringLiteral(".pdf"));
-        QDir().mkpath(QFileInfo(pdf).path());
-        report::ExportPdf(pages, pdf);
-      } catch (const std::exception& e) {
-        ok = false;
-        std::lock_guard<std::mutex> lock(failuresMutex);
-        failures.push_back({relative, OneLine(e.what())});
-      }
-      progress.Done(done.fetch_add(1) + 1, relative, ok);
-    }
-  };
-  const int threads = std::max(1, std::min(QThread::idealThreadCount(), static_cast<int>(forms.size())));
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
-
-  std::sort(failures.begin(), failures.end(), [](const Failure& a, const Failure& b) { return a.file < b.file; });
+  const std::vector<Failure> failures =
+      RenderAll(jobs, QDir(QDir::cleanPath(QFileInfo(paths.outDir).absoluteFilePath())), options, front, back);
   for (const auto& f : failures) {
     std::fprintf(stderr, "FAILED %s: %s\n", f.file.toUtf8().constData(), f.reason.c_str());
   }
+  int renamed = 0;
+  for (const Job& job : jobs) {
+    if (!job.renamed) continue;
+    ++renamed;
+    std::printf("renamed: %s -> %s (another form takes its name)\n", job.relative.toUtf8().constData(),
+                job.pdf.toUtf8().constData());
+  }
   const double seconds = clock.elapsed() / 1000.0;
-  std::printf("batch: %d forms, %d done, %d failed in %.1f s (%.1f forms/s)\n", static_cast<int>(forms.size()),
-              static_cast<int>(forms.size() - failures.size()), static_cast<int>(failures.size()), seconds,
-              seconds > 0 ? forms.size() / seconds : 0.0);
+  const int total = static_cast<int>(jobs.size()), failed = static_cast<int>(failures.size());
+  std::printf("batch: %d forms, %d done, %d failed, %d renamed in %.1f s (%.1f forms/s)\n", total, total - failed,
+              failed, renamed, seconds, seconds > 0 ? total / seconds : 0.0);
   return failures.empty() ? 0 : 1;
 }
 

@@ -78,6 +78,64 @@ std::string RichJson(const report::RichView& rich, int lineCount) {
          ", \"paragraphs\": " + paragraphs;
 }
 
+// What an object the fill may write holds until the fill writes it: texts no filler writes
+// (U+FDD0 is a noncharacter, which GBK cannot hold) and bytes no photo has. No filler reads what
+// it replaces in these objects, so the marks change nothing in what the fill does.
+const QString kUnwrittenText = QStringLiteral("\uFDD0unwritten");
+const QByteArray kUnwrittenBytes = QByteArrayLiteral("\xFF\x00unwritten");
+
+// Puts the marks into the objects of `names` that `report` has.
+void MarkUnwritten(report::Report& report, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    report::ReportObject* o = report.FindObject(QString::fromStdString(name));
+    if (!o) continue;
+    switch (o->Kind()) {
+      case report::ObjectKind::Memo: static_cast<report::MemoView&>(*o).Text = kUnwrittenText; break;
+      case report::ObjectKind::Picture: {
+        auto& picture = static_cast<report::PictureView&>(*o);
+        picture.Clear();
+        picture.ImageData = kUnwrittenBytes;
+        break;
+      }
+      case report::ObjectKind::Rich: {
+        report::RichParagraph mark;
+        mark.Text = kUnwrittenText;
+        static_cast<report::RichView&>(*o).Paragraphs = {mark};
+        break;
+      }
+      default: break;  // the fillers write memos, pictures and rich texts only
+    }
+  }
+}
+
+// Whether the fill wrote `o` since MarkUnwritten.
+bool WasWritten(const report::ReportObject& o) {
+  switch (o.Kind()) {
+    case report::ObjectKind::Memo: return static_cast<const report::MemoView&>(o).Text != kUnwrittenText;
+    case report::ObjectKind::Picture: return static_cast<const report::PictureView&>(o).ImageData != kUnwrittenBytes;
+    case report::ObjectKind::Rich: {
+      const auto& paragraphs = static_cast<const report::RichView&>(o).Paragraphs;
+      return !(paragraphs.size() == 1 && paragraphs[0].Text == kUnwrittenText);
+    }
+    default: return false;
+  }
+}
+
+// The JSON entry of an object the fill wrote.
+std::string ObjectJson(const report::ReportObject& o, int lineCount) {
+  std::string entry = "{\"name\": " + JsonString(o.Name.toStdString()) + ", ";
+  switch (o.Kind()) {
+    case report::ObjectKind::Memo: entry += MemoJson(static_cast<const report::MemoView&>(o)); break;
+    case report::ObjectKind::Picture:
+      entry += "\"kind\": \"picture\", \"bytes\": " +
+               std::to_string(static_cast<const report::PictureView&>(o).ImageData.size());
+      break;
+    case report::ObjectKind::Rich: entry += RichJson(static_cast<const report::RichView&>(o), lineCount); break;
+    default: entry += "\"kind\": \"" + std::string(report::KindName(o.Kind())) + "\""; break;
+  }
+  return entry + "}";
+}
+
 }  // namespace
 
 int RunFill(const QStringList& arguments) {
@@ -101,6 +159,9 @@ int RunFill(const QStringList& arguments) {
     }
   }
 
+  // Objects still marked afterwards were not written: the fill stopped before them.
+  const std::vector<std::string> names = report::FilledObjectNames(view);
+  MarkUnwritten(report, names);
   std::string error = "null";
   try {
     report::FillCurrentReport(report, view, inputs);
@@ -110,20 +171,10 @@ int RunFill(const QStringList& arguments) {
 
   std::string json = "{\n  \"objects\": [";
   bool first = true;
-  for (const std::string& name : report::FilledObjectNames(view)) {
+  for (const std::string& name : names) {
     const report::ReportObject* o = report.FindObject(QString::fromStdString(name));
-    if (!o) continue;
-    std::string entry = "{\"name\": " + JsonString(o->Name.toStdString()) + ", ";
-    switch (o->Kind()) {
-      case report::ObjectKind::Memo: entry += MemoJson(static_cast<const report::MemoView&>(*o)); break;
-      case report::ObjectKind::Picture:
-        entry += "\"kind\": \"picture\", \"bytes\": " +
-                 std::to_string(static_cast<const report::PictureView&>(*o).ImageData.size());
-        break;
-      case report::ObjectKind::Rich: entry += RichJson(static_cast<const report::RichView&>(*o), lineCount); break;
-      default: entry += "\"kind\": \"" + std::string(report::KindName(o->Kind())) + "\""; break;
-    }
-    json += (first ? "\n    " : ",\n    ") + entry + "}";
+    if (!o || !WasWritten(*o)) continue;
+    json += (first ? "\n    " : ",\n    ") + ObjectJson(*o, lineCount);
     first = false;
   }
   json += first ? "],\n" : "\n  ],\n";

@@ -111,12 +111,17 @@ TEST(BadInput, Templates) {
 
   // A picture where the fillers expect the age memo.
   std::string wrongKind = front;
-  const size_t age = wrongKind.find("<TfrxPictureView Name=\"Picture1\"");
+  const std::string picture = "<TfrxPictureView Name=\"Picture1\"";
+  const size_t age = wrongKind.find(picture);
   ASSERT_NE(age, std::string::npos);
-  wrongKind.replace(age, 33, "<TfrxPictureView Name=\"MemoAGE\"");
+  wrongKind.replace(age, picture.size(), "<TfrxPictureView Name=\"MemoAGE\"");
   auto wrong = useFront(wrongKind);
   EXPECT_EQ(wrong.exitCode, 1);
   EXPECT_NE(wrong.out.find("\"error\": \"Invalid class typecast\""), std::string::npos) << wrong.out;
+  EXPECT_NE(wrong.out.find("\"name\": \"MemoCSNY\""), std::string::npos) << "written before the error\n" << wrong.out;
+  for (const char* unwritten : {"\"name\": \"MemoAGE\"", "\"frxDBDatasetMaina0134\"", "\"Picture1\"", "\"Rich1\""}) {
+    EXPECT_EQ(wrong.out.find(unwritten), std::string::npos) << unwritten << " was not written\n" << wrong.out;
+  }
 
   // Ten thousand objects: loads, fills and renders.
   std::string big = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?><TfrxReport><TfrxDataPage Name=\"D\"/>"

@@ -1,8 +1,7 @@
-// rosterpad-cli fill, render and batch on good and bad forms.
+// rosterpad-cli fill and render on good and bad forms.
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <sys/stat.h>
 
 #include "support/cli_runner.h"
 #include "support/pdf_checks.h"
@@ -79,6 +78,10 @@ TEST(FillCli, AnUnknownBirthStopsTheSheetButNotTheBackPage) {
   EXPECT_TRUE(Contains(sheet.out, "\"error\": \"'不' is not a valid integer value\"")) << sheet.out;
   EXPECT_TRUE(Contains(sheet.out, "\"name\": \"MemoCY22\", \"kind\": \"memo\", \"text\": \"丙\""))
       << "cells before the failing one keep their new texts";
+  for (const char* unwritten : {"\"MemoCY23\"", "\"MemoCY31\"", "\"MemoCY95\"", "\"MemoNrmLY\"", "\"MemoCBDate\""}) {
+    EXPECT_FALSE(Contains(sheet.out, unwritten)) << unwritten << " comes after the error: it was not written\n"
+                                                 << sheet.out;
+  }
   auto back = RunCli({"fill", form, "--view", "back", "--today", "2013-06-15"});
   EXPECT_EQ(back.exitCode, 0) << back.err;
   EXPECT_TRUE(Contains(back.out, "\"name\": \"MemoCY23\", \"kind\": \"memo\", \"text\": \"\""));
@@ -130,30 +133,6 @@ TEST(RenderCli, PngPagesAndBadArguments) {
     EXPECT_FALSE(r.err.empty());
   }
   EXPECT_THROW(ReadFileBytes(dir + "/x.pdf"), std::runtime_error);
-}
-
-TEST(BatchCli, RendersEveryFormGoesOnPastFailuresAndSaysSo) {
-  const std::string dir = testsupport::MakeTempDir();
-  const std::string in = dir + "/in", out = dir + "/out";
-  mkdir(in.c_str(), 0700);
-  mkdir((in + "/sub").c_str(), 0700);
-  const std::string sample = ReadFileBytes(kSample);
-  WriteFileBytes(in + "/a.LRM", sample);
-  WriteFileBytes(in + "/sub/b.lrm", sample);
-  WriteFileBytes(in + "/bad.Lrm", "\"x\",\"\",\"85\"");  // a birth year-month without its month
-  WriteFileBytes(in + "/notes.txt", "not a form");
-  auto r = RunCli({"batch", in, "-o", out});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(Contains(r.out, "batch: 3 forms, 2 done, 1 failed")) << r.out;
-  EXPECT_TRUE(Contains(r.err, "FAILED bad.Lrm: '' is not a valid integer value")) << r.err;
-  EXPECT_EQ(ReadFileBytes(out + "/a.pdf").substr(0, 5), "%PDF-");
-  const std::string text = PdfText(out + "/sub/b.pdf");
-  EXPECT_TRUE(Contains(text, "陈思远"));
-  EXPECT_TRUE(Contains(text, "周一诺")) << "both sides in one PDF";
-  EXPECT_THROW(ReadFileBytes(out + "/bad.pdf"), std::runtime_error);
-
-  auto empty = RunCli({"batch", in + "/sub/none", "-o", out});
-  EXPECT_EQ(empty.exitCode, 1);
 }
 
 }  // namespace

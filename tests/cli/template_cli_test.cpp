@@ -24,12 +24,15 @@ TEST(TemplateCli, NamesGivePositionsOnThePaper) {
 
 TEST(TemplateCli, RendersPdfAndPng) {
   const std::string dir = testsupport::MakeTempDir();
-  for (const char* out : {"/form.pdf", "/form.png"}) {
-    auto r = RunCli({"template", kFixtures + "sample_form.fr3", "-o", dir + out, "--dpi", "60"});
+  const struct {
+    const char* out;
+    std::string start;  // the file's first bytes
+  } kCases[] = {{"/form.pdf", "%PDF-"}, {"/form.png", "\x89PNG\r\n"}};
+  for (const auto& c : kCases) {
+    auto r = RunCli({"template", kFixtures + "sample_form.fr3", "-o", dir + c.out, "--dpi", "60"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string bytes = testsupport::ReadFileBytes(dir + out);
-    EXPECT_TRUE(bytes.rfind("%PDF", 0) == 0 || bytes.rfind("\x89PNG", 0) == 0) << out;
-    if (bytes.rfind("%PDF", 0) == 0) EXPECT_EQ(testsupport::QpdfProblems(dir + out), "");
+    EXPECT_EQ(testsupport::ReadFileBytes(dir + c.out).substr(0, c.start.size()), c.start) << c.out;
+    if (c.start == "%PDF-") EXPECT_EQ(testsupport::QpdfProblems(dir + c.out), "");
   }
 }
 

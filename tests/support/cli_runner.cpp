@@ -24,7 +24,7 @@ std::string Slurp(int fd) {
 }
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& args) {
+CliResult RunCli(const std::vector<std::string>& args, const std::string& workingDir) {
   std::string dir = MakeTempDir();
   std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
   pid_t pid = fork();
@@ -36,6 +36,7 @@ CliResult RunCli(const std::vector<std::string>& args) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     std::string exe = ROSTERPAD_CLI;
     argv.push_back(exe.data());

@@ -12,8 +12,9 @@ struct CliResult {
   std::string err;  // standard error
 };
 
-// Runs rosterpad-cli with the given arguments (no shell involved) and waits for it.
-CliResult RunCli(const std::vector<std::string>& args);
+// Runs rosterpad-cli with the given arguments (no shell involved) and waits for it; in
+// `workingDir` when it is not empty, else in the test's own working folder.
+CliResult RunCli(const std::vector<std::string>& args, const std::string& workingDir = std::string());
 
 // A fresh empty folder under the system's temporary folder, removed by the caller or left for the OS.
 std::string MakeTempDir();
