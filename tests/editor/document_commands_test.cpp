@@ -1,6 +1,8 @@
 // The document commands: New, Open, open from the folder tree, Save and its checks, the save
 // question, closing, the photo and its sidecar, and the keyboard shortcuts.
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -85,9 +87,15 @@ TEST_F(DocumentCommandsTest, SaveWithoutChangesWritesNothingAndAsksNothing) {
   Click(Find<QPushButton>("bsSkinButtonSave"));  // right after start-up, no file name
   const QString path = OpenCopy();
   const QByteArray before = ReadBytes(path);
-  QFile::setPermissions(path, QFile::ReadOwner);  // a write would fail loudly
+  // A save replaces the file (a new inode) or rewrites it (a new modification time); a read-only
+  // file would not stop either when the tests run as root.
+  struct stat old {}, now {};
+  ASSERT_EQ(stat(QFile::encodeName(path).constData(), &old), 0);
   Click(Find<QPushButton>("bsSkinButtonSave"));
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_EQ(stat(QFile::encodeName(path).constData(), &now), 0);
+  EXPECT_EQ(now.st_ino, old.st_ino) << "the file was replaced";
+  EXPECT_EQ(now.st_mtim.tv_sec, old.st_mtim.tv_sec) << "the file was written";
+  EXPECT_EQ(now.st_mtim.tv_nsec, old.st_mtim.tv_nsec) << "the file was written";
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_TRUE(dialogs->errors.isEmpty());
   EXPECT_FALSE(QFile::exists(form->Document().FPhotoFileName)) << "no photo change, no sidecar";
@@ -282,11 +290,15 @@ TEST_F(DocumentCommandsTest, APhotoOnlySaveWritesOnlyTheSidecarByteForByte) {
   emit Find<ui::TPhotoBox>("AdvPicture1")->LoadRequested();
   EXPECT_TRUE(form->Document().FPhotoChanged);
   EXPECT_FALSE(form->Document().FDataChanged);
-  QFile::setPermissions(path, QFile::ReadOwner);
+  struct stat old {}, now {};
+  ASSERT_EQ(stat(QFile::encodeName(path).constData(), &old), 0);
   Click(Find<QPushButton>("bsSkinButtonSave"));
-  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_EQ(stat(QFile::encodeName(path).constData(), &now), 0);
   EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QStringLiteral("\n")));
   EXPECT_EQ(ReadBytes(form->Document().FPhotoFileName), ReadBytes(photo));
+  EXPECT_EQ(now.st_ino, old.st_ino) << "the form was replaced";
+  EXPECT_EQ(now.st_mtim.tv_sec, old.st_mtim.tv_sec) << "the form was written";
+  EXPECT_EQ(now.st_mtim.tv_nsec, old.st_mtim.tv_nsec) << "the form was written";
   EXPECT_EQ(ReadBytes(path), lrm);
   EXPECT_FALSE(form->Document().FPhotoChanged);
 

@@ -17,6 +17,7 @@
 #include "report/render/prepared_pages.h"
 #include "report/render/rich_text_layout.h"
 #include "support/pdf_checks.h"
+#include "support/shared_samples.h"
 
 namespace report {
 namespace {
@@ -125,7 +126,8 @@ TEST(RenderPdf, TextExtractsExactlyWithTheSongFont) {
 }
 
 TEST(RenderPdf, TheKitsTemplateRendersAllPages) {
-  const Report r = ReadTemplateFile(QStringLiteral(ROSTERPAD_SHARED_DIR "/fr3-samples/acbr-DACTE_1_04.fr3"));
+  ROSTERPAD_SKIP_UNLESS_PRESENT(ROSTERPAD_KIT_SAMPLE);
+  const Report r = ReadTemplateFile(QStringLiteral(ROSTERPAD_KIT_SAMPLE));
   const PreparedPages pages = BuildPages(r);
   ASSERT_EQ(pages.Count(), 5);
   const QByteArray pdf = RenderPdf(pages);

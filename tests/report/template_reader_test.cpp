@@ -9,6 +9,7 @@
 #include "report/model/memo_view.h"
 #include "report/model/picture_view.h"
 #include "report/model/rich_view.h"
+#include "support/shared_samples.h"
 
 namespace report {
 namespace {
@@ -130,9 +131,10 @@ TEST(TemplateReader, RichTextAndPictureOfTheSampleForm) {
 }
 
 TEST(TemplateReader, TheReportKitsOwnTemplateLoads) {
+  ROSTERPAD_SKIP_UNLESS_PRESENT(ROSTERPAD_KIT_SAMPLE);
   std::vector<std::string> warnings;
   Report r;
-  ASSERT_TRUE(report::LoadReportFile(r, QStringLiteral(ROSTERPAD_SHARED_DIR "/fr3-samples/acbr-DACTE_1_04.fr3"), &warnings));
+  ASSERT_TRUE(report::LoadReportFile(r, QStringLiteral(ROSTERPAD_KIT_SAMPLE), &warnings));
   int printable = 0;
   for (const auto& page : r.Pages) printable += page->IsPrintable() ? 1 : 0;
   EXPECT_EQ(printable, 5);

@@ -11,6 +11,7 @@
 #include "report/model/memo_view.h"
 #include "report/model/picture_view.h"
 #include "report/model/rich_view.h"
+#include "support/shared_samples.h"
 
 namespace report {
 namespace {
@@ -24,20 +25,21 @@ void ExpectRoundTrip(const QString& path) {
   EXPECT_EQ(WriteTemplate(second), written);
 }
 
-TEST(TemplateWriter, RoundTripOfFixturesAndTheKitsTemplate) {
-  const QStringList files = {
-      QStringLiteral(ROSTERPAD_FIXTURES_DIR "/templates/sample_form.fr3"),
-      QStringLiteral(ROSTERPAD_FIXTURES_DIR "/templates/gbk_claims_utf8.fr3"),
-      QStringLiteral(ROSTERPAD_FIXTURES_DIR "/templates/no_data_page.fr3"),
-      QStringLiteral(ROSTERPAD_SHARED_DIR "/fr3-samples/acbr-DACTE_1_04.fr3"),
-  };
-  for (const QString& f : files) ExpectRoundTrip(f);
+TEST(TemplateWriter, RoundTripOfFixtures) {
+  for (const char* name : {"sample_form.fr3", "gbk_claims_utf8.fr3", "no_data_page.fr3"}) {
+    ExpectRoundTrip(QStringLiteral(ROSTERPAD_FIXTURES_DIR "/templates/") + QString::fromLatin1(name));
+  }
+}
+
+TEST(TemplateWriter, RoundTripOfTheKitsTemplate) {
+  ROSTERPAD_SKIP_UNLESS_PRESENT(ROSTERPAD_KIT_SAMPLE);
+  ExpectRoundTrip(QStringLiteral(ROSTERPAD_KIT_SAMPLE));
 }
 
 TEST(TemplateWriter, RoundTripOfTheProgramsTemplates) {
   const QDir templates(QStringLiteral(ROSTERPAD_SOURCE_DIR "/templates"));
   const QStringList names = templates.entryList({QStringLiteral("RMSPB*.fr3")}, QDir::Files);
-  if (names.isEmpty()) GTEST_SKIP() << "no templates yet";
+  ASSERT_EQ(names.size(), 5) << "the program's five templates";
   for (const QString& name : names) ExpectRoundTrip(templates.filePath(name));
 }
 
