@@ -20,8 +20,9 @@ PACKAGES=(
   clang libclang-rt-14-dev
   desktop-file-utils shared-mime-info
 )
-# Only `./rosterpad.sh test` installs these: fonts the PDF checks render with, and qpdf.
-TEST_PACKAGES=(fonts-noto-cjk fonts-urw-base35 qpdf)
+# Only `./rosterpad.sh test` installs these: fonts the PDF checks render with, and qpdf;
+# LibreOffice, which reads the RTF and spreadsheet exports back; GNU time for the memory benchmark.
+TEST_PACKAGES=(fonts-noto-cjk fonts-urw-base35 qpdf libreoffice-writer-nogui libreoffice-calc-nogui time)
 
 install_missing() {
   local missing=()
@@ -67,9 +68,16 @@ sanitized_checks() {
     corpus="tests/fuzz/corpus/${name#fuzz_}"
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+    # Seeds the project keeps elsewhere: the shipped templates, the sample forms.
+    case "${name#fuzz_}" in
+      template_reader) cp templates/*.fr3 "$work"/ ;;
+      lrm_reader|gbk) cp tests/fixtures/*.LRM "$work"/ ;;
+    esac
+    local dict=()
+    [ -f "tests/fuzz/${name#fuzz_}.dict" ] && dict=("-dict=tests/fuzz/${name#fuzz_}.dict")
     echo "fuzzing ${name} for ${seconds}s"
     if ! "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-asan/${name}-" \
-         "$work" >"build-asan/${name}.log" 2>&1; then
+         "${dict[@]}" "$work" >"build-asan/${name}.log" 2>&1; then
       tail -60 "build-asan/${name}.log"
       rm -rf "$work"
       return 1

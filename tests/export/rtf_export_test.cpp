@@ -3,12 +3,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "core/rosterpad_error.h"
 #include "export/rtf_export.h"
 #include "report/model/memo_view.h"
+#include "support/office_reader.h"
 #include "support/sample_pages.h"
 
 namespace report {
@@ -99,19 +99,28 @@ TEST(RtfExport, SampleFormHoldsItsTextsPagesAndLayout) {
   EXPECT_TRUE(rtf.contains("\\fs36\\cf1\\b ")) << "the title's 24 px bold font is 18 pt";
 }
 
-TEST(RtfExport, OpensInAWordProcessorWhenOneIsInstalled) {
-  const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-  if (office.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+TEST(RtfExport, AWordProcessorReadsEveryTextInItsPlace) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("form.rtf"));
   ExportRtf(report_test::SampleBothSides(), path);
-  // A profile of its own, so that the conversion neither needs nor touches the user's.
-  report_test::RunTool(office, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                                QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                                QStringLiteral("--outdir"), dir.path(), path});
-  const QString text = QString::fromUtf8(
-      report_test::RunTool(QStringLiteral("pdftotext"), {dir.filePath(QStringLiteral("form.pdf")), QStringLiteral("-")}));
-  for (const char* value : {"干部任免审批表", "陈思远", "周一诺"}) EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value;
+  const QStringList converted =
+      report_test::ConvertWithLibreOffice(path, QStringLiteral("txt:Text (encoded):UTF8"), dir.path());
+  ASSERT_EQ(converted.size(), 1);
+  QFile file(converted[0]);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(file.readAll());
+  // Lines with their white space (the word processor's narrow spaces too) made single spaces.
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines) line = line.simplified();
+  QString joined = text;
+  joined.remove(QLatin1Char('\n'));  // the label down the family table's side has a line per character
+  for (const char* value : {"干部任免审批表", "陈思远", "1966.11", "河北大学法律系法学专业", "某市委组织部副部长",
+                            "周一诺", "某公司职员", "家庭主要成员及重要社会关系", "全省优秀组织工作者"}) {
+    EXPECT_TRUE(joined.contains(QString::fromUtf8(value))) << value << "\n" << text.toStdString();
+  }
+  EXPECT_TRUE(lines.contains(QStringLiteral("1988.07--1989.07 某县城关镇人民政府办事员（第1段）")))
+      << "a resume paragraph is a paragraph of its own\n" << text.toStdString();
+  EXPECT_EQ(text.count(QStringLiteral("(盖章)")), 2) << text.toStdString();
 }
 
 TEST(RtfExport, WithoutPagesNothingIsWritten) {

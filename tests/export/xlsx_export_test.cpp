@@ -6,9 +6,11 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <vector>
 
 #include "core/rosterpad_error.h"
 #include "export/xlsx_export.h"
+#include "support/office_reader.h"
 #include "support/sample_pages.h"
 
 namespace report {
@@ -44,6 +46,9 @@ Sheet ReadSheet(const QString& xlsx, const char* member) {
   for (const auto& m : cell.globalMatch(sheet.xml)) sheet.textAt[m.captured(1)] = strings.value(m.captured(2).toInt());
   static const QRegularExpression merge(QStringLiteral("<mergeCell ref=\"([A-Z0-9:]+)\"/>"));
   for (const auto& m : merge.globalMatch(sheet.xml)) sheet.merged << m.captured(1);
+  EXPECT_FALSE(strings.isEmpty()) << "no shared strings read";
+  EXPECT_FALSE(sheet.textAt.empty()) << member << ": no text cells read";
+  EXPECT_FALSE(sheet.merged.isEmpty()) << member << ": no merged cells read";
   return sheet;
 }
 
@@ -93,6 +98,31 @@ TEST(XlsxExport, SampleFormHasOneSheetPerPageWithTextsInMergedCells) {
   EXPECT_TRUE(styles.contains(QStringLiteral("horizontal=\"center\"")));
   EXPECT_TRUE(styles.contains(QStringLiteral("wrapText=\"1\"")));
   EXPECT_TRUE(styles.contains(QStringLiteral("宋体")));
+}
+
+TEST(XlsxExport, ASpreadsheetReadsEachPageAsASheetWithItsTexts) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("form.xlsx"));
+  ExportXlsx(report_test::SampleBothSides(), path);
+  // Every sheet to a CSV file of its own (UTF-8, comma, double quote; the last token: all sheets).
+  const QStringList converted = report_test::ConvertWithLibreOffice(
+      path, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
+      dir.path());
+  ASSERT_EQ(converted.size(), 2) << converted.join(QLatin1Char(' ')).toStdString();
+  const struct {
+    const char* sheet;
+    std::vector<const char*> texts;
+  } kSheets[] = {
+      {"第1页", {"干部任免审批表", "陈思远", "1966.11", "某市委组织部副部长", "河北大学法律系法学专业\n河北大学"}},
+      {"第2页", {"周一诺", "某公司职员", "(盖章)", "全省优秀组织工作者"}},
+  };
+  for (const auto& s : kSheets) {
+    const QString csvPath = dir.filePath(QStringLiteral("converted/form-") + QString::fromUtf8(s.sheet) + QStringLiteral(".csv"));
+    QFile csv(csvPath);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << csvPath.toStdString();
+    const QString text = QString::fromUtf8(csv.readAll());
+    for (const char* value : s.texts) EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << s.sheet << ": " << value;
+  }
 }
 
 TEST(XlsxExport, FailuresNameTheFileAndLeaveNoFile) {
