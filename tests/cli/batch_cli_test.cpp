@@ -11,6 +11,7 @@
 
 #include "core/gbk.h"
 #include "support/cli_runner.h"
+#include "support/pdf_checks.h"
 
 namespace {
 
