@@ -26,7 +26,7 @@ report::FillInputs g_inputs;
 
 // Fills a copy of `report` for `view`, builds its pages and renders each page at 20 dpi as PNG.
 // A RosterpadError (an object of the wrong kind for the fill, no printable page) ends it.
-void FillAndRender(const report::Report& report, int view) {
+void FillAndRender(const report::Report& report, report::ViewMode view) {
   report::Report filled = report;
   try {
     report::FillCurrentReport(filled, view, g_inputs);
@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const rp::RosterpadError&) {
       std::abort();  // what the writer writes, the reader must read
     }
-    for (int view : {report::kViewFront, report::kViewBack, report::kViewRegister}) FillAndRender(report, view);
+    for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back, report::ViewMode::Register}) {
+      FillAndRender(report, view);
+    }
   } catch (const rp::RosterpadError&) {
   }
   return 0;
