@@ -4,18 +4,28 @@
 //   BM_Batch1000Forms               at least 60 forms per second (forms_per_second counter) for
 //                                   `rosterpad-cli batch` over 1,000 generated full records on
 //                                   this 2-core machine
-// Templates come from the source tree's templates/, the record is tests/fixtures/render_sample.LRM.
+// Templates come from the source tree's templates/; the record is tests/fixtures/render_sample.LRM,
+// varied for each of the 1,000 forms of the batch, each with a photo of its own.
 #include <benchmark/benchmark.h>
 
 #include "bench/run_benchmarks.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/gbk.h"
 #include "core/lrm_file.h"
 #include "export/page_export.h"
 #include "form/fill_dispatch.h"
@@ -55,29 +65,88 @@ void BM_FillBuildRenderBothSidesPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_FillBuildRenderBothSidesPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Form `i` of the batch: the sample with its name, birth, resume length, family and photo varied,
+// so that the batch fills forms of every resume size and family count, each with its own photo.
+rp::TRmspbRecord VariedRecord(const rp::TRmspbRecord& sample, int i) {
+  static const char* const kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "赵", "黄", "周", "吴"};
+  static const char* const kGiven[] = {"建国", "思远", "一诺", "明", "海燕", "志强", "秀英", "立新", "文", "晓东"};
+  rp::TRmspbRecord r = sample;
+  r.Name = rp::Gbk(std::string(kSurnames[i % 10]) + kGiven[i / 10 % 10]);
+  char birth[16];
+  std::snprintf(birth, sizeof birth, "%04d.%02d", 1955 + i % 35, 1 + i % 12);
+  r.Csny = birth;
+  std::vector<std::string> lines;
+  for (std::string rest = sample.GZJL; !rest.empty();) {
+    const size_t end = rest.find("\r\n");
+    lines.push_back(rest.substr(0, end));
+    rest = end == std::string::npos ? std::string() : rest.substr(end + 2);
+  }
+  std::string resume;
+  const size_t count = 1 + static_cast<size_t>(i * 7) % (3 * lines.size());  // up to three times the sample's
+  for (size_t l = 0; l < count; ++l) resume += (l ? "\r\n" : "") + lines[l % lines.size()];
+  r.GZJL = resume;
+  for (size_t row = static_cast<size_t>(i % 10); row < r.CYXM.size(); ++row) {
+    r.CYXM[row].clear();
+    r.CYCW[row].clear();
+    r.CYCSNY[row].clear();
+    r.CYZZMM[row].clear();
+    r.CYGZDW[row].clear();
+  }
+  return r;
+}
+
+// A JPEG photo of its own for form `i`.
+QByteArray VariedPhoto(int i) {
+  QImage image(150 + i % 50, 200, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb((x * 3 + i) % 256, (y + i * 5) % 256, (x + y + i) % 256));
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG", 85);
+  return bytes;
+}
+
 void BM_Batch1000Forms(benchmark::State& state) {
   QTemporaryDir dir;
   const QString in = dir.path() + QStringLiteral("/in"), out = dir.path() + QStringLiteral("/out");
   QDir().mkpath(in);
-  QFile sample(QString::fromStdString(kSample));
-  sample.open(QIODevice::ReadOnly);
-  const QByteArray bytes = sample.readAll();
-  for (int i = 0; i < 1000; ++i) {
-    QFile f(in + QStringLiteral("/form%1.LRM").arg(i, 4, 10, QLatin1Char('0')));
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
+  const rp::TRmspbRecord sample = rp::ReadLrmFile(kSample);
+  const int kForms = 1000;
+  for (int i = 0; i < kForms; ++i) {
+    const QString base = in + QStringLiteral("/form%1").arg(i, 4, 10, QLatin1Char('0'));
+    rp::WriteLrmRecord((base + QStringLiteral(".LRM")).toStdString(), VariedRecord(sample, i));
+    QFile photo(base + QStringLiteral(".pic"));
+    if (!photo.open(QIODevice::WriteOnly) || photo.write(VariedPhoto(i)) <= 0) {
+      state.SkipWithError("cannot write the photos");
+      return;
+    }
   }
   const QString cli = QStringLiteral(ROSTERPAD_BINARY_DIR "/rosterpad-cli");
   double formsPerSecond = 0;
   for (auto _ : state) {
+    QDir(out).removeRecursively();
     QElapsedTimer clock;
     clock.start();
     QProcess batch;
     batch.start(cli, {QStringLiteral("batch"), in, QStringLiteral("-o"), out, QStringLiteral("--data"),
                       kTemplates});
     batch.waitForFinished(-1);
-    if (batch.exitCode() != 0) state.SkipWithError("rosterpad-cli batch failed");
-    formsPerSecond = 1000.0 / (clock.elapsed() / 1000.0);
+    const double seconds = clock.elapsed() / 1000.0;
+    if (batch.exitStatus() != QProcess::NormalExit || batch.exitCode() != 0) {
+      state.SkipWithError(("rosterpad-cli batch failed: " + batch.readAllStandardError().right(500).toStdString()).c_str());
+      return;
+    }
+    int written = 0;
+    for (QDirIterator it(out, {QStringLiteral("*.pdf")}, QDir::Files); it.hasNext();) {
+      if (QFileInfo(it.next()).size() > 0) ++written;
+    }
+    if (written != kForms) {
+      state.SkipWithError(("rosterpad-cli batch wrote " + std::to_string(written) + " PDF files for 1000 forms").c_str());
+      return;
+    }
+    formsPerSecond = kForms / seconds;
   }
   state.counters["forms_per_second"] = formsPerSecond;
 }
