@@ -150,7 +150,10 @@ TEST(CrashSafety, KilledSavesLeaveEachFileWholeAtAVersionTheSaverWrote) {
   EXPECT_GE(kills, 200);
   EXPECT_GE(afterAFinishedSave * 4, kills) << "fewer than a quarter of the kills came after a finished save";
 
-  // One clean save after all the kills.
+  // One clean save after all the kills. Not asserted yet: that it leaves only form.LRM and form.pic
+  // in `dir`. Each kill inside a write leaves its ".form.LRM.XXXXXX" temporary file, and the atomic
+  // writer does not remove those of dead writers yet; once it does, assert here that no other file
+  // is left.
   Save(lrm, pic, 7);
   EXPECT_EQ(FormVersionOf(Read(lrm)), 7);
   EXPECT_EQ(PhotoVersionOf(Read(pic)), 7);
