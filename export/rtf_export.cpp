@@ -93,9 +93,11 @@ class RtfWriter {
     return static_cast<int>(colors_.size());
   }
 
+  // The character format of one paragraph, from \plain on: nothing of the paragraph before it
+  // (the title's bold above all) carries over.
   QByteArray CharFormat(const QString& fontName, double size, bool bold, bool italic, bool underline,
                         const QColor& color) {
-    QByteArray f = "\\f" + QByteArray::number(FontIndex(fontName)) + "\\fs" +
+    QByteArray f = "\\plain\\f" + QByteArray::number(FontIndex(fontName)) + "\\fs" +
                    QByteArray::number(std::max(2L, std::lround((size > 0 ? size : 9) * 2))) + "\\cf" +
                    QByteArray::number(ColorIndex(color));
     if (bold) f += "\\b";
@@ -169,7 +171,7 @@ class RtfWriter {
       }
       return out;
     }
-    // A picture, shrunk by its cell's padding so that the exact row height holds it.
+    // A picture, shrunk by its cell's padding so that its row needs no more than its own height.
     const QRectF box = item.Rect.adjusted(0.5, 0.5, -0.5, -0.5);
     if (box.width() <= 0 || box.height() <= 0) return "\\pard\\intbl\\cell\n";
     const QByteArray png = PictureCellPng(*item.Object, box, kPictureDpi);
@@ -185,13 +187,18 @@ class RtfWriter {
     QByteArray out = "\\sectd\\sbkpage\\pgwsxn" + QByteArray::number(Twips(page.PaperWidth)) + "\\pghsxn" +
                      QByteArray::number(Twips(page.PaperHeight));
     if (page.PaperWidth > page.PaperHeight) out += "\\lndscpsxn";
+    // The table starts where the page's first view does; the right margin is the room the page
+    // leaves right of its last view.
     const double left = grid.Xs.empty() ? page.LeftMargin : grid.Xs.front();
     const double top = grid.Ys.empty() ? page.TopMargin : grid.Ys.front();
-    out += "\\marglsxn" + QByteArray::number(Twips(left)) + "\\margrsxn0\\margtsxn" + QByteArray::number(Twips(top)) +
-           "\\margbsxn0\\headery0\\footery0\n";
+    const double right = grid.Xs.empty() ? page.RightMargin : std::max(0.0, page.PaperWidth - grid.Xs.back());
+    out += "\\marglsxn" + QByteArray::number(Twips(left)) + "\\margrsxn" + QByteArray::number(Twips(right)) +
+           "\\margtsxn" + QByteArray::number(Twips(top)) + "\\margbsxn0\\headery0\\footery0\n";
+    // Each row at least as high as on the page (a positive \trrh): a row whose text needs more
+    // room, such as a two-line label in a word processor's font, grows instead of clipping it.
     for (int r = 0; r < grid.Rows(); ++r) {
       const double height = grid.Ys[static_cast<std::size_t>(r + 1)] - grid.Ys[static_cast<std::size_t>(r)];
-      QByteArray defs = "\\trowd\\trgaph0\\trleft0\\trrh-" + QByteArray::number(std::max(1, Twips(height))) +
+      QByteArray defs = "\\trowd\\trgaph0\\trleft0\\trrh" + QByteArray::number(std::max(1, Twips(height))) +
                         "\\trpaddl30\\trpaddr30\\trpaddt0\\trpaddb0\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3\n";
       QByteArray cells;
       int c = 0;

@@ -16,10 +16,17 @@ namespace {
 
 // The text of an RTF document as a reader sees it: destinations (font and colour tables,
 // information, pictures) skipped, \uN? decoded, \par, \line and \cell as line breaks, \row as an
-// empty line. Fails the test on unbalanced braces.
-QString RtfText(const QByteArray& rtf) {
+// empty line. Fails the test on unbalanced braces. `bold`, when given, receives the text written
+// while bold is on (\b on, \b0 and \plain off, a group restoring the state it started with), each
+// paragraph ending in a line break.
+QString RtfText(const QByteArray& rtf, QString* bold = nullptr) {
   QString text;
   std::vector<bool> skipping{false};
+  std::vector<bool> boldOn{false};
+  const auto put = [&](QChar c) {
+    text += c;
+    if (bold && boldOn.back()) *bold += c;
+  };
   for (qsizetype i = 0; i < rtf.size(); ++i) {
     const char c = rtf[i];
     if (c == '{') {
@@ -28,8 +35,10 @@ QString RtfText(const QByteArray& rtf) {
         if (rtf.mid(i, qsizetype(strlen(d))) == d) skip = true;
       }
       skipping.push_back(skip);
+      boldOn.push_back(boldOn.back());
     } else if (c == '}') {
       skipping.pop_back();
+      boldOn.pop_back();
       if (skipping.empty()) {
         ADD_FAILURE() << "unbalanced braces";
         return text;
@@ -37,7 +46,7 @@ QString RtfText(const QByteArray& rtf) {
     } else if (c == '\\') {
       qsizetype j = i + 1;
       if (j < rtf.size() && !std::isalpha(static_cast<unsigned char>(rtf[j]))) {
-        if (!skipping.back()) text += QLatin1Char(rtf[j]);
+        if (!skipping.back()) put(QLatin1Char(rtf[j]));
         i = j;
         continue;
       }
@@ -46,20 +55,23 @@ QString RtfText(const QByteArray& rtf) {
       qsizetype k = j;
       if (k < rtf.size() && (rtf[k] == '-' || std::isdigit(static_cast<unsigned char>(rtf[k])))) ++k;
       while (k < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[k]))) ++k;
+      const bool hasNumber = k > j;
       const int number = rtf.mid(j, k - j).toInt();
       if (k < rtf.size() && rtf[k] == ' ') ++k;
       i = k - 1;
       if (skipping.back()) continue;
       if (word == "u") {
-        text += QChar(static_cast<ushort>(static_cast<short>(number)));
+        put(QChar(static_cast<ushort>(static_cast<short>(number))));
         if (i + 1 < rtf.size() && rtf[i + 1] == '?') ++i;
-      } else if (word == "par" || word == "line" || word == "cell") {
-        text += QLatin1Char('\n');
-      } else if (word == "row") {
-        text += QLatin1Char('\n');
+      } else if (word == "par" || word == "line" || word == "cell" || word == "row") {
+        put(QLatin1Char('\n'));
+      } else if (word == "b") {
+        boldOn.back() = !hasNumber || number != 0;
+      } else if (word == "plain") {
+        boldOn.back() = false;
       }
     } else if (c != '\r' && c != '\n' && !skipping.back()) {
-      text += QLatin1Char(c);
+      put(QLatin1Char(c));
     }
   }
   EXPECT_EQ(skipping.size(), 1u) << "unbalanced braces";
@@ -97,6 +109,35 @@ TEST(RtfExport, SampleFormHoldsItsTextsPagesAndLayout) {
   EXPECT_TRUE(rtf.contains("\\pngblip")) << "the photo";
   EXPECT_TRUE(rtf.contains("\\u23435?\\u20307?;")) << "the font 宋体 in the font table";
   EXPECT_TRUE(rtf.contains("\\fs36\\cf1\\b ")) << "the title's 24 px bold font is 18 pt";
+}
+
+// The numbers that follow each occurrence of the control word `word` (e.g. "\\trrh").
+std::vector<int> ControlNumbers(const QByteArray& rtf, const QByteArray& word) {
+  std::vector<int> numbers;
+  for (qsizetype at = rtf.indexOf(word); at >= 0; at = rtf.indexOf(word, at + 1)) {
+    qsizetype end = at + word.size();
+    if (end < rtf.size() && rtf[end] == '-') ++end;
+    while (end < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[end]))) ++end;
+    numbers.push_back(rtf.mid(at + word.size(), end - at - word.size()).toInt());
+  }
+  return numbers;
+}
+
+TEST(RtfExport, BoldStaysInTheTitleRowsGrowAndPagesHaveARightMargin) {
+  const QByteArray rtf = RenderRtf(report_test::SampleBothSides());
+  QString bold;
+  RtfText(rtf, &bold);
+  QStringList boldTexts = bold.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  boldTexts.removeAll(QStringLiteral(" "));
+  EXPECT_EQ(boldTexts, QStringList{QStringLiteral("干部任免审批表")}) << "only the title is bold";
+
+  const std::vector<int> heights = ControlNumbers(rtf, "\\trrh");
+  ASSERT_FALSE(heights.empty());
+  for (int h : heights) EXPECT_GT(h, 0) << "a row at least its height, so that two-line labels are not clipped";
+
+  const std::vector<int> rightMargins = ControlNumbers(rtf, "\\margrsxn");
+  ASSERT_EQ(rightMargins.size(), 2u) << "one section per page";
+  for (int m : rightMargins) EXPECT_GT(m, 200) << "the room right of the form, in twips";
 }
 
 TEST(RtfExport, AWordProcessorReadsEveryTextInItsPlace) {
