@@ -1,5 +1,5 @@
-// rosterpad: the windowed editor. Start-up: application title, fonts, the splash step, the main
-// window, and the document named on the command line once the window is shown.
+// rosterpad: the windowed editor. Start-up: application title, Qt's Chinese texts, fonts, the
+// splash step, the main window, and the document named on the command line once it is shown.
 
 #include <QApplication>
 #include <QEventLoop>
@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "editor/chinese_translations.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/splash_form.h"
 #include "form/fonts.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Rostersys"));
   QApplication::setApplicationDisplayName(QStringLiteral("Rostersys"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  ui::InstallChineseTranslations(app);  // without the file Qt's dialogs stay English: not fatal
   report::InstallFontSubstitutions();
 
   // The splash step: "Splash.png" from the working folder stays on screen 2000 ms before the main

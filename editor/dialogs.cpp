@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace ui {
 
@@ -14,10 +17,43 @@ namespace {
 
 const char kPictureFilters[] =
     "图片文件 (*.jpg *.jpeg *.png *.bmp *.gif);;所有文件 (*)";
+// The types a photo is saved as, the photo's usual type first.
+const char kPictureSaveFilters[] =
+    "JPEG 图片 (*.jpg *.jpeg);;PNG 图片 (*.png);;BMP 图片 (*.bmp)";
+
+// `path` with the first extension of `filter` ("PNG 图片 (*.png)") added when it has none.
+QString WithFilterExtension(const QString& path, const QString& filter) {
+  if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+  return m.hasMatch() ? path + QLatin1Char('.') + m.captured(1) : path;
+}
 
 }  // namespace
 
-QString MessageCaption() { return QStringLiteral("Rostersys"); }
+QString ErrorCaption() { return QStringLiteral("错误"); }
+QString MessageCaption() { return QStringLiteral("提示"); }
+QString TemplateFilters() { return QStringLiteral("报表模板 (*.fr3);;所有文件 (*)"); }
+
+QString Dialogs::ChooseTemplateToOpen(QWidget* parent) { return ChooseFileToOpen(parent, TemplateFilters()); }
+
+QString Dialogs::ChooseTemplateToSave(QWidget* parent, const QString&) { return ChooseFileToSave(parent); }
+
+void Dialogs::RememberFile(FileKind, const QString&) {}
+
+QString Dialogs::ChooseExportFile(QWidget*, const QString&, QString*) { return QString(); }
+
+int Dialogs::ChooseOne(QWidget*, const QString&, const QString&, const QStringList&) { return -1; }
+
+QtDialogs::QtDialogs(const QString& settingsFile) : folders_(settingsFile) {}
+
+QString QtDialogs::StartFolder(FileKind kind) const {
+  QString folder = folders_.Folder(kind);
+  // Photos and exports usually go beside the form.
+  if (folder.isEmpty() && kind != FileKind::Template) folder = folders_.Folder(FileKind::Form);
+  return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+void QtDialogs::RememberFile(FileKind kind, const QString& path) { folders_.Remember(kind, path); }
 
 bool QtDialogs::AskYesNo(QWidget* parent, const QString& caption, const QString& text) {
   return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
@@ -25,34 +61,65 @@ bool QtDialogs::AskYesNo(QWidget* parent, const QString& caption, const QString&
 }
 
 QString QtDialogs::ChooseFileToOpen(QWidget* parent, const QString& filters) {
-  return QFileDialog::getOpenFileName(parent, QString(), QString(), filters);
+  const QString path =
+      QFileDialog::getOpenFileName(parent, QStringLiteral("打开任免审批表"), StartFolder(FileKind::Form), filters);
+  RememberFile(FileKind::Form, path);
+  return path;
 }
 
 QString QtDialogs::ChooseFileToSave(QWidget* parent) {
-  return QFileDialog::getSaveFileName(parent);
+  const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("保存任免审批表"), StartFolder(FileKind::Form));
+  RememberFile(FileKind::Form, path);
+  return path;
 }
 
 QString QtDialogs::ChoosePictureToOpen(QWidget* parent) {
-  return QFileDialog::getOpenFileName(parent, QString(), QString(), QString::fromUtf8(kPictureFilters));
+  const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("选择照片"), StartFolder(FileKind::Picture),
+                                                    QString::fromUtf8(kPictureFilters));
+  RememberFile(FileKind::Picture, path);
+  return path;
 }
 
 QString QtDialogs::ChoosePictureToSave(QWidget* parent) {
-  return QFileDialog::getSaveFileName(parent, QString(), QString(), QString::fromUtf8(kPictureFilters));
+  QString selected;
+  const QString path =
+      WithFilterExtension(QFileDialog::getSaveFileName(parent, QStringLiteral("另存照片"), StartFolder(FileKind::Picture),
+                                                       QString::fromUtf8(kPictureSaveFilters), &selected),
+                          selected);
+  RememberFile(FileKind::Picture, path);
+  return path;
+}
+
+QString QtDialogs::ChooseTemplateToOpen(QWidget* parent) {
+  const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("打开报表模板"),
+                                                    StartFolder(FileKind::Template), TemplateFilters());
+  RememberFile(FileKind::Template, path);
+  return path;
+}
+
+QString QtDialogs::ChooseTemplateToSave(QWidget* parent, const QString& suggested) {
+  const QString start = suggested.isEmpty() ? StartFolder(FileKind::Template) : suggested;
+  QString selected;
+  const QString path = WithFilterExtension(
+      QFileDialog::getSaveFileName(parent, QStringLiteral("报表模板另存为"), start, TemplateFilters(), &selected),
+      QStringLiteral("(*.fr3)"));
+  RememberFile(FileKind::Template, path);
+  return path;
 }
 
 bool QtDialogs::SetUpPrinter(QWidget* parent, QPrinter& printer, int pageCount) {
   QPrintDialog dialog(&printer, parent);
+  dialog.setWindowTitle(QStringLiteral("打印"));
   dialog.setMinMax(1, std::max(1, pageCount));
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageCount > 0);
   return dialog.exec() == QDialog::Accepted;
 }
 
-QString Dialogs::ChooseExportFile(QWidget*, const QString&, QString*) { return QString(); }
-
-int Dialogs::ChooseOne(QWidget*, const QString&, const QString&, const QStringList&) { return -1; }
-
 QString QtDialogs::ChooseExportFile(QWidget* parent, const QString& filters, QString* selectedFilter) {
-  return QFileDialog::getSaveFileName(parent, QStringLiteral("导出"), QString(), filters, selectedFilter);
+  const QString path =
+      QFileDialog::getSaveFileName(parent, QStringLiteral("导出"), StartFolder(FileKind::Export), filters, selectedFilter);
+  RememberFile(FileKind::Export, path);
+  return path;
 }
 
 int QtDialogs::ChooseOne(QWidget* parent, const QString& caption, const QString& text, const QStringList& options) {
@@ -62,7 +129,7 @@ int QtDialogs::ChooseOne(QWidget* parent, const QString& caption, const QString&
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, MessageCaption(), text);
+  QMessageBox::critical(parent, ErrorCaption(), text);
 }
 
 void QtDialogs::ShowInfo(QWidget* parent, const QString& text) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "editor/folder_memory.h"
+
 class QPrinter;
 class QWidget;
 
@@ -21,9 +23,20 @@ class Dialogs {
   // The save dialog for documents: no filter, no default extension, confirms replacing an
   // existing file; empty when cancelled.
   virtual QString ChooseFileToSave(QWidget* parent) = 0;
-  // The open-picture and save-picture dialogs; empty when cancelled.
+  // The open-picture and save-picture dialogs; empty when cancelled. The save dialog adds the
+  // extension of the picture type chosen to a name given without one.
   virtual QString ChoosePictureToOpen(QWidget* parent) = 0;
   virtual QString ChoosePictureToSave(QWidget* parent) = 0;
+  // The designer's open and save-as dialogs for template files (.fr3). The save dialog starts at
+  // `suggested` (the template's own file) when given and adds ".fr3" to a name without an
+  // extension. A dialog set that does not override them answers through ChooseFileToOpen and
+  // ChooseFileToSave.
+  virtual QString ChooseTemplateToOpen(QWidget* parent);
+  virtual QString ChooseTemplateToSave(QWidget* parent, const QString& suggested);
+  // Tells the dialogs that the file `path` of `kind` was used outside them (a form opened from
+  // the folder tree, for one): the next dialog for that kind starts in its folder. Ignored by a
+  // dialog set that does not override it.
+  virtual void RememberFile(FileKind kind, const QString& path);
   // The print dialog for `printer` (page range 1 to `pageCount`); true when the user confirms,
   // with the printer set up as chosen.
   virtual bool SetUpPrinter(QWidget* parent, QPrinter& printer, int pageCount) = 0;
@@ -39,22 +52,41 @@ class Dialogs {
   virtual void ShowInfo(QWidget* parent, const QString& text) = 0;
 };
 
-// The real dialogs: QMessageBox and QFileDialog.
+// The Qt filter list of template files.
+QString TemplateFilters();
+
+// The real dialogs: QMessageBox and QFileDialog. Each file dialog starts in the folder last used
+// for its kind of file (kept by a FolderMemory, between runs), else in the user's home folder.
 class QtDialogs : public Dialogs {
  public:
+  // `settingsFile` as for FolderMemory: empty means the user's own.
+  explicit QtDialogs(const QString& settingsFile = QString());
+
   bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override;
   QString ChooseFileToOpen(QWidget* parent, const QString& filters) override;
   QString ChooseFileToSave(QWidget* parent) override;
   QString ChoosePictureToOpen(QWidget* parent) override;
   QString ChoosePictureToSave(QWidget* parent) override;
   bool SetUpPrinter(QWidget* parent, QPrinter& printer, int pageCount) override;
+  QString ChooseTemplateToOpen(QWidget* parent) override;
+  QString ChooseTemplateToSave(QWidget* parent, const QString& suggested) override;
+  void RememberFile(FileKind kind, const QString& path) override;
   QString ChooseExportFile(QWidget* parent, const QString& filters, QString* selectedFilter) override;
   int ChooseOne(QWidget* parent, const QString& caption, const QString& text, const QStringList& options) override;
   void ShowError(QWidget* parent, const QString& text) override;
   void ShowInfo(QWidget* parent, const QString& text) override;
+
+  const FolderMemory& Folders() const { return folders_; }
+
+ private:
+  // The folder a dialog for `kind` starts in.
+  QString StartFolder(FileKind kind) const;
+
+  FolderMemory folders_;
 };
 
-// The caption of error and information boxes: the application title.
+// The captions of error and information boxes.
+QString ErrorCaption();
 QString MessageCaption();
 
 }  // namespace ui

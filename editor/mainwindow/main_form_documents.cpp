@@ -17,7 +17,7 @@ namespace ui {
 
 namespace {
 
-const char kOpenFilters[] = "*.LRM (*.LRM);;所有文件 (*)";
+const char kOpenFilters[] = "干部任免审批表 (*.LRM *.lrm);;所有文件 (*)";
 
 std::string LocalName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
