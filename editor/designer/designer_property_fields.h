@@ -51,12 +51,6 @@ inline report::FrameLine& SideLine(report::Frame& f, int side) {
   }
 }
 
-// A font size in points as the template files keep it: a whole pixel height at 96 dpi.
-inline double WholePixelSize(double points) {
-  const double px = std::max(1.0, std::round(points * 96.0 / 72.0));
-  return px * 72.0 / 96.0;
-}
-
 // Memo text as the editor shows it (LF) and as the report keeps it (CR LF).
 inline QString ShownText(QString text) {
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));

@@ -39,6 +39,20 @@ using report::MmToPx;
 using report::PxToMm;
 using namespace property_fields;
 
+// A size in points shown as typed: "22", "10.5", "9.75", without trailing zeros.
+class PointSizeBox : public QDoubleSpinBox {
+ public:
+  QString textFromValue(double value) const override {
+    QString text = locale().toString(value, 'f', decimals());
+    const QChar point = locale().decimalPoint().front();
+    if (text.contains(point)) {
+      while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+      if (text.endsWith(point)) text.chop(1);
+    }
+    return text;
+  }
+};
+
 QGroupBox* Group(const char* title, const char* name) {
   auto* box = new QGroupBox(QString::fromUtf8(title));
   box->setObjectName(QString::fromLatin1(name));
@@ -139,14 +153,14 @@ QWidget* TDesignerPropertyPanel::BuildFontGroup() {
   fontName_->setInsertPolicy(QComboBox::NoInsert);
   fontName_->addItems({QStringLiteral("宋体"), QStringLiteral("黑体"), QStringLiteral("楷体"), QStringLiteral("仿宋"),
                        QStringLiteral("Arial"), QStringLiteral("Tahoma"), QStringLiteral("Times New Roman")});
-  fontSize_ = new QDoubleSpinBox;
+  fontSize_ = new PointSizeBox;
   fontSize_->setObjectName(QStringLiteral("DesignerFontSize"));
-  fontSize_->setRange(0.75, 300);
+  fontSize_->setRange(1, 300);
   fontSize_->setDecimals(2);
-  fontSize_->setSingleStep(0.75);
+  fontSize_->setSingleStep(0.5);
   fontSize_->setSuffix(QStringLiteral(" 磅"));
   fontSize_->setKeyboardTracking(false);
-  fontSize_->setToolTip(QStringLiteral("字号按整像素高度保存（1 像素 = 0.75 磅）"));
+  fontSize_->setToolTip(QStringLiteral("字号，以磅为单位（五号为 10.5 磅，小四为 12 磅）"));
   bold_ = new QCheckBox(QStringLiteral("粗体"));
   italic_ = new QCheckBox(QStringLiteral("斜体"));
   underline_ = new QCheckBox(QStringLiteral("下划线"));

@@ -132,7 +132,7 @@ void TDesignerPropertyPanel::CommitFont() {
     Refresh();
     return;
   }
-  const double size = WholePixelSize(fontSize_->value());
+  const double size = fontSize_->value();  // kept as typed
   std::vector<PropertyChange> changes;
   for (report::MemoView* m : TargetsOf<report::MemoView>()) {
     report::FontSpec font = m->Font;

@@ -29,6 +29,7 @@
 #include "editor/designer/designer_document.h"
 #include "editor/designer/designer_object_list.h"
 #include "editor/designer/designer_property_panel.h"
+#include "editor/designer/filled_objects.h"
 #include "editor/dialogs.h"
 #include "editor/error_guard.h"
 #include "report/fr3/template_reader.h"
@@ -192,6 +193,10 @@ void TDesignerWindow::BuildActions() {
   QAction* redo = document_->UndoStack().createRedoAction(this, QStringLiteral("重做"));
   redo->setObjectName(QStringLiteral("actionRedo"));
   redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  // The menu names the step ("撤销 插入文本对象"); the toolbar keeps a fixed label so that it does
+  // not grow with the step's name.
+  undo->setIconText(QStringLiteral("撤销"));
+  redo->setIconText(QStringLiteral("重做"));
   guarded(MakeAction("actionCut", QStringLiteral("剪切"), QKeySequence::Cut), [this] { CutSelection(); });
   guarded(MakeAction("actionCopy", QStringLiteral("复制"), QKeySequence::Copy), [this] { CopySelection(); });
   guarded(MakeAction("actionPaste", QStringLiteral("粘贴"), QKeySequence::Paste), [this] { Paste(); });
@@ -239,7 +244,9 @@ void TDesignerWindow::BuildActions() {
           &QAction::triggered, canvas_, [this] { canvas_->SetZoom(1.0); });
   connect(MakeAction("actionZoomFit", QStringLiteral("适合页面")), &QAction::triggered, canvas_,
           &TDesignerCanvas::FitPage);
+  Action("actionZoom100")->setIconText(QStringLiteral("100%"));
   QAction* snap = MakeAction("actionSnapToGrid", QStringLiteral("对齐到网格 (1 毫米)"));
+  snap->setIconText(QStringLiteral("网格"));
   snap->setCheckable(true);
   snap->setChecked(canvas_->SnapToGrid());
   connect(snap, &QAction::toggled, canvas_, &TDesignerCanvas::SetSnapToGrid);
@@ -347,7 +354,7 @@ void TDesignerWindow::NewReport() {
 
 void TDesignerWindow::OpenTemplate() {
   if (!AskToSave()) return;
-  const QString path = dialogs_.ChooseFileToOpen(this, QStringLiteral("报表模板 (*.fr3);;所有文件 (*)"));
+  const QString path = dialogs_.ChooseTemplateToOpen(this);
   if (path.isEmpty()) return;
   std::vector<std::string> warnings;
   report::Report opened = report::ReadTemplateFile(path, &warnings);
@@ -359,19 +366,46 @@ void TDesignerWindow::OpenTemplate() {
                            8000);
 }
 
+void TDesignerWindow::SetFilledObjects(const QStringList& names, const QString& personName) {
+  filledObjects_ = names;
+  personName_ = personName;
+}
+
+bool TDesignerWindow::WriteTemplate(const QString& path) {
+  if (!HoldsFilledContent(document_->Report(), filledObjects_)) {
+    report::WriteTemplateFile(document_->Report(), path);
+    return true;
+  }
+  const QString who = personName_.trimmed().isEmpty() ? QStringLiteral("当前人员")
+                                                      : QStringLiteral("“%1”").arg(personName_.trimmed());
+  const int choice = dialogs_.ChooseOne(
+      this, QStringLiteral("保存报表模板"),
+      QStringLiteral("报表中现有%1的内容（姓名、照片、简历等）。\n直接保存会把这些内容一并存入模板文件。请选择：").arg(who),
+      {QStringLiteral("清空填入的内容后保存模板（推荐）"), QStringLiteral("连同%1的内容一起保存").arg(who)});
+  if (choice < 0) return false;
+  if (choice == 0) {
+    report::Report emptied = document_->Report();
+    EmptyFilledObjects(emptied, filledObjects_);
+    report::WriteTemplateFile(emptied, path);
+  } else {
+    report::WriteTemplateFile(document_->Report(), path);
+  }
+  return true;
+}
+
 bool TDesignerWindow::Save() {
   if (document_->FileName().isEmpty()) return SaveAs();
-  report::WriteTemplateFile(document_->Report(), document_->FileName());
+  if (!WriteTemplate(document_->FileName())) return false;
   document_->UndoStack().setClean();
   statusBar()->showMessage(QStringLiteral("已保存到 %1").arg(document_->FileName()), 8000);
   return true;
 }
 
 bool TDesignerWindow::SaveAs() {
-  QString path = dialogs_.ChooseFileToSave(this);
+  QString path = dialogs_.ChooseTemplateToSave(this, document_->FileName());
   if (path.isEmpty()) return false;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".fr3");
-  report::WriteTemplateFile(document_->Report(), path);
+  if (!WriteTemplate(path)) return false;
   document_->SetFileName(path);
   document_->UndoStack().setClean();
   statusBar()->showMessage(QStringLiteral("已保存到 %1").arg(path), 8000);
@@ -603,8 +637,9 @@ void TDesignerWindow::DeletePage() {
   document_->Push(new TUndoDeletePage(QStringLiteral("删除页面 %1").arg(page->Name), document_->Report(), page));
 }
 
-void RunDesigner(report::Report& report, Dialogs& dialogs, QWidget* parent) {
-  TDesignerWindow window(report, dialogs, QString(), parent);
+void RunDesigner(report::Report& report, Dialogs& dialogs, QWidget* parent, const DesignerSetUp& setUp) {
+  TDesignerWindow window(report, dialogs, setUp.FileName, parent);
+  window.SetFilledObjects(setUp.FilledObjects, setUp.PersonName);
   window.Exec();
 }
 

@@ -7,6 +7,7 @@
 // keeps what was edited.
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <memory>
 
@@ -35,6 +36,11 @@ class TDesignerWindow : public QMainWindow {
 
   // Shows the window modal and returns when it has been closed.
   void Exec();
+
+  // Names the objects the form's fill wrote into the report and whose texts they are. Saving
+  // while one of them holds something asks whether to save the template with them emptied (the
+  // first choice) or with the person's texts in it; the report in the window keeps them either way.
+  void SetFilledObjects(const QStringList& names, const QString& personName);
 
   TDesignerDocument& Document() { return *document_; }
   TDesignerCanvas* Canvas() const { return canvas_; }
@@ -83,6 +89,9 @@ class TDesignerWindow : public QMainWindow {
   // Asks whether to save changes not written to a file; false when saving failed, so that the
   // command that asked stops.
   bool AskToSave();
+  // Writes the report to `path`, emptied of the person's texts if the user chooses so; false
+  // when the user cancelled the choice.
+  bool WriteTemplate(const QString& path);
   // Inserts clones of `objects` (with their parents' names) with free names, moved by `offsetMm`.
   void InsertClones(const std::vector<const report::ReportObject*>& objects,
                     const std::vector<QString>& parentNames, double offsetMm, const QString& text);
@@ -97,9 +106,18 @@ class TDesignerWindow : public QMainWindow {
   QLabel* positionLabel_ = nullptr;
   QLabel* zoomLabel_ = nullptr;
   bool closing_ = false;
+  QStringList filledObjects_;
+  QString personName_;
+};
+
+// What the designer is told about the report it is opened on.
+struct DesignerSetUp {
+  QString FileName;           // the template file the report was loaded from, if any
+  QStringList FilledObjects;  // the objects the form's fill writes
+  QString PersonName;         // whose texts the fill wrote
 };
 
 // Opens a designer window on `report`, modal, and returns when it is closed.
-void RunDesigner(report::Report& report, Dialogs& dialogs, QWidget* parent);
+void RunDesigner(report::Report& report, Dialogs& dialogs, QWidget* parent, const DesignerSetUp& setUp = {});
 
 }  // namespace ui

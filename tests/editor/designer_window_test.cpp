@@ -5,15 +5,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <cmath>
+#include <deque>
 #include <functional>
 
 #include "core/day_number.h"
@@ -241,8 +245,14 @@ TEST_F(DesignerTest, ThePropertyPanelSetsTextFontFrameAndGeometryUndoably) {
   EXPECT_EQ(memo.Text, QStringLiteral("第一行\r\n第二行"));
   EXPECT_EQ(UndoText(), QStringLiteral("撤销 修改文本"));
 
-  panel->findChild<QDoubleSpinBox*>(QStringLiteral("DesignerFontSize"))->setValue(10);
-  EXPECT_DOUBLE_EQ(memo.Font.Size, 9.75) << "sizes are kept as whole pixel heights (13 px)";
+  auto* size = panel->findChild<QDoubleSpinBox*>(QStringLiteral("DesignerFontSize"));
+  for (const double typed : {22.0, 10.5, 10.0}) {
+    size->setValue(typed);
+    EXPECT_DOUBLE_EQ(memo.Font.Size, typed) << "the size typed is the size kept";
+  }
+  document().SetSelection({});
+  document().SetSelection({&memo});
+  EXPECT_EQ(size->text(), QStringLiteral("10 磅")) << "shown as typed, without trailing zeros";
   panel->findChild<QCheckBox*>(QStringLiteral("DesignerBold"))->setChecked(true);
   EXPECT_TRUE(memo.Font.Bold);
   panel->findChild<QCheckBox*>(QStringLiteral("DesignerFrameBottom"))->setChecked(true);
@@ -254,6 +264,29 @@ TEST_F(DesignerTest, ThePropertyPanelSetsTextFontFrameAndGeometryUndoably) {
 
   while (document().UndoStack().canUndo()) document().UndoStack().undo();
   EXPECT_TRUE(report == original) << "undo puts every property back";
+}
+
+TEST_F(DesignerTest, TheToolbarFitsA1366PixelScreenWhateverTheUndoStepIsCalled) {
+  OpenFront();
+  window->resize(1366, 740);
+  QApplication::processEvents();
+  document().SetSelection({&Memo("MemoCSNY")});
+  window->PropertyPanel()->TextEdit()->setPlainText(QStringLiteral("一段很长很长的文本"));
+  window->PropertyPanel()->CommitText();
+  Trigger("actionInsertMemo");
+  QApplication::processEvents();
+  EXPECT_NE(UndoText(), QStringLiteral("撤销")) << "the menu names the step";
+  auto* bar = window->findChild<QToolBar*>(QStringLiteral("DesignerToolBar"));
+  ASSERT_NE(bar, nullptr);
+  for (const char* name : {"actionUndo", "actionRedo"}) {
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(window->Action(name)));
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(button->text().size(), 2) << name << ": a fixed label, " << button->text().toStdString();
+  }
+  EXPECT_LE(bar->sizeHint().width(), 1366) << "every command shows without the overflow arrow";
+  auto* overflow = bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+  ASSERT_NE(overflow, nullptr);
+  EXPECT_FALSE(overflow->isVisible());
 }
 
 TEST_F(DesignerTest, APictureIsLoadedThroughTheDialogAndAFileThatIsNoImageIsRefused) {
@@ -509,6 +542,77 @@ TEST_F(DesignerTest, SavingAndReadingBackGivesTheSameObjects) {
   Trigger("actionOpen");
   EXPECT_TRUE(report::ReadTemplateFile(path + QStringLiteral(".fr3")) == report);
   EXPECT_FALSE(document().IsModified());
+}
+
+// Dialogs that also answer the designer's choice of how to save and record where its template
+// dialogs start.
+class ChoosingDialogs : public ScriptedDialogs {
+ public:
+  std::deque<int> choices;
+  QStringList choiceTexts, saveStarts;
+  int ChooseOne(QWidget*, const QString&, const QString& text, const QStringList& options) override {
+    choiceTexts << text + QStringLiteral("|") + options.join(QLatin1Char('|'));
+    if (choices.empty()) {
+      ADD_FAILURE() << "unexpected choice: " << text.toStdString();
+      return -1;
+    }
+    const int answer = choices.front();
+    choices.pop_front();
+    return answer;
+  }
+  QString ChooseTemplateToSave(QWidget* parent, const QString& suggested) override {
+    saveStarts << suggested;
+    return ScriptedDialogs::ChooseTemplateToSave(parent, suggested);
+  }
+};
+
+TEST_F(DesignerTest, ATemplateFromDataSavesToItsFileAndOffersToLeaveThePersonsTextsOut) {
+  const QString file = dir.filePath(QStringLiteral("RMSPBA_A4.fr3"));
+  ASSERT_TRUE(QFile::copy(FrontTemplate(), file));
+  report = report::ReadTemplateFile(file);
+  Memo("frxDBDatasetMainA0101").Text = QStringLiteral("陈思远");  // as the fill of a preview left it
+  ChoosingDialogs choosing;
+  ui::TDesignerWindow designer(report, choosing, file);
+  designer.SetFilledObjects({QStringLiteral("frxDBDatasetMainA0101"), QStringLiteral("Picture1")},
+                            QStringLiteral("陈思远"));
+  EXPECT_EQ(designer.windowTitle(), QStringLiteral("报表设计器 - RMSPBA_A4.fr3"));
+  const auto savedName = [&file] {
+    return report::ObjectCast<report::MemoView>(*report::ReadTemplateFile(file).FindObject(QStringLiteral("frxDBDatasetMainA0101"))).Text;
+  };
+
+  // The first choice, the default: the template is saved without the person's texts, which stay
+  // in the window's report.
+  choosing.choices = {0};
+  EXPECT_TRUE(designer.Save());
+  ASSERT_EQ(choosing.choiceTexts.size(), 1);
+  EXPECT_TRUE(choosing.choiceTexts.front().contains(QStringLiteral("陈思远"))) << choosing.choiceTexts.front().toStdString();
+  EXPECT_TRUE(choosing.choiceTexts.front().contains(QStringLiteral("（推荐）")));
+  EXPECT_EQ(savedName(), QString());
+  EXPECT_EQ(Memo("frxDBDatasetMainA0101").Text, QStringLiteral("陈思远"));
+
+  choosing.choices = {1};
+  EXPECT_TRUE(designer.Save());
+  EXPECT_EQ(savedName(), QStringLiteral("陈思远")) << "saved with the person's texts when chosen";
+
+  const QByteArray before = ReadBytes(file);
+  Memo("frxDBDatasetMainA0101").Text = QStringLiteral("周一诺");
+  choosing.choices = {-1};
+  EXPECT_FALSE(designer.Save()) << "cancelling the choice cancels the save";
+  EXPECT_EQ(ReadBytes(file), before);
+
+  // Save as starts at the template's own file and adds the extension.
+  choosing.choices = {0};
+  choosing.filesToSave.push_back(dir.filePath(QStringLiteral("copy")));
+  EXPECT_TRUE(designer.SaveAs());
+  EXPECT_EQ(choosing.saveStarts, QStringList{file});
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("copy.fr3"))));
+  EXPECT_EQ(designer.windowTitle(), QStringLiteral("报表设计器 - copy.fr3"));
+
+  // A report whose filled objects are empty is saved without a question.
+  Memo("frxDBDatasetMainA0101").Text.clear();
+  EXPECT_TRUE(designer.Save());
+  EXPECT_TRUE(choosing.choices.empty());
+  designer.Document().UndoStack().setClean();
 }
 
 TEST_F(DesignerTest, ASaveThatFailsIsReportedAndTheWindowStaysOpen) {
