@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -110,6 +111,12 @@ QString QtDialogs::ChooseTemplateToSave(QWidget* parent, const QString& suggeste
 bool QtDialogs::SetUpPrinter(QWidget* parent, QPrinter& printer, int pageCount) {
   QPrintDialog dialog(&printer, parent);
   dialog.setWindowTitle(QStringLiteral("打印"));
+  // Printed to a PDF file, the job goes by its name into the user's home folder.
+  if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")); file && !printer.docName().isEmpty()) {
+    QString name = printer.docName();
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    file->setText(QDir(QDir::homePath()).filePath(name + QStringLiteral(".pdf")));
+  }
   dialog.setMinMax(1, std::max(1, pageCount));
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageCount > 0);
   return dialog.exec() == QDialog::Accepted;

@@ -2,6 +2,7 @@
 
 #include "core/formatting.h"
 #include "form/set_memo_text.h"
+#include "form/year_month_field.h"
 
 namespace report {
 
@@ -18,7 +19,8 @@ void FillFamily(Report& report, const rp::TRmspbRecord& r, bool withAges, rp::Da
     const int k = row - 1;
     SetMemoText(report, r.CYCW[k], CellName(row, 1));
     SetMemoText(report, r.CYXM[k], CellName(row, 2));
-    SetMemoText(report, withAges ? FormatAgeNumber(r.CYCSNY[k], today) : FormatYearMonth(r.CYCSNY[k]),
+    SetMemoText(report, withAges ? FormatAgeNumber(r.CYCSNY[k], today)
+                         : FormatYearMonthField(r.CYCSNY[k], "家庭成员第 " + std::to_string(row) + " 行的出生日期"),
                 CellName(row, 3));
     SetMemoText(report, r.CYZZMM[k], CellName(row, 4));
     SetMemoText(report, r.CYGZDW[k], CellName(row, 5));

@@ -4,6 +4,7 @@
 
 #include "core/formatting.h"
 #include "form/set_memo_text.h"
+#include "form/year_month_field.h"
 #include "report/model/memo_view.h"
 #include "report/model/picture_view.h"
 
@@ -35,9 +36,9 @@ void FillBasicData(Report& report, const rp::TRmspbRecord& r, rp::DayNumber toda
   SetMemoText(report, r.XB, "frxDBDatasetMainA0104s");
   SetMemoText(report, r.MZ, "frxDBDatasetMainA0117s");
   SetMemoText(report, r.JKZK, "frxDBDatasetMainA0127s");
-  SetMemoText(report, FormatYearMonth(r.Csny), "MemoCSNY");
+  SetMemoText(report, FormatYearMonthField(r.Csny, "出生年月"), "MemoCSNY");
   SetMemoText(report, FormatAgeText(r.Csny, today), "MemoAGE");
-  SetMemoText(report, FormatYearMonth(r.GZSJ), "frxDBDatasetMaina0134");
+  SetMemoText(report, FormatYearMonthField(r.GZSJ, "参加工作时间"), "frxDBDatasetMaina0134");
   SetMemoText(report, r.JG, "frxDBDatasetMainA0111s");
   SetMemoText(report, r.CSD, "frxDBDatasetMaine0114s1");
   SetMemoText(report, r.ZYZW, "MemoZYZG");
@@ -62,7 +63,7 @@ void FillPoliticalStatus(Report& report, const rp::TRmspbRecord& r) {
   ReportObject* object = report.FindObject(QStringLiteral("frxDBDatasetMaineZZMM"));
   if (!object) return;
   ObjectCast<MemoView>(*object);  // the kind is checked before anything is written
-  SetMemoText(report, Len(r.RDSJ) > 6 ? r.RDSJ : FormatYearMonth(r.RDSJ), "frxDBDatasetMaineZZMM");
+  SetMemoText(report, Len(r.RDSJ) > 6 ? r.RDSJ : FormatYearMonthField(r.RDSJ, "入党时间"), "frxDBDatasetMaineZZMM");
   SetMemoFontSize(report, "frxDBDatasetMaineZZMM", 11);
 }
 

@@ -1,10 +1,15 @@
 #include "editor/mainwindow/editors.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCompleter>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -36,6 +41,20 @@ void TComboEdit::SetText(const QString& text) {
   textAtSet_ = text;
   lineEdit()->setModified(false);
   picked_ = false;
+}
+
+void TComboEdit::showPopup() {
+  QAbstractItemView* list = view();
+  list->setFont(font());
+  if (!qobject_cast<QStyledItemDelegate*>(list->itemDelegate())) {
+    list->setItemDelegate(new QStyledItemDelegate(list));  // rows sized by the entry's font
+  }
+  const QFontMetrics metrics(font());
+  int widest = 0;
+  for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+  const int scrollBar = count() > maxVisibleItems() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  list->setMinimumWidth(widest + scrollBar + 4 * metrics.averageCharWidth());
+  QComboBox::showPopup();
 }
 
 bool TComboEdit::Modified() const {

@@ -26,6 +26,9 @@ class TComboEdit : public QComboBox {
   void SetText(const QString& text);
   bool Modified() const;
 
+  // The list opens at least as wide as its longest entry, each row as high as its text needs.
+  void showPopup() override;
+
  private:
   bool picked_ = false;  // an entry was chosen from the list since the last SetText
   QString textAtSet_;    // the text SetText showed

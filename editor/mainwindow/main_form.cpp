@@ -16,12 +16,12 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "editor/command_icons.h"
 #include "editor/mainwindow/dev_local_translator.h"
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
@@ -48,18 +48,19 @@ W* Named(W* widget, const char* name) {
   return widget;
 }
 
-QToolButton* SpeedButton(QWidget* parent, const char* name, const char* hint, QStyle::StandardPixmap icon) {
+QToolButton* SpeedButton(QWidget* parent, const char* name, const char* hint, const char* icon) {
   auto* button = Named(new QToolButton(parent), name);
   button->setToolTip(QString::fromUtf8(hint));
-  button->setIcon(parent->style()->standardIcon(icon));
+  button->setIcon(CommandIcon(QString::fromLatin1(icon)));
   button->setIconSize(QSize(24, 24));
   button->setAutoRaise(true);
   button->setFocusPolicy(Qt::NoFocus);
   return button;
 }
 
-QPushButton* CommandButton(QWidget* parent, const char* name, const char* caption) {
-  auto* button = Named(new QPushButton(QString::fromUtf8(caption), parent), name);
+QPushButton* CommandButton(QWidget* parent, const char* name, const char* caption, const char* icon) {
+  auto* button = Named(new QPushButton(CommandIcon(QString::fromLatin1(icon)), QString::fromUtf8(caption), parent), name);
+  button->setIconSize(QSize(20, 20));
   button->setMinimumSize(75, 30);
   return button;
 }
@@ -71,6 +72,7 @@ TMainForm::TMainForm(const report::ProgramPaths& paths, std::unique_ptr<Dialogs>
       paths_(paths),
       dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>()) {
   setObjectName(QStringLiteral("MainForm"));
+  setAttribute(Qt::WA_AlwaysShowToolTips);  // hints on hover, also before the window was clicked
   BuildWindow();
   ConnectHandlers();
   RegisterEditorRules();
@@ -121,28 +123,28 @@ QWidget* TMainForm::BuildCommandBar() {
   bar->setContentsMargins(8, 4, 8, 4);
   bar->setSpacing(6);
 
-  openButton_ = CommandButton(commandBar_, "bsSkinButtonOpen", "打开");
-  saveButton_ = CommandButton(commandBar_, "bsSkinButtonSave", "保存");
-  newButton_ = CommandButton(commandBar_, "bsSkinButtonNew", "新建");
+  openButton_ = CommandButton(commandBar_, "bsSkinButtonOpen", "打开", "open");
+  saveButton_ = CommandButton(commandBar_, "bsSkinButtonSave", "保存", "save");
+  newButton_ = CommandButton(commandBar_, "bsSkinButtonNew", "新建", "new");
   openButton_->setToolTip(QStringLiteral("打开 (Ctrl+O)"));
   saveButton_->setToolTip(QStringLiteral("保存 (Ctrl+S)"));
   newButton_->setToolTip(QStringLiteral("新建 (Ctrl+N)"));
   printBothButton_ =
-      SpeedButton(commandBar_, "bsSkinSpeedButtonDoubleRMB", "打印干部任免审批表", QStyle::SP_FileDialogDetailedView);
+      SpeedButton(commandBar_, "bsSkinSpeedButtonDoubleRMB", "打印干部任免审批表（正反两面）", "print-both");
   printPreviewButton_ =
-      SpeedButton(commandBar_, "bsSkinSpeedButtonPrintReport", "打印当前预览页面", QStyle::SP_FileIcon);
+      SpeedButton(commandBar_, "bsSkinSpeedButtonPrintReport", "打印当前预览页面 (Ctrl+P)", "print");
   wholePageButton_ =
-      SpeedButton(commandBar_, "bsSkinSpeedButtonPageWhole", "整页显示", QStyle::SP_TitleBarMaxButton);
+      SpeedButton(commandBar_, "bsSkinSpeedButtonPageWhole", "整页显示", "zoom-whole-page");
   pageWidthButton_ =
-      SpeedButton(commandBar_, "bsSkinSpeedButtonPageWidth", "按页宽显示", QStyle::SP_ToolBarHorizontalExtensionButton);
+      SpeedButton(commandBar_, "bsSkinSpeedButtonPageWidth", "按页宽显示", "zoom-page-width");
   defaultZoomButton_ =
-      SpeedButton(commandBar_, "bsSkinSpeedButtonDefault", "默认显示", QStyle::SP_TitleBarNormalButton);
+      SpeedButton(commandBar_, "bsSkinSpeedButtonDefault", "默认显示", "zoom-100");
   paperA4Box_ = Named(new QCheckBox(QStringLiteral("A4 页面"), commandBar_), "bsSkinCheckRadioBoxPageA4");
   paperA4Box_->setChecked(true);
   mirroredMarginsBox_ =
       Named(new QCheckBox(QStringLiteral("对称页边距"), commandBar_), "bsSkinCheckRadioBoxPageSize");
   mirroredMarginsBox_->setChecked(true);
-  editReportButton_ = CommandButton(commandBar_, "bsSkinButtonEditReport", "编辑报表");
+  editReportButton_ = CommandButton(commandBar_, "bsSkinButtonEditReport", "编辑报表", "edit-report");
 
   for (QWidget* w : std::initializer_list<QWidget*>{
            openButton_, saveButton_, newButton_, printBothButton_,
@@ -156,8 +158,8 @@ QWidget* TMainForm::BuildCommandBar() {
   auto* right = Named(new QWidget(commandBar_), "bsSkinPanelRight");
   auto* rightLayout = new QHBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
-  parametersButton_ = CommandButton(right, "bsSkinButton1", "设置参数");
-  exitButton_ = CommandButton(right, "bsSkinButton3", "退出");
+  parametersButton_ = CommandButton(right, "bsSkinButton1", "设置参数", "settings");
+  exitButton_ = CommandButton(right, "bsSkinButton3", "退出", "exit");
   rightLayout->addWidget(parametersButton_);
   rightLayout->addWidget(exitButton_);
   bar->addWidget(right);
@@ -204,10 +206,8 @@ QWidget* TMainForm::BuildLeftPanel() {
   for (int c = 1; c < folderModel_->columnCount(); ++c) folderTree_->hideColumn(c);
   folderTree_->setHeaderHidden(true);
   folderTree_->setRootIndex(folderModel_->index(QDir::rootPath()));
-  const QModelIndex home = folderModel_->index(QDir::homePath());
-  folderTree_->setCurrentIndex(home);
-  folderTree_->expand(home);
-  folderTree_->scrollTo(home);
+  folderTree_->expand(folderModel_->index(QDir::homePath()));
+  RevealInTree(QDir::homePath());
   layout->addWidget(folderTree_, 1);
 
   connect(collapse, &QToolButton::clicked, this, [this, collapse, caption, strip] {
@@ -290,6 +290,7 @@ void TMainForm::ConnectHandlers() {
           [this](int index) { Guard([this, index] { MainTabChanged(index); }); });
   connect(qApp, &QApplication::focusChanged, this, &TMainForm::OnFocusChanged);
   ConnectPreviewHandlers();
+  ConnectTreeBrowsing();
 
   const std::pair<QKeySequence, QPushButton*> shortcuts[] = {
       {QKeySequence(Qt::CTRL | Qt::Key_N), newButton_},
@@ -419,6 +420,7 @@ void TMainForm::MainTabChanged(int index) {
                                           : report::ViewMode::Register;
   FCurrentReport = document_.Slot(FViewMode);
   if (QWidget* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
+  UpdatePrintCommand();
   CollectEditors();
   FillCurrentReport();
   auto& needPrepare = document_.Templates.FNeedPrepare[static_cast<std::size_t>(FViewMode)];

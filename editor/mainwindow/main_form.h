@@ -162,11 +162,21 @@ class TMainForm : public QMainWindow {
   report::FillInputs CurrentFillInputs() const;
   void FillCurrentReport();
   void RefreshPreview();
+  // Print-current-page is enabled while the current preview has pages.
+  void UpdatePrintCommand();
 
   // exit rule: the control that holds the focus, and what to do when the focus leaves it
   void OnFocusChanged(QWidget* old, QWidget* now);
   QWidget* ControlOf(QWidget* widget) const;
   void ApplyExitRule(QWidget* control);
+
+  // the folder tree (main_form_tree.cpp): shows `path` (a form or a folder) as the current item,
+  // scrolled into view, once its folder is loaded; the user's own browsing cancels a reveal not
+  // done yet, so the tree does not jump away from where the user is.
+  void RevealInTree(const QString& path);
+  void ShowPendingReveal(const QString& loadedFolder);
+  void ConnectTreeBrowsing();
+  QString pendingReveal_;
 
   // saving checks (main_form_documents.cpp)
   void ShowRecordField(const std::string& field);

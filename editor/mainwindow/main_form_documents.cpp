@@ -1,9 +1,12 @@
 // The document commands: New, Open, open from the folder tree, Save, the save question, closing,
 // the photo and its sidecar, and the check of what the .LRM file can hold.
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QTreeView>
 
@@ -16,6 +19,27 @@
 namespace ui {
 
 namespace {
+
+// The photo `bytes` as a file of the type `path`'s extension names (.jpg, .png, .bmp): as they
+// are when they already are of that type or the extension names no picture type, else converted.
+QByteArray PictureBytesFor(const QString& path, const QByteArray& bytes) {
+  QByteArray wanted = QFileInfo(path).suffix().toLower().toLatin1();
+  if (wanted == "jpg") wanted = "jpeg";
+  if (wanted != "jpeg" && wanted != "png" && wanted != "bmp") return bytes;
+  QBuffer source;
+  source.setData(bytes);
+  if (QImageReader::imageFormat(&source) == wanted) return bytes;
+  const QImage image = QImage::fromData(bytes);
+  if (image.isNull()) return bytes;
+  QByteArray converted;
+  QBuffer target(&converted);
+  target.open(QIODevice::WriteOnly);
+  if (!image.save(&target, wanted.constData(), wanted == "jpeg" ? 95 : -1)) {
+    throw rp::RosterpadError(QStringLiteral("无法把照片转换为 %1 格式：%2").arg(QString::fromLatin1(wanted), path)
+                                 .toUtf8().toStdString());
+  }
+  return converted;
+}
 
 const char kOpenFilters[] = "干部任免审批表 (*.LRM *.lrm);;所有文件 (*)";
 
@@ -87,6 +111,8 @@ void TMainForm::OpenDocument(const QString& path) {
   if (!document_.FFileName.isEmpty()) ConfirmSave();
   document_.Open(path);  // a file that cannot be read raises here and the document stays as it was
   fileNameLabel_->setText(FileNameLabelText(path));
+  dialogs_->RememberFile(FileKind::Form, path);  // a new form is saved beside it
+  RevealInTree(path);
   LoadPhoto();
   ShowRecord();
   if (FViewMode != report::ViewMode::Edit) {
@@ -161,7 +187,7 @@ void TMainForm::LoadPhotoFromFile() {
 void TMainForm::SavePhotoToFile() {
   const QString path = dialogs_->ChoosePictureToSave(this);
   if (path.isEmpty()) return;
-  const QByteArray& bytes = photoBox_->Bytes();
+  const QByteArray bytes = PictureBytesFor(path, photoBox_->Bytes());
   rp::WriteFileAtomically(LocalName(path), std::string(bytes.constData(), bytes.size()));
 }
 

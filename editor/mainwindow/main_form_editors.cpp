@@ -1,6 +1,7 @@
 // The editing tabs: the editors of the record with their labels, lists, Enter and exit rules,
 // the family box with its row commands, and the copying between record and editors.
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -331,8 +332,9 @@ QWidget* TMainForm::BuildFamilyBox() {
   layout->setSpacing(0);
   auto* buttons = Named(new QWidget(box), "bsSkinPanelFamilyButtons");
   buttons->setFixedHeight(49);
-  QFont buttonFont = buttons->font();
-  buttonFont.setPixelSize(12);
+  // The font and colours of the other buttons, not the tab's 宋体.
+  const QFont buttonFont = QApplication::font("QPushButton");
+  const QPalette buttonPalette = QApplication::palette("QPushButton");
   struct RowButton {
     QPushButton** button;
     const char* name;
@@ -348,6 +350,7 @@ QWidget* TMainForm::BuildFamilyBox() {
   for (const auto& b : rowButtons) {
     *b.button = Named(new QPushButton(QString::fromUtf8(b.caption), buttons), b.name);
     (*b.button)->setFont(buttonFont);
+    (*b.button)->setPalette(buttonPalette);
     (*b.button)->setGeometry(b.left, 12, 75, 25);
   }
   layout->addWidget(buttons);

@@ -14,6 +14,7 @@
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/set_para_form.h"
 #include "editor/preview/preview_control.h"
+#include "form/print_job_name.h"
 
 namespace ui {
 
@@ -53,6 +54,7 @@ TPreviewControl* TMainForm::PreviewOf(const report::Report* report) const {
 
 void TMainForm::ShowReport(report::Report* report) {
   if (TPreviewControl* preview = PreviewOf(report)) preview->ShowReport();
+  UpdatePrintCommand();
 }
 
 void TMainForm::PrintPreviewedPage() {
@@ -63,7 +65,7 @@ void TMainForm::PrintPreviewedPage() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setCopyCount(1);
   printer.setCollateCopies(true);
-  printer.setDocName(windowTitle());
+  printer.setDocName(report::PrintJobName(document_.Record.Name, FViewMode));
   if (!dialogs_->SetUpPrinter(this, printer, preview->PageCount())) return;
   // The pages built last: what the preview shows, not a new build of the fill above.
   if (!preview->PrintBuiltPages(printer)) {

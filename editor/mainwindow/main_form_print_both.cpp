@@ -4,6 +4,7 @@
 #include "editor/mainwindow/main_form.h"
 #include "editor/preview/preview_window.h"
 #include "form/both_sides.h"
+#include "form/print_job_name.h"
 
 namespace ui {
 
@@ -11,6 +12,7 @@ void TMainForm::PrintBothSides() {
   CollectEditors();
   report::PreparedPages pages = report::BuildBothSides(document_.Templates, CurrentFillInputs(), paths_.DataPath);
   TPreviewWindow window(std::move(pages), report::ZoomMode::WholePage, dialogs(), this);
+  window.SetDocumentName(report::PrintJobName(document_.Record.Name, report::ViewMode::Edit));
   window.RunModal();
 }
 

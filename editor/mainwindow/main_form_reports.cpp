@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QDate>
+#include <QToolButton>
 
 #include "core/clock.h"
 #include "core/gbk.h"
@@ -12,6 +13,7 @@
 #include "editor/preview/preview_control.h"
 #include "form/fill_dispatch.h"
 #include "form/paper_switch.h"
+#include "form/year_month_field.h"
 
 namespace ui {
 
@@ -38,11 +40,32 @@ report::FillInputs TMainForm::CurrentFillInputs() const {
 }
 
 void TMainForm::FillCurrentReport() {
-  if (FCurrentReport) report::FillCurrentReport(*FCurrentReport, FViewMode, CurrentFillInputs());
+  if (!FCurrentReport) return;
+  // A failed fill leaves the report half written: its preview shows the error instead of pages
+  // built before (perhaps another person's), and cannot be printed until a fill succeeds.
+  TPreviewControl* preview = PreviewOf(FCurrentReport);
+  try {
+    report::FillCurrentReport(*FCurrentReport, FViewMode, CurrentFillInputs());
+  } catch (const report::YearMonthFieldError& e) {
+    const std::string message = std::string(e.what()) + "\n" + e.Hint();
+    if (preview) preview->ShowFailure(QString::fromUtf8(message));
+    UpdatePrintCommand();
+    throw rp::ConversionError(message);
+  } catch (const std::exception& e) {
+    if (preview) preview->ShowFailure(QString::fromUtf8(e.what()));
+    UpdatePrintCommand();
+    throw;
+  }
 }
 
 void TMainForm::RefreshPreview() {
   if (TPreviewControl* preview = CurrentPreviewControl()) preview->RefreshPreview();
+  UpdatePrintCommand();
+}
+
+void TMainForm::UpdatePrintCommand() {
+  const TPreviewControl* preview = CurrentPreviewControl();
+  printPreviewButton_->setEnabled(preview && preview->PageCount() > 0);
 }
 
 void TMainForm::PaperClicked() {

@@ -81,7 +81,7 @@ void TPreviewControl::SetReport(report::Report* report) { report_ = report; }
 
 void TPreviewControl::ShowReport() {
   if (!report_) return;
-  report::PreparedPages built = report::BuildPages(*report_);
+  report::PreparedPages built = BuildOrShowFailure();
   zoomMode_ = report_->PreviewZoomMode;
   if (report_->PreviewZoom > 0) defaultZoom_ = std::clamp(report_->PreviewZoom, kMinZoom, kMaxZoom);
   TakePages(std::move(built));
@@ -92,7 +92,7 @@ void TPreviewControl::ShowReport() {
 
 void TPreviewControl::RefreshPreview() {
   if (!report_) return;
-  report::PreparedPages built = report::BuildPages(*report_);
+  report::PreparedPages built = BuildOrShowFailure();
   const int page = PageNo();
   const int offset = page > 0 ? verticalScrollBar()->value() - layout_[page - 1].top() : 0;
   const int h = horizontalScrollBar()->value();
@@ -114,10 +114,26 @@ void TPreviewControl::ShowPreparedPages(report::PreparedPages pages) {
 
 void TPreviewControl::ClearPages() { ShowPreparedPages(report::PreparedPages()); }
 
+void TPreviewControl::ShowFailure(const QString& message) {
+  ClearPages();
+  failure_ = message;
+  viewport()->update();
+}
+
+report::PreparedPages TPreviewControl::BuildOrShowFailure() {
+  try {
+    return report::BuildPages(*report_);
+  } catch (const std::exception& e) {
+    ShowFailure(QString::fromUtf8(e.what()));
+    throw;
+  }
+}
+
 bool TPreviewControl::PrintBuiltPages(QPrinter& printer) const { return PrintPages(printer, pages_); }
 
 void TPreviewControl::TakePages(report::PreparedPages pages) {
   pages_ = std::move(pages);
+  failure_.clear();
   InvalidateCache();
   Relayout();
   viewport()->update();
@@ -233,6 +249,12 @@ QImage TPreviewControl::PageImage(int index) const {
 void TPreviewControl::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   painter.fillRect(event->rect(), QColor(0x80, 0x80, 0x80));
+  if (layout_.empty() && !failure_.isEmpty()) {
+    painter.setPen(Qt::white);
+    painter.drawText(viewport()->rect().adjusted(40, 40, -40, -40), Qt::AlignCenter | Qt::TextWordWrap,
+                     QStringLiteral("无法生成预览：\n%1").arg(failure_));
+    return;
+  }
   const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
   for (std::size_t i = 0; i < layout_.size(); ++i) {
     const QRect onScreen = layout_[i].translated(-offset);

@@ -42,7 +42,8 @@ class TPreviewControl : public QAbstractScrollArea {
 
   // Builds the bound report's pages afresh, takes the zoom mode and the default zoom factor from
   // the report's preview options, and shows the first page at the top. Unbound: nothing happens.
-  // A build error is passed on and the pages shown before stay.
+  // A build error is passed on, and the control shows it (ShowFailure) instead of the pages it
+  // showed before.
   void ShowReport();
   // Builds the bound report's pages again and redraws them, keeping the page shown and the
   // scroll position within it, and the zoom mode. Unbound: nothing happens.
@@ -51,6 +52,11 @@ class TPreviewControl : public QAbstractScrollArea {
   void ShowPreparedPages(report::PreparedPages pages);
   // Drops the pages: the control shows an empty area.
   void ClearPages();
+  // Drops the pages and shows `message` in the empty area instead, until pages are shown again:
+  // after a failed fill nothing built for an earlier state of the form can be seen or printed.
+  void ShowFailure(const QString& message);
+  // The message shown by ShowFailure while there are no pages since; empty otherwise.
+  const QString& Failure() const { return failure_; }
   // The pages built or given last.
   const report::PreparedPages& Pages() const { return pages_; }
 
@@ -108,6 +114,8 @@ class TPreviewControl : public QAbstractScrollArea {
 
  private:
   void TakePages(report::PreparedPages pages);
+  // The bound report's pages; a build error is shown (ShowFailure) and passed on.
+  report::PreparedPages BuildOrShowFailure();
   void Relayout();
   double FitFactor() const;
   void InvalidateCache();
@@ -115,6 +123,7 @@ class TPreviewControl : public QAbstractScrollArea {
 
   report::Report* report_ = nullptr;
   report::PreparedPages pages_;
+  QString failure_;
   report::ZoomMode zoomMode_ = report::ZoomMode::Default;
   double defaultZoom_ = 1.0;
   double zoom_ = 1.0;

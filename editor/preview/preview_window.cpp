@@ -1,20 +1,23 @@
 #include "editor/preview/preview_window.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "core/rosterpad_error.h"
+#include "editor/command_icons.h"
 #include "editor/dialogs.h"
 #include "editor/preview/preview_control.h"
 #include "export/page_cells.h"
@@ -87,6 +90,15 @@ TPreviewWindow::TPreviewWindow(report::PreparedPages pages, report::ZoomMode zoo
   setWindowTitle(QStringLiteral("打印预览"));
   setModal(true);
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+  setAttribute(Qt::WA_AlwaysShowToolTips);  // hints on hover, also before the window was clicked
+  // Restored from maximised, the window keeps four fifths of the screen, centred on it.
+  if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    const QSize size = available.size() * 4 / 5;
+    setGeometry(QRect(available.topLeft() + QPoint((available.width() - size.width()) / 2,
+                                                   (available.height() - size.height()) / 2),
+                      size));
+  }
   preview_ = new TPreviewControl(this);
   preview_->setObjectName(QStringLiteral("PreviewControl"));
   BuildToolBar();
@@ -138,34 +150,33 @@ void TPreviewWindow::BuildToolBar() {
   toolBar_ = new QToolBar(this);
   toolBar_->setObjectName(QStringLiteral("PreviewToolBar"));
   toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  auto add = [this](const char* name, const char* caption, const char* tip, QStyle::StandardPixmap icon,
-                    auto&& slot) {
-    QAction* action = toolBar_->addAction(style()->standardIcon(icon), QString::fromUtf8(caption));
+  auto add = [this](const char* name, const char* caption, const char* tip, const char* icon, auto&& slot) {
+    QAction* action = toolBar_->addAction(CommandIcon(QString::fromLatin1(icon)), QString::fromUtf8(caption));
     action->setObjectName(QString::fromLatin1(name));
     action->setToolTip(QString::fromUtf8(tip));
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
-  add("PrintButton", "打印", "打印 (Ctrl+P)", QStyle::SP_DialogSaveButton, [this] { Print(); });
-  add("ExportButton", "导出", "导出为 PDF、PNG、CSV、RTF 或 Excel 文件", QStyle::SP_DriveFDIcon, [this] { Export(); });
+  add("PrintButton", "打印", "打印 (Ctrl+P)", "print", [this] { Print(); });
+  add("ExportButton", "导出", "导出为 PDF、PNG、CSV、RTF 或 Excel 文件", "export", [this] { Export(); });
   toolBar_->addSeparator();
-  add("WholePageButton", "整页", "整页显示", QStyle::SP_TitleBarNormalButton,
+  add("WholePageButton", "整页", "整页显示", "zoom-whole-page",
       [this] { preview_->SetZoomMode(report::ZoomMode::WholePage); });
-  add("PageWidthButton", "页宽", "按页宽显示", QStyle::SP_TitleBarMaxButton,
+  add("PageWidthButton", "页宽", "按页宽显示", "zoom-page-width",
       [this] { preview_->SetZoomMode(report::ZoomMode::PageWidth); });
-  add("ActualSizeButton", "100%", "按实际大小显示 (100%)", QStyle::SP_FileDialogContentsView,
+  add("ActualSizeButton", "100%", "按实际大小显示 (100%)", "zoom-100",
       [this] { preview_->SetZoom(1.0); });
-  add("ZoomInButton", "放大", "放大", QStyle::SP_ArrowUp, [this] { preview_->ZoomIn(); });
-  add("ZoomOutButton", "缩小", "缩小", QStyle::SP_ArrowDown, [this] { preview_->ZoomOut(); });
+  add("ZoomInButton", "放大", "放大", "zoom-in", [this] { preview_->ZoomIn(); });
+  add("ZoomOutButton", "缩小", "缩小", "zoom-out", [this] { preview_->ZoomOut(); });
   toolBar_->addSeparator();
-  add("FirstPageButton", "首页", "第一页 (Home)", QStyle::SP_MediaSkipBackward, [this] { preview_->First(); });
-  add("PriorPageButton", "上一页", "上一页 (PgUp)", QStyle::SP_MediaSeekBackward, [this] { preview_->Prior(); });
+  add("FirstPageButton", "首页", "第一页 (Home)", "first-page", [this] { preview_->First(); });
+  add("PriorPageButton", "上一页", "上一页 (PgUp)", "prior-page", [this] { preview_->Prior(); });
   pageLabel_ = new QLabel(toolBar_);
   pageLabel_->setObjectName(QStringLiteral("PageLabel"));
   pageLabel_->setContentsMargins(8, 0, 8, 0);
   toolBar_->addWidget(pageLabel_);
-  add("NextPageButton", "下一页", "下一页 (PgDn)", QStyle::SP_MediaSeekForward, [this] { preview_->Next(); });
-  add("LastPageButton", "末页", "最后一页 (End)", QStyle::SP_MediaSkipForward, [this] { preview_->Last(); });
+  add("NextPageButton", "下一页", "下一页 (PgDn)", "next-page", [this] { preview_->Next(); });
+  add("LastPageButton", "末页", "最后一页 (End)", "last-page", [this] { preview_->Last(); });
   toolBar_->addSeparator();
   findEdit_ = new QLineEdit(toolBar_);
   findEdit_->setObjectName(QStringLiteral("FindEdit"));
@@ -173,11 +184,11 @@ void TPreviewWindow::BuildToolBar() {
   findEdit_->setToolTip(QStringLiteral("要查找的文字 (Ctrl+F)"));
   findEdit_->setMaximumWidth(220);
   toolBar_->addWidget(findEdit_);
-  add("FindButton", "查找", "查找下一处 (Ctrl+F, Enter)", QStyle::SP_FileDialogContentsView,
+  add("FindButton", "查找", "查找下一处 (Ctrl+F, Enter)", "find",
       [this] { Find(findEdit_->text()); });
   connect(findEdit_, &QLineEdit::returnPressed, this, [this] { Find(findEdit_->text()); });
   toolBar_->addSeparator();
-  add("CloseButton", "关闭", "关闭 (Esc)", QStyle::SP_DialogCloseButton, [this] { reject(); });
+  add("CloseButton", "关闭", "关闭 (Esc)", "close", [this] { reject(); });
 
   const std::pair<QKeySequence, std::function<void()>> keys[] = {
       {QKeySequence(Qt::Key_PageUp), [this] { preview_->Prior(); }},
@@ -205,6 +216,7 @@ void TPreviewWindow::UpdatePageText() { pageLabel_->setText(PageText()); }
 
 bool TPreviewWindow::Print() {
   QPrinter printer(QPrinter::HighResolution);
+  if (!documentName_.isEmpty()) printer.setDocName(documentName_);
   if (!dialogs_.SetUpPrinter(this, printer, preview_->PageCount())) return false;
   if (!PrintPages(printer, Pages())) {
     dialogs_.ShowError(this, QStringLiteral("打印失败：打印机无法开始打印"));
@@ -214,15 +226,16 @@ bool TPreviewWindow::Print() {
   return true;
 }
 
-void TPreviewWindow::ExportTo(const QString& path, ExportFormat format, report::CsvEncoding encoding,
-                              double dpi) const {
+QStringList TPreviewWindow::ExportTo(const QString& path, ExportFormat format, report::CsvEncoding encoding,
+                                     double dpi) const {
   switch (format) {
     case ExportFormat::Pdf: report::ExportPdf(Pages(), path); break;
-    case ExportFormat::Png: report::ExportPng(Pages(), path, dpi); break;
+    case ExportFormat::Png: return report::ExportPng(Pages(), path, dpi);
     case ExportFormat::Csv: report::ExportCsv(Pages(), path, encoding); break;
     case ExportFormat::Rtf: report::ExportRtf(Pages(), path); break;
     case ExportFormat::Xlsx: report::ExportXlsx(Pages(), path); break;
   }
+  return {path};
 }
 
 bool TPreviewWindow::Export() {
@@ -238,23 +251,29 @@ bool TPreviewWindow::Export() {
   double dpi = 150;
   if (format == ExportFormat::Csv) {
     const int choice = dialogs_.ChooseOne(this, QStringLiteral("导出 CSV"), QStringLiteral("文字编码："),
-                                          {QStringLiteral("UTF-8"), QStringLiteral("GBK")});
+                                          {QStringLiteral("UTF-8（通用）"), QStringLiteral("GBK（简体中文 Windows 程序）")});
     if (choice < 0) return false;
     encoding = choice == 1 ? report::CsvEncoding::Gbk : report::CsvEncoding::Utf8;
   } else if (format == ExportFormat::Png) {
     QStringList options;
-    for (double r : kPngResolutions) options << QStringLiteral("%1 dpi").arg(r);
+    for (double r : kPngResolutions) options << QStringLiteral("%1 点/英寸").arg(r);
     const int choice = dialogs_.ChooseOne(this, QStringLiteral("导出 PNG"), QStringLiteral("分辨率（每页一个文件）："), options);
     if (choice < 0) return false;
     dpi = kPngResolutions[std::min<std::size_t>(static_cast<std::size_t>(choice), std::size(kPngResolutions) - 1)];
   }
+  QStringList written;
   try {
-    ExportTo(path, format, encoding, dpi);
+    written = ExportTo(path, format, encoding, dpi);
   } catch (const std::exception& e) {
     dialogs_.ShowError(this, QString::fromUtf8(e.what()));
     return false;
   }
-  statusLabel_->setText(QStringLiteral("已导出：%1").arg(path));
+  // Every file written, by name, in the folder named once.
+  QStringList names;
+  for (const QString& file : written) names << QFileInfo(file).fileName();
+  statusLabel_->setText(QStringLiteral("已导出到 %1：%2").arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()),
+                                                          names.join(QStringLiteral("、"))));
+  statusLabel_->setToolTip(written.join(QLatin1Char('\n')));
   return true;
 }
 

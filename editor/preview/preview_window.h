@@ -52,11 +52,14 @@ class TPreviewWindow : public QDialog {
   // ---- toolbar commands; every one reports its error through the dialogs and returns
   // 打印: the print dialog, then the pages. False when cancelled or printing failed.
   bool Print();
+  // The name of the print job (and of a PDF printer's file); empty means Qt's default.
+  void SetDocumentName(const QString& name) { documentName_ = name; }
   // 导出: the export file dialog, for CSV the encoding, for PNG the resolution, then the file.
   // False when cancelled or the export failed (the error is shown).
   bool Export();
-  // Writes the pages to `path` in `format`; raises rp::RosterpadError (naming the file).
-  void ExportTo(const QString& path, ExportFormat format, report::CsvEncoding encoding, double dpi) const;
+  // Writes the pages to `path` in `format` and returns the files written (PNG: one per page);
+  // raises rp::RosterpadError (naming the file).
+  QStringList ExportTo(const QString& path, ExportFormat format, report::CsvEncoding encoding, double dpi) const;
   // 查找: finds `text` in the texts of the pages, after the match found last (from the start
   // when the text changed or the last match was the final one), shows its page with the match
   // in view and marks it. False when the text is nowhere in the pages.
@@ -79,6 +82,7 @@ class TPreviewWindow : public QDialog {
   QLabel* pageLabel_ = nullptr;
   QLineEdit* findEdit_ = nullptr;
   QLabel* statusLabel_ = nullptr;
+  QString documentName_;
   QFrame* findMarker_ = nullptr;
   QString lastFind_;
   int foundIndex_ = -1;  // index of the match found last in the list of matches

@@ -4,10 +4,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -167,7 +170,13 @@ TEST_F(PreviewWindowTest, ExportsEachFormatAndReportsFailures) {
     EXPECT_TRUE(file.readAll().startsWith(c.start)) << c.written;
   }
   EXPECT_TRUE(QFile::exists(Path("c-2.png")));
-  EXPECT_EQ(dialogs.choiceQuestions.value(1), QStringLiteral("导出 CSV|文字编码：|UTF-8/GBK"));
+  dialogs.exportFiles.push_back({Path("k.png"), QString()});
+  dialogs.choices.push_back(0);
+  EXPECT_TRUE(window->Export());
+  EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("StatusLabel"))->text(),
+            QStringLiteral("已导出到 %1：k-1.png、k-2.png").arg(QDir::toNativeSeparators(dir.path())))
+      << "the status line names every file written";
+  EXPECT_EQ(dialogs.choiceQuestions.value(1), QStringLiteral("导出 CSV|文字编码：|UTF-8（通用）/GBK（简体中文 Windows 程序）"));
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join(QLatin1Char('\n')).toStdString();
 
   // Cancelled file dialog, cancelled encoding: nothing written, nothing reported.
@@ -189,6 +198,15 @@ TEST_F(PreviewWindowTest, ExportsEachFormatAndReportsFailures) {
   ASSERT_EQ(dialogs.errors.size(), 2);
   EXPECT_TRUE(dialogs.errors[1].startsWith(QStringLiteral("无法识别的导出格式")));
   EXPECT_FALSE(QFile::exists(Path("j.doc")));
+}
+
+TEST_F(PreviewWindowTest, RestoredFromMaximisedTheWindowKeepsMostOfTheScreen) {
+  const TPreviewWindow fresh(report_test::SampleBothSides(), report::ZoomMode::WholePage, dialogs);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QRect normal = fresh.geometry();
+  EXPECT_TRUE(screen.contains(normal)) << "on the screen";
+  EXPECT_GE(normal.width(), screen.width() * 3 / 4);
+  EXPECT_GE(normal.height(), screen.height() * 3 / 4);
 }
 
 TEST_F(PreviewWindowTest, FindShowsThePageAndMarksTheCell) {
