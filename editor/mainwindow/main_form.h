@@ -41,6 +41,7 @@ class TFamilyGrid;
 class TMemoEdit;
 class TPhotoBox;
 class TPreviewControl;
+struct DesignerSetUp;
 
 // The text of the file-name label for `path`: its file name without the folder, less its last
 // four bytes as GBK text (the name without ".LRM"); a character cut in half goes too. Empty for a
@@ -140,6 +141,9 @@ class TMainForm : public QMainWindow {
   void MarginsClicked();
   void PrintBothSides();  // main_form_print_both.cpp
   void EditReport();      // main_form_designer.cpp
+  // What the designer is told about `slot`: its template file in Data/, the objects the fill
+  // writes and the person whose texts they hold.
+  DesignerSetUp DesignerSetUpFor(const report::Report* slot);
   void ShortcutClick(QPushButton* button);
   template <typename Body>
   void Guard(Body&& body);

@@ -240,7 +240,7 @@ TEST_F(ChineseTextsTest, TheParameterEditorAndTheDesigner) {
   Walk("designer", {TriggerAction("actionOpen"), Dismiss, TriggerAction("actionSaveAs"), Dismiss, Dismiss},
        [&] { Click(Named<QWidget>("bsSkinButtonEditReport")); });
   ASSERT_EQ(titles.size(), 6);
-  EXPECT_TRUE(titles[1].startsWith(QStringLiteral("报表设计器"))) << U8(titles[1]);
+  EXPECT_EQ(titles[1], QStringLiteral("报表设计器 - RMSPBD.fr3")) << "the template of the slot, the registration sheet at start";
   EXPECT_EQ(titles[2], QStringLiteral("打开报表模板"));
   EXPECT_EQ(titles[4], QStringLiteral("报表模板另存为"));
 }
