@@ -1,14 +1,19 @@
 // Makes the screenshots of the user guide: the main window on a sample form, each editing tab and
-// each preview, saved as PNG files.
+// each preview, and the windows its commands open (the print dialog, the open dialog, the report
+// designer, the print-both-sides window), saved as PNG files.
 // usage: rosterpad-screenshots PROGRAM_FOLDER FORM.LRM OUTPUT_FOLDER
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
+#include "editor/chinese_translations.h"
 #include "editor/mainwindow/main_form.h"
 #include "form/fonts.h"
 
@@ -16,10 +21,29 @@ namespace {
 
 bool Save(QWidget& window, const QString& folder, const char* name) {
   QApplication::processEvents();
-  QTest::qWait(200);
+  QTest::qWait(300);
   const QString path = folder + QLatin1Char('/') + QLatin1String(name);
   const bool ok = window.grab().save(path);
   std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "FAILED", path.toUtf8().constData());
+  return ok;
+}
+
+// Clicks `trigger`, saves the modal window it opens as `name`, then closes that window.
+bool SaveModal(QAbstractButton* trigger, const QString& folder, const char* name) {
+  bool ok = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window || !window->isVisible()) return;
+    poll.stop();
+    ok = Save(*window, folder, name);
+    if (auto* dialog = qobject_cast<QDialog*>(window)) dialog->reject();
+    else window->close();
+  });
+  poll.start(100);
+  if (trigger) trigger->click();
+  QApplication::processEvents();
+  if (!ok) std::fprintf(stderr, "FAILED %s: no window opened\n", name);
   return ok;
 }
 
@@ -28,31 +52,38 @@ bool Save(QWidget& window, const QString& folder, const char* name) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   report::InstallFontSubstitutions();
+  ui::InstallChineseTranslations(app);
   const QStringList args = QApplication::arguments();
   if (args.size() != 4) {
     std::fprintf(stderr, "usage: rosterpad-screenshots PROGRAM_FOLDER FORM.LRM OUTPUT_FOLDER\n");
     return 1;
   }
-  QDir().mkpath(args[3]);
+  const QString out = args[3];
+  QDir().mkpath(out);
   ui::TMainForm form(report::ProgramPaths::ForFolder(args[1]));
   form.setGeometry(0, 0, 1366, 768);
   form.show();
-  QTest::qWaitForWindowExposed(&form);
+  if (!QTest::qWaitForWindowExposed(&form)) std::fprintf(stderr, "the window was not shown\n");
   form.OpenFromCommandLine(QFileInfo(args[2]).absoluteFilePath());
+  const auto tabs = [&form](const char* name) { return form.findChild<QTabWidget*>(QString::fromLatin1(name)); };
+  const auto button = [&form](const char* name) { return form.findChild<QAbstractButton*>(QString::fromLatin1(name)); };
 
-  auto* editingTabs = form.findChild<QTabWidget*>(QStringLiteral("bsSkinPageControlEdit"));
-  auto* mainTabs = form.findChild<QTabWidget*>(QStringLiteral("bsSkinPageControl1"));
   bool ok = true;
-  editingTabs->setCurrentIndex(0);
-  ok &= Save(form, args[3], "edit-front.png");
-  editingTabs->setCurrentIndex(1);
-  ok &= Save(form, args[3], "edit-back.png");
+  tabs("bsSkinPageControlEdit")->setCurrentIndex(0);
+  ok &= Save(form, out, "edit-front.png");
+  tabs("bsSkinPageControlEdit")->setCurrentIndex(1);
+  ok &= Save(form, out, "edit-back.png");
   const char* previews[] = {"preview-front.png", "preview-back.png", "preview-register.png"};
   for (int tab = 1; tab <= 3; ++tab) {
-    mainTabs->setCurrentIndex(tab);
-    ok &= Save(form, args[3], previews[tab - 1]);
+    tabs("bsSkinPageControl1")->setCurrentIndex(tab);
+    ok &= Save(form, out, previews[tab - 1]);
   }
-  mainTabs->setCurrentIndex(0);
+  tabs("bsSkinPageControl1")->setCurrentIndex(1);
+  ok &= SaveModal(button("bsSkinSpeedButtonPrintReport"), out, "print-dialog.png");
+  ok &= SaveModal(button("bsSkinSpeedButtonDoubleRMB"), out, "print-both.png");
+  ok &= SaveModal(button("bsSkinButtonEditReport"), out, "designer.png");
+  tabs("bsSkinPageControl1")->setCurrentIndex(0);
+  ok &= SaveModal(button("bsSkinButtonOpen"), out, "file-dialog.png");
   form.Document().FDataChanged = false;
   form.Document().FPhotoChanged = false;
   return ok ? 0 : 1;
