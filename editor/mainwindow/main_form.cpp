@@ -130,7 +130,7 @@ QWidget* TMainForm::BuildCommandBar() {
   saveButton_->setToolTip(QStringLiteral("保存 (Ctrl+S)"));
   newButton_->setToolTip(QStringLiteral("新建 (Ctrl+N)"));
   printBothButton_ =
-      SpeedButton(commandBar_, "bsSkinSpeedButtonDoubleRMB", "打印干部任免审批表（正反两面）", "print-both");
+      SpeedButton(commandBar_, "bsSkinSpeedButtonDoubleRMB", "打印干部任免审批表", "print-both");
   printPreviewButton_ =
       SpeedButton(commandBar_, "bsSkinSpeedButtonPrintReport", "打印当前预览页面 (Ctrl+P)", "print");
   wholePageButton_ =

@@ -28,6 +28,7 @@ QByteArray PictureBytesFor(const QString& path, const QByteArray& bytes) {
   if (wanted != "jpeg" && wanted != "png" && wanted != "bmp") return bytes;
   QBuffer source;
   source.setData(bytes);
+  source.open(QIODevice::ReadOnly);
   if (QImageReader::imageFormat(&source) == wanted) return bytes;
   const QImage image = QImage::fromData(bytes);
   if (image.isNull()) return bytes;
