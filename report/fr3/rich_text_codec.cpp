@@ -42,107 +42,135 @@ class RtfParser {
  public:
   RtfParser(const QByteArray& rtf, RichView& view) : s_(rtf), view_(view) {}
 
+  // Reads the whole RTF into the view given to the constructor.
   void Run() {
-    std::vector<State> stack;
-    State st;
-    int skipChars = 0;
     const qsizetype n = s_.size();
-    qsizetype p = 0;
-    bool groupStart = false;  // the previous token opened a group
-    while (p < n) {
-      const char c = s_[p];
-      if (c == '\0') break;
+    while (p_ < n && s_[p_] != '\0') {
+      const char c = s_[p_];
       if (c == '{') {
-        Flush(st);
-        stack.push_back(st);
-        ++p;
-        groupStart = true;
+        OpenGroup();
         continue;
       }
       if (c == '}') {
-        Flush(st);
-        EndGroup(st);
-        if (stack.empty()) break;
-        st = stack.back();
-        stack.pop_back();
-        ++p;
-        groupStart = false;
+        if (!CloseGroup()) break;
         continue;
       }
-      const bool wasGroupStart = groupStart;
-      groupStart = false;
-      if (c == '\r' || c == '\n') { ++p; continue; }
-      if (c != '\\') {
-        if (skipChars > 0) { --skipChars; ++p; continue; }
-        AddByte(st, c);
-        ++p;
-        continue;
+      const bool wasGroupStart = groupStart_;
+      groupStart_ = false;
+      if (c == '\r' || c == '\n') {
+        ++p_;
+      } else if (c != '\\') {
+        PlainByte(c);
+      } else if (++p_ < n) {
+        const char d = s_[p_];
+        if (d == '\'') HexByte();
+        else if (!IsLetter(d)) ControlSymbol(d, wasGroupStart);
+        else ControlWord(wasGroupStart);
       }
-      // A control symbol or word.
-      ++p;
-      if (p >= n) break;
-      const char d = s_[p];
-      if (d == '\'') {
-        bool ok = false;
-        const int byte = s_.mid(p + 1, 2).toInt(&ok, 16);
-        p += 3;
-        if (skipChars > 0) { --skipChars; continue; }
-        if (ok) AddByte(st, char(byte));
-        continue;
-      }
-      if (!((d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z'))) {
-        ++p;
-        if (d == '*') {
-          if (wasGroupStart) {
-            // An ignorable destination: known ones are read, the rest skipped.
-            qsizetype q = p;
-            while (q < n && (s_[q] == ' ' || s_[q] == '\r' || s_[q] == '\n')) ++q;
-            if (s_.mid(q, 7) == "\\defchp") {
-              Flush(st);
-              st.dest = Dest::DefChp;
-              st.font = -1; st.halfPoints = 24; st.bold = st.italic = st.underline = false;
-            } else if (s_.mid(q, 7) == "\\defpap") {
-              Flush(st);
-              st.dest = Dest::DefPap;
-              st.para = RichParaFormat();
-            } else {
-              st.dest = Dest::Skip;
-            }
-          }
-          continue;
-        }
-        if (skipChars > 0) { --skipChars; continue; }
-        if (d == '\\' || d == '{' || d == '}') AddByte(st, d);
-        else if (d == '~') AddChar(st, QChar(0xA0));
-        else if (d == '_') AddChar(st, QChar(0x2011));
-        continue;
-      }
-      const qsizetype wordStart = p;
-      while (p < n && ((s_[p] >= 'a' && s_[p] <= 'z') || (s_[p] >= 'A' && s_[p] <= 'Z'))) ++p;
-      const QByteArray word = s_.mid(wordStart, p - wordStart);
-      bool hasArg = false;
-      int arg = 0;
-      const qsizetype argStart = p;
-      if (p < n && (s_[p] == '-' || (s_[p] >= '0' && s_[p] <= '9'))) {
-        ++p;
-        while (p < n && s_[p] >= '0' && s_[p] <= '9') ++p;
-        arg = s_.mid(argStart, p - argStart).toInt(&hasArg);
-      }
-      if (p < n && s_[p] == ' ') ++p;
-      if (word == "u") {
-        Flush(st);
-        if (hasArg) AddChar(st, QChar(char16_t(arg < 0 ? arg + 65536 : arg)));
-        skipChars = st.uc;
-        continue;
-      }
-      skipChars = 0;  // a control word ends the fallback of a \uN
-      Control(st, word, hasArg, arg, wasGroupStart);
     }
-    Flush(st);
-    Finish(st);
+    Flush(st_);
+    Finish(st_);
   }
 
  private:
+  static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+  void OpenGroup() {
+    Flush(st_);
+    stack_.push_back(st_);
+    ++p_;
+    groupStart_ = true;
+  }
+  // Ends the group at p_; false when it closes the document.
+  bool CloseGroup() {
+    Flush(st_);
+    EndGroup(st_);
+    if (stack_.empty()) return false;
+    st_ = stack_.back();
+    stack_.pop_back();
+    ++p_;
+    groupStart_ = false;
+    return true;
+  }
+  // A byte of text (or the fallback of a \uN, which is skipped).
+  void PlainByte(char c) {
+    ++p_;
+    if (skipChars_ > 0) {
+      --skipChars_;
+      return;
+    }
+    AddByte(st_, c);
+  }
+  // \'hh at p_ (on the quote).
+  void HexByte() {
+    bool ok = false;
+    const int byte = s_.mid(p_ + 1, 2).toInt(&ok, 16);
+    p_ += 3;
+    if (skipChars_ > 0) {
+      --skipChars_;
+      return;
+    }
+    if (ok) AddByte(st_, char(byte));
+  }
+  // A control symbol: \* (an ignorable destination at the start of a group), escaped braces and
+  // backslash, non-breaking space and hyphen.
+  void ControlSymbol(char d, bool groupStart) {
+    ++p_;
+    if (d == '*') {
+      if (groupStart) IgnorableDestination();
+      return;
+    }
+    if (skipChars_ > 0) {
+      --skipChars_;
+      return;
+    }
+    if (d == '\\' || d == '{' || d == '}') AddByte(st_, d);
+    else if (d == '~') AddChar(st_, QChar(0xA0));
+    else if (d == '_') AddChar(st_, QChar(0x2011));
+  }
+  // After {\*: the default formats are read, every other such destination is skipped.
+  void IgnorableDestination() {
+    qsizetype q = p_;
+    while (q < s_.size() && (s_[q] == ' ' || s_[q] == '\r' || s_[q] == '\n')) ++q;
+    if (s_.mid(q, 7) == "\\defchp") {
+      Flush(st_);
+      st_.dest = Dest::DefChp;
+      st_.font = -1;
+      st_.halfPoints = 24;
+      st_.bold = st_.italic = st_.underline = false;
+    } else if (s_.mid(q, 7) == "\\defpap") {
+      Flush(st_);
+      st_.dest = Dest::DefPap;
+      st_.para = RichParaFormat();
+    } else {
+      st_.dest = Dest::Skip;
+    }
+  }
+  // A control word at p_ with its optional numeric argument and the space that ends it.
+  void ControlWord(bool groupStart) {
+    const qsizetype n = s_.size();
+    const qsizetype wordStart = p_;
+    while (p_ < n && IsLetter(s_[p_])) ++p_;
+    const QByteArray word = s_.mid(wordStart, p_ - wordStart);
+    bool hasArg = false;
+    int arg = 0;
+    const qsizetype argStart = p_;
+    if (p_ < n && (s_[p_] == '-' || (s_[p_] >= '0' && s_[p_] <= '9'))) {
+      ++p_;
+      while (p_ < n && s_[p_] >= '0' && s_[p_] <= '9') ++p_;
+      arg = s_.mid(argStart, p_ - argStart).toInt(&hasArg);
+    }
+    if (p_ < n && s_[p_] == ' ') ++p_;
+    if (word == "u") {
+      Flush(st_);
+      if (hasArg) AddChar(st_, QChar(char16_t(arg < 0 ? arg + 65536 : arg)));
+      skipChars_ = st_.uc;
+      return;
+    }
+    skipChars_ = 0;  // a control word ends the fallback of a \uN
+    Control(st_, word, hasArg, arg, groupStart);
+  }
+
   void Control(State& st, const QByteArray& w, bool hasArg, int arg, bool groupStart) {
     if (st.dest == Dest::Skip) return;
     if (groupStart) {
@@ -281,6 +309,11 @@ class RtfParser {
 
   const QByteArray& s_;
   RichView& view_;
+  qsizetype p_ = 0;           // the next byte to read
+  std::vector<State> stack_;  // the states of the groups around p_
+  State st_;
+  int skipChars_ = 0;         // fallback characters of a \uN still to skip
+  bool groupStart_ = false;   // the previous token opened a group
   QMap<int, FontEntry> fonts_;
   int currentFont_ = 0;
   int defaultFont_ = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // Reads template files (the report kit's .fr3 XML) into a Report, leniently: attribute values that
-// are not valid UTF-8 are taken as GBK, numbers may use ',' or '.', unknown elements and attributes
-// are skipped with a warning, and a script is never run.
+// are not valid UTF-8 are taken as GBK, numbers may use ',' or '.', unknown elements are skipped with
+// a warning, and a script is never run. What each element's attributes mean comes from the template
+// schema (report/model/template_schema.h); attributes it does not name are kept on their object as
+// RawAttributes (those of no known use with a warning), so that writing gives them back.
 
 #include <QByteArray>
 #include <QString>

@@ -20,7 +20,6 @@ class Band : public ReportObject {
 
  protected:
   Band(const Band&) = default;
-  bool SameFields(const ReportObject&) const override { return true; }
 };
 
 }  // namespace report

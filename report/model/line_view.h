@@ -17,10 +17,6 @@ class LineView : public ReportObject {
 
  protected:
   LineView(const LineView&) = default;
-  bool SameFields(const ReportObject& other) const override {
-    const auto& o = static_cast<const LineView&>(other);
-    return Diagonal == o.Diagonal && Border == o.Border;
-  }
 };
 
 }  // namespace report

@@ -29,13 +29,6 @@ class MemoView : public ReportObject {
 
  protected:
   MemoView(const MemoView&) = default;
-  bool SameFields(const ReportObject& other) const override {
-    const auto& o = static_cast<const MemoView&>(other);
-    return Text == o.Text && Font == o.Font && HorzAlign == o.HorzAlign && VertAlign == o.VertAlign &&
-           WordWrap == o.WordWrap && AutoWidth == o.AutoWidth && GapX == o.GapX && GapY == o.GapY &&
-           LineSpacing == o.LineSpacing && Rotation == o.Rotation && Clipped == o.Clipped && Border == o.Border &&
-           Fill == o.Fill && DisplayFormatKind == o.DisplayFormatKind && DisplayFormatStr == o.DisplayFormatStr;
-  }
 };
 
 }  // namespace report

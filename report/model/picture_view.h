@@ -29,11 +29,6 @@ class PictureView : public ReportObject {
 
  protected:
   PictureView(const PictureView&) = default;
-  bool SameFields(const ReportObject& other) const override {
-    const auto& o = static_cast<const PictureView&>(other);
-    return ImageData == o.ImageData && Center == o.Center && KeepAspectRatio == o.KeepAspectRatio &&
-           Stretched == o.Stretched && Border == o.Border && Fill == o.Fill;
-  }
 };
 
 }  // namespace report

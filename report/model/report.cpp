@@ -4,7 +4,8 @@
 
 namespace report {
 
-Report::Report(const Report& other) : PreviewZoom(other.PreviewZoom), PreviewZoomMode(other.PreviewZoomMode) {
+Report::Report(const Report& other)
+    : PreviewZoom(other.PreviewZoom), PreviewZoomMode(other.PreviewZoomMode), RawAttributes(other.RawAttributes) {
   Pages.reserve(other.Pages.size());
   for (const auto& page : other.Pages) {
     Pages.emplace_back(static_cast<ReportPage*>(page->Clone().release()));
@@ -39,7 +40,8 @@ const ReportObject* Report::FindObject(const QString& name) const {
 void Report::Clear() { *this = Report(); }
 
 bool operator==(const Report& a, const Report& b) {
-  if (a.PreviewZoom != b.PreviewZoom || a.PreviewZoomMode != b.PreviewZoomMode || a.Pages.size() != b.Pages.size()) {
+  if (a.PreviewZoom != b.PreviewZoom || a.PreviewZoomMode != b.PreviewZoomMode || a.RawAttributes != b.RawAttributes ||
+      a.Pages.size() != b.Pages.size()) {
     return false;
   }
   for (std::size_t i = 0; i < a.Pages.size(); ++i) {

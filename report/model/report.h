@@ -40,6 +40,9 @@ class Report {
   std::vector<std::unique_ptr<ReportPage>> Pages;
   double PreviewZoom = 1;
   report::ZoomMode PreviewZoomMode = ZoomMode::Default;
+  // The root attributes the engine does not interpret (version, script, print options, ...), kept
+  // as read.
+  std::vector<RawAttribute> RawAttributes;
 
   friend bool operator==(const Report& a, const Report& b);
   friend bool operator!=(const Report& a, const Report& b) { return !(a == b); }

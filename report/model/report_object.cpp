@@ -1,6 +1,7 @@
 #include "report/model/report_object.h"
 
 #include "core/rosterpad_error.h"
+#include "report/model/template_schema.h"
 
 namespace report {
 
@@ -41,16 +42,19 @@ ReportObject::ReportObject(const ReportObject& other)
       Width(other.Width),
       Height(other.Height),
       Visible(other.Visible),
+      RawAttributes(other.RawAttributes),
       kind_(other.kind_) {
   Children.reserve(other.Children.size());
   for (const auto& child : other.Children) Children.push_back(child->Clone());
 }
 
 bool ReportObject::Equals(const ReportObject& other) const {
-  if (kind_ != other.kind_ || ClassName != other.ClassName || Name != other.Name || Left != other.Left ||
-      Top != other.Top || Width != other.Width || Height != other.Height || Visible != other.Visible ||
-      Children.size() != other.Children.size() || !SameFields(other)) {
+  if (kind_ != other.kind_ || ClassName != other.ClassName || RawAttributes != other.RawAttributes ||
+      Children.size() != other.Children.size()) {
     return false;
+  }
+  for (const AttributeSpec& spec : SchemaFor(kind_)) {
+    if (!SameAttribute(spec, *this, other)) return false;
   }
   for (std::size_t i = 0; i < Children.size(); ++i) {
     if (!Children[i]->Equals(*other.Children[i])) return false;

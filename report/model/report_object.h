@@ -55,6 +55,15 @@ struct FontSpec {
   }
 };
 
+// A template attribute the engine does not interpret, kept as it was read so that writing the
+// template gives it back unchanged.
+struct RawAttribute {
+  QString Name;
+  QString Value;
+  bool operator==(const RawAttribute& o) const { return Name == o.Name && Value == o.Value; }
+  bool operator!=(const RawAttribute& o) const { return !(*this == o); }
+};
+
 class ReportObject {
  public:
   explicit ReportObject(ObjectKind kind, QString className) : ClassName(std::move(className)), kind_(kind) {}
@@ -69,10 +78,13 @@ class ReportObject {
   double Left = 0, Top = 0, Width = 0, Height = 0;  // px at 96 dpi, relative to the parent
   bool Visible = true;
   std::vector<std::unique_ptr<ReportObject>> Children;  // owned
+  // The attributes of its template element that the engine does not interpret, in file order.
+  std::vector<RawAttribute> RawAttributes;
 
   // A deep copy of this object and everything it holds.
   virtual std::unique_ptr<ReportObject> Clone() const = 0;
-  // Whether this object and everything it holds equal `other` field by field.
+  // Whether this object and everything it holds equal `other`: kind, class, every attribute of the
+  // template schema of its kind, the raw attributes, and the children in order.
   bool Equals(const ReportObject& other) const;
 
   // Takes ownership of `child`, appends it, and returns it.
@@ -90,8 +102,6 @@ class ReportObject {
 
  protected:
   ReportObject(const ReportObject& other);
-  // Compares the fields of the derived class; `other` has the same kind and class.
-  virtual bool SameFields(const ReportObject& other) const = 0;
 
  private:
   ObjectKind kind_;
@@ -120,8 +130,7 @@ const T& ObjectCast(const ReportObject& object) {
   return static_cast<const T&>(object);
 }
 
-// Helper for the derived classes: Clone and SameFields by the copy constructor and operator==
-// of a fields struct.
+// Helper for the derived classes: Clone by the copy constructor.
 #define REPORT_OBJECT_CLONE(Type)                                                               \
   std::unique_ptr<ReportObject> Clone() const override { return std::unique_ptr<Type>(new Type(*this)); }
 

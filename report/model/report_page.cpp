@@ -19,11 +19,4 @@ ReportPage::ReportPage(ObjectKind kind) : ReportObject(kind, ClassFor(kind)) {
   }
 }
 
-bool ReportPage::SameFields(const ReportObject& other) const {
-  const auto& o = static_cast<const ReportPage&>(other);
-  return PaperWidth == o.PaperWidth && PaperHeight == o.PaperHeight && PaperSize == o.PaperSize &&
-         PageOrientation == o.PageOrientation && LeftMargin == o.LeftMargin && RightMargin == o.RightMargin &&
-         TopMargin == o.TopMargin && BottomMargin == o.BottomMargin;
-}
-
 }  // namespace report

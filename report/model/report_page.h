@@ -25,7 +25,6 @@ class ReportPage : public ReportObject {
 
  protected:
   ReportPage(const ReportPage&) = default;
-  bool SameFields(const ReportObject& other) const override;
 };
 
 }  // namespace report

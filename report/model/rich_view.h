@@ -68,11 +68,6 @@ class RichView : public ReportObject {
 
  protected:
   RichView(const RichView&) = default;
-  bool SameFields(const ReportObject& other) const override {
-    const auto& o = static_cast<const RichView&>(other);
-    return Paragraphs == o.Paragraphs && DefaultChar == o.DefaultChar && DefaultPara == o.DefaultPara &&
-           GapX == o.GapX && GapY == o.GapY && Border == o.Border && Fill == o.Fill;
-  }
 };
 
 }  // namespace report

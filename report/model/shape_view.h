@@ -19,10 +19,6 @@ class ShapeView : public ReportObject {
 
  protected:
   ShapeView(const ShapeView&) = default;
-  bool SameFields(const ReportObject& other) const override {
-    const auto& o = static_cast<const ShapeView&>(other);
-    return Shape == o.Shape && Border == o.Border && Fill == o.Fill;
-  }
 };
 
 }  // namespace report

@@ -1,6 +1,7 @@
 #pragma once
 // An object of a class the engine does not draw (bar codes, sub-reports, ...): it keeps its class,
-// name and geometry so that FindObject still finds it.
+// name and geometry so that FindObject still finds it, and every other attribute as RawAttributes so
+// that writing the template gives it back.
 
 #include "report/model/report_object.h"
 
@@ -14,7 +15,6 @@ class UnknownView : public ReportObject {
 
  protected:
   UnknownView(const UnknownView&) = default;
-  bool SameFields(const ReportObject&) const override { return true; }
 };
 
 }  // namespace report
