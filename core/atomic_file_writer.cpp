@@ -1,14 +1,11 @@
 #include "core/atomic_file_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
-#include <cstring>
+#include <cstdlib>
 
 #include "core/file_reason.h"
+#include "core/file_system.h"
 #include "core/rosterpad_error.h"
 
 namespace rp {
@@ -16,14 +13,10 @@ namespace rp {
 namespace {
 
 std::atomic<AtomicWriteStage> g_failAt{AtomicWriteStage::None};
+std::atomic<unsigned long> g_serial{0};
 
-bool Fails(AtomicWriteStage stage) {
-  if (g_failAt.load() == stage) {
-    errno = EIO;
-    return true;
-  }
-  return false;
-}
+// 0, or EIO when the tests make `stage` fail.
+int InjectedFailure(AtomicWriteStage stage) { return g_failAt.load() == stage ? EIO : 0; }
 
 std::string FolderOf(const std::string& path) {
   auto slash = path.rfind('/');
@@ -32,59 +25,91 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+std::string BaseNameOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-[[noreturn]] void Fail(const std::string& path, const std::string& what, int err, int fd,
+// Takes the decimal number at the start of `rest`, followed by `end`; false when there is none.
+bool TakeNumber(std::string& rest, const std::string& end, unsigned long long& number) {
+  std::size_t digits = 0;
+  while (digits < rest.size() && digits < 19 && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+  if (digits == 0 || rest.compare(digits, end.size(), end) != 0) return false;
+  number = std::strtoull(rest.substr(0, digits).c_str(), nullptr, 10);
+  rest.erase(0, digits + end.size());
+  return true;
+}
+
+// The writer's process id when `name` is a temporary file of the file named `base`, otherwise 0.
+long WriterOfTemporaryFile(const std::string& name, const std::string& base) {
+  const std::string prefix = "." + base + ".";
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  std::string rest = name.substr(prefix.size());
+  unsigned long long pid = 0, serial = 0;
+  if (!TakeNumber(rest, ".", pid) || !TakeNumber(rest, ".tmp", serial) || !rest.empty()) return 0;
+  return static_cast<long>(pid);
+}
+
+// Removes what writers of `path` that were killed half-way left behind. Best effort: a leftover
+// that cannot be removed stays and does no harm.
+void RemoveLeftovers(FileSystem& fs, const std::string& path) {
+  const std::string folder = FolderOf(path), base = BaseNameOf(path);
+  for (const std::string& name : fs.ListFolder(folder)) {
+    const long pid = WriterOfTemporaryFile(name, base);
+    if (pid > 0 && !fs.ProcessIsAlive(pid)) fs.Remove(folder + "/" + name);
+  }
+}
+
+// Raises FileError for `path` after closing the handle (when `open`) and removing the temporary file.
+[[noreturn]] void Fail(FileSystem& fs, const std::string& path, int err, const FileSystem::Handle* open,
                        const std::string& temp) {
-  if (fd >= 0) close(fd);
-  if (!temp.empty()) unlink(temp.c_str());
-  throw FileError(path, FileErrorMessage(what, path, err));
+  if (open) fs.Close(*open);
+  if (!temp.empty()) fs.Remove(temp);
+  throw FileError(path, FileErrorMessage("无法写入文件", path, err));
+}
+
+// Creates a temporary file for `path` that no other writer uses; returns its name.
+std::string CreateTemporaryFile(FileSystem& fs, const std::string& path, FileSystem::Handle& handle) {
+  for (;;) {
+    const std::string temp = AtomicTemporaryFileName(path, fs.ProcessId(), g_serial.fetch_add(1));
+    int err = InjectedFailure(AtomicWriteStage::Open);
+    if (err == 0) err = fs.CreateNew(temp, path, handle);
+    if (err == 0) return temp;
+    if (err != EEXIST) Fail(fs, path, err, nullptr, "");
+  }
 }
 
 }  // namespace
 
+std::string AtomicTemporaryFileName(const std::string& path, long pid, unsigned long serial) {
+  return FolderOf(path) + "/." + BaseNameOf(path) + "." + std::to_string(pid) + "." + std::to_string(serial) +
+         ".tmp";
+}
+
 void SetAtomicWriteFailureForTesting(AtomicWriteStage stage) { g_failAt.store(stage); }
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes, Durability durability) {
-  std::string base = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
-  std::string temp = FolderOf(path) + "/." + base + ".XXXXXX";
-  int fd = Fails(AtomicWriteStage::Open) ? -1 : mkstemp(temp.data());
-  if (fd < 0) Fail(path, "无法写入文件", errno, -1, "");
+  WriteFileAtomically(NativeFileSystem(), path, bytes, durability);
+}
 
-  struct stat old {};
-  mode_t mode = (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ? (old.st_mode & 07777)
-                                                                        : NewFileMode();
-  if (fchmod(fd, mode) != 0) Fail(path, "无法写入文件", errno, fd, temp);
-
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = Fails(AtomicWriteStage::Write) ? -1 : write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(path, "无法写入文件", errno, fd, temp);
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (bytes.empty() && Fails(AtomicWriteStage::Write)) Fail(path, "无法写入文件", errno, fd, temp);
+void WriteFileAtomically(FileSystem& fs, const std::string& path, const std::string& bytes,
+                         Durability durability) {
+  RemoveLeftovers(fs, path);
+  FileSystem::Handle handle = -1;
+  const std::string temp = CreateTemporaryFile(fs, path, handle);
+  int err = InjectedFailure(AtomicWriteStage::Write);
+  if (err == 0) err = fs.Write(handle, bytes.data(), bytes.size());
+  if (err != 0) Fail(fs, path, err, &handle, temp);
   const bool sync = durability == Durability::Synced;
-  if (Fails(AtomicWriteStage::Flush) || (sync && fsync(fd) != 0)) Fail(path, "无法写入文件", errno, fd, temp);
-  if (close(fd) != 0) Fail(path, "无法写入文件", errno, -1, temp);
-  if (Fails(AtomicWriteStage::Rename) || rename(temp.c_str(), path.c_str()) != 0) {
-    Fail(path, "无法写入文件", errno, -1, temp);
-  }
-  if (!sync) return;
+  err = InjectedFailure(AtomicWriteStage::Flush);
+  if (err == 0 && sync) err = fs.Sync(handle);
+  if (err != 0) Fail(fs, path, err, &handle, temp);
+  if ((err = fs.Close(handle)) != 0) Fail(fs, path, err, nullptr, temp);
+  err = InjectedFailure(AtomicWriteStage::Rename);
+  if (err == 0) err = fs.Rename(temp, path);
+  if (err != 0) Fail(fs, path, err, nullptr, temp);
   // Make the rename itself durable; a failure here no longer endangers either version.
-  int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  if (sync) fs.SyncFolder(FolderOf(path));
 }
 
 }  // namespace rp

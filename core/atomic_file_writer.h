@@ -6,6 +6,8 @@
 
 namespace rp {
 
+class FileSystem;
+
 // Whether a write waits until the bytes are on the disk. Files the user keeps (forms, photos,
 // settings, templates) are synced; exports, which can be made again, need only be whole.
 enum class Durability { Synced, Unsynced };
@@ -15,8 +17,21 @@ enum class Durability { Synced, Unsynced };
 // left byte for byte as it was, the temporary file is removed, and FileError is raised naming the
 // file and the system's reason. Either way no reader ever sees a partly written file; Synced also
 // flushes the file and its folder to the disk before returning.
+//
+// A writer that is killed half-way leaves its temporary file behind. Each write first removes
+// the temporary files of `path` whose writer process is gone; those of a running writer, and
+// those of other files, stay.
 void WriteFileAtomically(const std::string& path, const std::string& bytes,
                          Durability durability = Durability::Synced);
+
+// The same through the given file system (NativeFileSystem() for the one above).
+void WriteFileAtomically(FileSystem& fileSystem, const std::string& path, const std::string& bytes,
+                         Durability durability = Durability::Synced);
+
+// The name of a temporary file that the writer in process `pid` uses for `path`; `serial` tells
+// apart the writes of one process. It lies in the folder of `path`, begins with a dot and ends in
+// ".tmp", so that it is hidden and never taken for a form.
+std::string AtomicTemporaryFileName(const std::string& path, long pid, unsigned long serial);
 
 // Stages of a write, for tests that make one of them fail.
 enum class AtomicWriteStage { None, Open, Write, Flush, Rename };

@@ -1,14 +1,22 @@
-// A failed write leaves the old file byte for byte and says which file and why.
+// A failed write leaves the old file byte for byte and says which file and why; a write killed
+// half-way leaves litter that the next save of the same file clears once its writer is gone.
 #include "core/atomic_file_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
 
+#include "core/file_bytes.h"
+#include "core/file_system.h"
 #include "core/rosterpad_error.h"
 
 namespace rp {
@@ -22,10 +30,7 @@ class AtomicWrite : public ::testing::Test {
   }
   void TearDown() override { SetAtomicWriteFailureForTesting(AtomicWriteStage::None); }
 
-  std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
+  std::string Read(const std::string& path) { return ReadFileBytes(path); }
   int EntriesInDir() {
     int n = 0;
     DIR* d = opendir(dir_.c_str());
@@ -72,6 +77,151 @@ TEST_F(AtomicWrite, MissingFolderIsReported) {
   // A folder where the file should be: the rename fails and the folder stays.
   mkdir((dir_ + "/sub").c_str(), 0700);
   EXPECT_THROW(WriteFileAtomically(dir_ + "/sub", "x"), FileError);
+}
+
+// The platform's file system, with `beforeWrite` run before the bytes of a file are written.
+class InterruptedFileSystem : public FileSystem {
+ public:
+  explicit InterruptedFileSystem(std::function<void()> beforeWrite) : beforeWrite_(std::move(beforeWrite)) {}
+  int CreateNew(const std::string& path, const std::string& like, Handle& handle) override {
+    return native_.CreateNew(path, like, handle);
+  }
+  int Write(Handle handle, const char* data, std::size_t size) override {
+    beforeWrite_();
+    return native_.Write(handle, data, size);
+  }
+  int Sync(Handle handle) override { return native_.Sync(handle); }
+  int Close(Handle handle) override { return native_.Close(handle); }
+  int Rename(const std::string& from, const std::string& to) override { return native_.Rename(from, to); }
+  int Remove(const std::string& path) override { return native_.Remove(path); }
+  void SyncFolder(const std::string& folder) override { native_.SyncFolder(folder); }
+  std::vector<std::string> ListFolder(const std::string& folder) override { return native_.ListFolder(folder); }
+  long ProcessId() override { return native_.ProcessId(); }
+  bool ProcessIsAlive(long pid) override { return native_.ProcessIsAlive(pid); }
+
+ private:
+  FileSystem& native_ = NativeFileSystem();
+  std::function<void()> beforeWrite_;
+};
+
+// A save of `path` in a child process that stops once its temporary file exists: the child dies
+// there (and is reaped) when `dies`, otherwise it waits there until it is killed. Returns its pid.
+pid_t StartSaveThatStops(const std::string& path, bool dies) {
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ready[0]);
+    InterruptedFileSystem fs([&] {
+      if (write(ready[1], "x", 1) != 1 || dies) _exit(0);
+      for (;;) pause();
+    });
+    WriteFileAtomically(fs, path, "never finished");
+    _exit(1);
+  }
+  close(ready[1]);
+  char c = 0;
+  const bool stopped = read(ready[0], &c, 1) == 1;
+  close(ready[0]);
+  if (dies || !stopped) waitpid(child, nullptr, 0);
+  return stopped ? child : -1;
+}
+
+// A running child process, killed and reaped by Stop() or at the latest when the test ends.
+class RunningChild {
+ public:
+  explicit RunningChild(pid_t pid) : pid_(pid) {}
+  ~RunningChild() { Stop(); }
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_;
+};
+
+// The id of a process that has ended.
+long DeadPid() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(AtomicWrite, LeftoverOfADeadWriterIsRemovedByTheNextSave) {
+  const std::string path = dir_ + "/a.LRM";
+  WriteFileAtomically(path, "old");
+  ASSERT_GT(StartSaveThatStops(path, true), 0);
+  EXPECT_EQ(Read(path), "old");
+  ASSERT_EQ(EntriesInDir(), 2) << "the killed save left its temporary file";
+
+  WriteFileAtomically(path, "new");
+  EXPECT_EQ(Read(path), "new");
+  EXPECT_EQ(EntriesInDir(), 1);
+}
+
+TEST_F(AtomicWrite, LeftoversOfLiveWritersStay) {
+  const std::string path = dir_ + "/a.LRM";
+  WriteFileAtomically(path, "old");
+  const std::string ours = AtomicTemporaryFileName(path, getpid(), 999999);
+  std::ofstream(ours) << "half";
+  RunningChild child(StartSaveThatStops(path, false));
+
+  WriteFileAtomically(path, "new");
+  EXPECT_EQ(Read(path), "new");
+  ASSERT_EQ(EntriesInDir(), 3) << "a running writer's temporary file was removed (or it did not start)";
+  EXPECT_EQ(Read(ours), "half");
+
+  child.Stop();
+  WriteFileAtomically(path, "newer");
+  EXPECT_EQ(EntriesInDir(), 2) << "only this process's temporary file stays";
+  EXPECT_EQ(Read(ours), "half");
+}
+
+TEST_F(AtomicWrite, LeftoversOfOtherFilesStay) {
+  const std::string path = dir_ + "/a.LRM";
+  ASSERT_EQ(mkdir((dir_ + "/sub").c_str(), 0700), 0);
+  const long dead = DeadPid();
+  const std::string dot = dir_ + "/.a.LRM.";
+  const std::string others[] = {
+      AtomicTemporaryFileName(dir_ + "/b.LRM", dead, 0),      // another form
+      AtomicTemporaryFileName(dir_ + "/xa.LRM", dead, 0),     // a name that ends the same
+      AtomicTemporaryFileName(dir_ + "/a.LRM.bak", dead, 0),  // a name that begins the same
+      AtomicTemporaryFileName(dir_ + "/sub/a.LRM", dead, 0),  // the same name in another folder
+      dot + std::to_string(dead) + ".tmp",                     // not a name the writer gives
+      dot + std::to_string(dead) + ".0.tmp.LRM",
+      dot + "XXXXXX",
+  };
+  for (const auto& name : others) std::ofstream(name) << "other";
+  const int before = EntriesInDir();
+
+  WriteFileAtomically(path, "form");
+  EXPECT_EQ(EntriesInDir(), before + 1);
+  for (const auto& name : others) EXPECT_EQ(Read(name), "other") << name;
+
+  WriteFileAtomically(dir_ + "/b.LRM", "form");
+  EXPECT_EQ(EntriesInDir(), before + 1) << "b.LRM replaced its own leftover";
+}
+
+// A file system's refusal is reported with its reason, and the old file stays.
+TEST_F(AtomicWrite, AFileSystemThatRefusesAWriteKeepsTheOldFile) {
+  const std::string path = dir_ + "/a.LRM";
+  WriteFileAtomically(path, "old");
+  struct FullDisk : InterruptedFileSystem {
+    using InterruptedFileSystem::InterruptedFileSystem;
+    int Write(Handle, const char*, std::size_t) override { return ENOSPC; }
+  } disk([] {});
+  try {
+    WriteFileAtomically(disk, path, "new");
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find(std::strerror(ENOSPC)), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Read(path), "old");
+  EXPECT_EQ(EntriesInDir(), 1);
 }
 
 }  // namespace
