@@ -1,59 +1,12 @@
 #include "core/gbk.h"
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <stdexcept>
+
+#include "core/gbk_codec.h"
 
 namespace rp {
 
 namespace {
-
-// One conversion descriptor per direction and thread, opened on first use.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-      throw std::runtime_error(std::string("iconv cannot convert from ") + from + " to " + to);
-    }
-  }
-  ~Converter() { iconv_close(cd_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  // Converts as much as it can; returns the errno that stopped it (0 at the end of the input).
-  // `in` and `inLeft` advance past what was converted.
-  int Run(const char*& in, size_t& inLeft, std::string& out) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    while (inLeft > 0) {
-      char buf[4096];
-      char* outPtr = buf;
-      size_t outLeft = sizeof buf;
-      char* inPtr = const_cast<char*>(in);
-      size_t r = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
-      int err = (r == static_cast<size_t>(-1)) ? errno : 0;
-      out.append(buf, static_cast<size_t>(outPtr - buf));
-      in = inPtr;
-      if (err == E2BIG) continue;
-      if (err != 0) return err;
-    }
-    return 0;
-  }
-
- private:
-  iconv_t cd_;
-};
-
-Converter& ToGbk() {
-  thread_local Converter c("GBK", "UTF-8");
-  return c;
-}
-
-Converter& FromGbk() {
-  thread_local Converter c("UTF-8", "GBK");
-  return c;
-}
 
 // Length of the valid UTF-8 character starting at p (at most `left` bytes), or 0 when invalid.
 size_t Utf8CharLength(const unsigned char* p, size_t left) {
@@ -79,7 +32,10 @@ GbkEncoding Utf8ToGbk(const std::string& utf8) {
   const char* in = utf8.data();
   size_t left = utf8.size();
   while (left > 0) {
-    if (ToGbk().Run(in, left, result.gbk) == 0) break;
+    const size_t done = NativeGbkCodec().EncodeGbk(in, left, result.gbk);
+    in += done;
+    left -= done;
+    if (left == 0) break;
     // Stopped at a character it cannot convert, or at bytes that are not UTF-8.
     const auto* p = reinterpret_cast<const unsigned char*>(in);
     size_t len = Utf8CharLength(p, left);
@@ -107,7 +63,10 @@ GbkDecoding GbkToUtf8(const std::string& gbk) {
   const char* in = gbk.data();
   size_t left = gbk.size();
   while (left > 0) {
-    if (FromGbk().Run(in, left, result.utf8) == 0) break;
+    const size_t done = NativeGbkCodec().DecodeGbk(in, left, result.utf8);
+    in += done;
+    left -= done;
+    if (left == 0) break;
     result.utf8 += "\xEF\xBF\xBD";
     ++result.invalidSequences;
     ++in;

@@ -1,6 +1,7 @@
 #pragma once
-// The one place where GBK bytes and UTF-8 meet (glibc iconv). Everything inside the program holds
-// GBK bytes exactly as the files do; UTF-8 exists only at the edges (widgets, JSON, messages).
+// The one place where GBK bytes and UTF-8 meet (the conversion itself is a GbkCodec, gbk_codec.h).
+// Everything inside the program holds GBK bytes exactly as the files do; UTF-8 exists only at the
+// edges (widgets, JSON, messages).
 
 #include <cstddef>
 #include <string>
