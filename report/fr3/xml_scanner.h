@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/rosterpad_error.h"
+
 namespace report {
 
 struct XmlElement {
@@ -22,7 +24,10 @@ struct XmlElement {
 // closed, a mismatched end tag) raises XmlSyntaxError with the line of the fault.
 std::unique_ptr<XmlElement> ParseXml(const QByteArray& bytes);
 
-struct XmlSyntaxError {
+// what() is the message without the line; the template reader adds the file and the line.
+struct XmlSyntaxError : rp::RosterpadError {
+  XmlSyntaxError(int line, const QByteArray& message)
+      : rp::RosterpadError(message.toStdString()), Line(line), Message(message) {}
   int Line;
   QByteArray Message;
 };
