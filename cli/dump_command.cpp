@@ -5,6 +5,7 @@
 #include "cli/cli_command.h"
 #include "cli/record_json.h"
 #include "core/lrm_file.h"
+#include "report/model/local_path.h"
 
 namespace cli {
 
@@ -19,7 +20,7 @@ int RunDump(const QStringList& args) {
   if (args.size() != 1 || args[0].startsWith(QLatin1Char('-'))) {
     throw UsageError("expects exactly one .LRM file");
   }
-  const rp::TRmspbRecord record = rp::ReadLrmFile(args[0].toStdString());
+  const rp::TRmspbRecord record = rp::ReadLrmFile(report::LocalPath(args[0]));
   std::vector<std::string> invalid;
   const std::string json = RecordToJson(record, invalid);
   for (const auto& field : invalid) {

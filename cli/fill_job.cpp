@@ -1,17 +1,17 @@
 #include "cli/fill_job.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "cli/cli_command.h"
 #include "core/clock.h"
-#include "core/file_reason.h"
+#include "core/file_bytes.h"
 #include "core/gbk.h"
 #include "core/lrm_file.h"
 #include "core/lrm_store_check.h"
 #include "form/fill_dispatch.h"
 #include "form/program_paths.h"
 #include "form/template_loading.h"
+#include "report/model/local_path.h"
 #include "report/render/prepared_pages.h"
 
 namespace cli {
@@ -37,12 +37,7 @@ std::string GbkOption(const QString& option, const QString& value) {
 }
 
 QByteArray ReadWhole(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw rp::FileError(path.toStdString(),
-                        "无法打开文件: " + path.toStdString() + "\n" + file.errorString().toStdString());
-  }
-  return file.readAll();
+  return QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(path)));
 }
 
 }  // namespace
@@ -97,11 +92,11 @@ FillOptions TakeFillOptions(QStringList& args, bool allowBoth) {
 report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& options) {
   const report::ProgramPaths& paths = options.paths;
   report::FillInputs in;
-  in.Record = rp::ReadLrmFile(lrmPath.toStdString());
+  in.Record = rp::ReadLrmFile(report::LocalPath(lrmPath));
   if (!options.photoPath.isEmpty()) {
     in.Photo = ReadWhole(options.photoPath);
   } else {
-    const QString sidecar = QString::fromStdString(rp::PhotoFileNameFor(lrmPath.toStdString()));
+    const QString sidecar = report::FromLocalPath(rp::PhotoFileNameFor(report::LocalPath(lrmPath)));
     for (const QString& candidate : {sidecar, paths.NonPhotoPath}) {
       if (QFileInfo(candidate).isFile()) {
         in.Photo = ReadWhole(candidate);
@@ -112,10 +107,10 @@ report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& opt
   const QString settings = options.settingsPath.isEmpty() ? paths.ExePath + QStringLiteral("Zolv.ini")
                                                           : options.settingsPath;
   if (!options.settingsPath.isEmpty() && !QFileInfo::exists(settings)) {
-    throw rp::FileError(settings.toStdString(), "无法打开文件: " + settings.toStdString() + "\n" +
+    throw rp::FileError(report::LocalPath(settings), "无法打开文件: " + report::LocalPath(settings) + "\n" +
                                                     "No such file or directory");
   }
-  report::ReadLayoutSettings(settings.toStdString(), in.Settings);
+  report::ReadLayoutSettings(report::LocalPath(settings), in.Settings);
   in.Matters = options.matters;
   in.PaperKind = options.paper;
   in.MirroredMargins = options.mirroredMargins;

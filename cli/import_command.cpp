@@ -1,14 +1,13 @@
 // rosterpad-cli import FILE.json -o OUT.LRM [--clean]
 
-#include <QFile>
-
 #include <cstdio>
 
 #include "cli/cli_command.h"
 #include "cli/record_json.h"
-#include "core/file_reason.h"
+#include "core/file_bytes.h"
 #include "core/lrm_file.h"
 #include "core/lrm_store_check.h"
+#include "report/model/local_path.h"
 
 namespace cli {
 
@@ -40,12 +39,9 @@ int RunImport(const QStringList& args) {
   }
   if (input.isEmpty() || output.isEmpty()) throw UsageError("expects FILE.json and -o OUT.LRM");
 
-  QFile file(input);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw rp::RosterpadError("无法打开文件: " + input.toStdString() + "\n" + file.errorString().toStdString());
-  }
+  const QByteArray json = QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(input)));
   std::vector<rp::StoreProblem> problems;
-  rp::TRmspbRecord record = RecordFromJson(file.readAll(), input, problems);
+  rp::TRmspbRecord record = RecordFromJson(json, input, problems);
 
   if (clean) {
     for (const auto& r : rp::CleanLrmProblems(record)) {
@@ -68,7 +64,7 @@ int RunImport(const QStringList& args) {
     }
     return 1;
   }
-  rp::WriteLrmRecord(rp::WithLrmExtension(output.toStdString()), record);
+  rp::WriteLrmRecord(rp::WithLrmExtension(report::LocalPath(output)), record);
   return 0;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
-// Reading a whole file the user keeps (a form, a settings file).
+// Reading a whole file: the one reader of forms, settings, templates, photos and the other files
+// the program takes in whole.
 
 #include <string>
 
 namespace rp {
 
-// The bytes of the regular file at `path`, or false when no file is there (nothing of that name,
-// or a folder on the way is missing). Any other failure (a folder of that name, no permission, a
-// read error) raises FileError ("无法打开文件", the file, the system's reason).
+// The bytes of the file at `path` (a regular file, or a pipe or device read to its end), or false
+// when no file is there (nothing of that name, or a folder on the way is missing). Any other
+// failure (a folder of that name, no permission, a read error) raises FileError ("无法打开文件",
+// the file, the system's reason).
 bool ReadFileBytesIfPresent(const std::string& path, std::string& bytes);
 
 // As above, but a missing file raises FileError too.

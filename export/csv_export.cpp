@@ -1,8 +1,8 @@
 #include "export/csv_export.h"
 
-#include "core/atomic_file_writer.h"
 #include "core/gbk.h"
 #include "core/rosterpad_error.h"
+#include "export/export_file.h"
 #include "export/page_cells.h"
 
 namespace report {
@@ -52,13 +52,7 @@ QByteArray RenderCsv(const PreparedPages& pages, CsvEncoding encoding) {
 }
 
 void ExportCsv(const PreparedPages& pages, const QString& path, CsvEncoding encoding) {
-  QByteArray bytes;
-  try {
-    bytes = RenderCsv(pages, encoding);
-  } catch (const rp::RosterpadError& e) {
-    throw rp::FileError(path.toStdString(), std::string(e.what()) + ": " + path.toStdString());
-  }
-  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString(), rp::Durability::Unsynced);
+  ExportFile(path, [&] { return RenderCsv(pages, encoding); });
 }
 
 }  // namespace report

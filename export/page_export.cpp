@@ -3,10 +3,11 @@
 #include <QFileInfo>
 #include <QPainter>
 
-#include "core/atomic_file_writer.h"
 #include "core/rosterpad_error.h"
+#include "export/export_file.h"
 #include "export/png_encoder.h"
 #include "pdf/pdf_document.h"
+#include "report/model/local_path.h"
 #include "report/render/page_renderer.h"
 
 namespace report {
@@ -29,13 +30,7 @@ QByteArray RenderPdf(const PreparedPages& pages) {
 }
 
 void ExportPdf(const PreparedPages& pages, const QString& path) {
-  QByteArray bytes;
-  try {
-    bytes = RenderPdf(pages);
-  } catch (const rp::RosterpadError& e) {
-    throw rp::FileError(path.toStdString(), std::string(e.what()) + ": " + path.toStdString());
-  }
-  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString(), rp::Durability::Unsynced);
+  ExportFile(path, [&] { return RenderPdf(pages); });
 }
 
 QImage RenderPageImage(const PreparedPage& page, double dpi) {
@@ -55,7 +50,7 @@ QImage RenderPageImage(const PreparedPage& page, double dpi) {
 }
 
 QStringList ExportPng(const PreparedPages& pages, const QString& path, double dpi) {
-  if (pages.Pages.empty()) throw rp::FileError(path.toStdString(), "没有可输出的页面: " + path.toStdString());
+  if (pages.Pages.empty()) throw rp::FileError(LocalPath(path), "没有可输出的页面: " + LocalPath(path));
   QStringList written;
   const QFileInfo info(path);
   for (std::size_t i = 0; i < pages.Pages.size(); ++i) {
@@ -65,13 +60,7 @@ QStringList ExportPng(const PreparedPages& pages, const QString& path, double dp
       const QString stem = suffix.isEmpty() ? path : path.left(path.size() - suffix.size());
       target = stem + QLatin1Char('-') + QString::number(i + 1) + suffix;
     }
-    QByteArray bytes;
-    try {
-      bytes = EncodePng(RenderPageImage(pages.Pages[i], dpi));
-    } catch (const rp::RosterpadError& e) {
-      throw rp::FileError(target.toStdString(), std::string(e.what()) + ": " + target.toStdString());
-    }
-    rp::WriteFileAtomically(target.toStdString(), bytes.toStdString(), rp::Durability::Unsynced);
+    ExportFile(target, [&] { return EncodePng(RenderPageImage(pages.Pages[i], dpi)); });
     written << target;
   }
   return written;

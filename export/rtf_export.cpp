@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/atomic_file_writer.h"
 #include "core/rosterpad_error.h"
+#include "export/export_file.h"
 #include "export/page_cells.h"
 #include "report/model/memo_view.h"
 #include "report/model/picture_view.h"
@@ -236,13 +236,7 @@ QByteArray RenderRtf(const PreparedPages& pages) {
 }
 
 void ExportRtf(const PreparedPages& pages, const QString& path) {
-  QByteArray bytes;
-  try {
-    bytes = RenderRtf(pages);
-  } catch (const rp::RosterpadError& e) {
-    throw rp::FileError(path.toStdString(), std::string(e.what()) + ": " + path.toStdString());
-  }
-  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString(), rp::Durability::Unsynced);
+  ExportFile(path, [&] { return RenderRtf(pages); });
 }
 
 }  // namespace report

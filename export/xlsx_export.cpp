@@ -1,7 +1,6 @@
 #include "export/xlsx_export.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -9,10 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/atomic_file_writer.h"
+#include "core/file_bytes.h"
 #include "core/rosterpad_error.h"
+#include "export/export_file.h"
 #include "export/page_cells.h"
 #include "report/model/memo_view.h"
+#include "report/model/local_path.h"
 #include "report/model/picture_view.h"
 #include "report/model/rich_view.h"
 
@@ -24,7 +25,7 @@ constexpr double kPxPerMmScreen = 96 / 25.4;
 constexpr double kPointsPerMm = 72 / 25.4;
 
 [[noreturn]] void Fail(const QString& path, const std::string& reason) {
-  throw rp::FileError(path.toStdString(), "无法导出电子表格 " + path.toStdString() + ": " + reason);
+  throw rp::FileError(LocalPath(path), "无法导出电子表格 " + LocalPath(path) + ": " + reason);
 }
 
 void Check(lxw_error error, const QString& path) {
@@ -167,8 +168,7 @@ void ExportXlsx(const PreparedPages& pages, const QString& path) {
   QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/rosterpad-XXXXXX.xlsx"));
   if (!temp.open()) Fail(path, temp.errorString().toStdString());
   temp.close();
-  const QByteArray tempName = QFile::encodeName(temp.fileName());
-  lxw_workbook* book = workbook_new(tempName.constData());
+  lxw_workbook* book = workbook_new(LocalPath(temp.fileName()).c_str());
   if (!book) Fail(path, "无法创建工作簿");
   std::vector<QByteArray> keep;  // bytes the workbook reads when it is closed
   try {
@@ -180,11 +180,14 @@ void ExportXlsx(const PreparedPages& pages, const QString& path) {
     throw;
   }
   Check(workbook_close(book), path);
-  QFile made(temp.fileName());
-  if (!made.open(QIODevice::ReadOnly)) Fail(path, made.errorString().toStdString());
-  const QByteArray bytes = made.readAll();
-  if (bytes.size() < 4 || !bytes.startsWith("PK")) Fail(path, "工作簿不完整");
-  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString(), rp::Durability::Unsynced);
+  std::string bytes;
+  try {
+    bytes = rp::ReadFileBytes(LocalPath(temp.fileName()));
+  } catch (const rp::FileError& e) {
+    Fail(path, e.what());
+  }
+  if (bytes.size() < 4 || bytes.compare(0, 2, "PK") != 0) Fail(path, "工作簿不完整");
+  WriteExportFile(path, QByteArray::fromStdString(bytes));
 }
 
 }  // namespace report

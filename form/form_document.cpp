@@ -1,20 +1,13 @@
 #include "form/form_document.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "core/atomic_file_writer.h"
 #include "core/lrm_file.h"
 #include "core/rosterpad_error.h"
+#include "report/model/local_path.h"
 
 namespace report {
-
-namespace {
-
-std::string LocalName(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString FromLocal(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-}  // namespace
 
 Report* FormDocument::Slot(ViewMode viewMode) {
   switch (viewMode) {
@@ -34,19 +27,19 @@ void FormDocument::New() {
 
 void FormDocument::Open(const QString& path) {
   // Read first: a file that cannot be read raises here and the document stays as it was.
-  rp::TRmspbRecord record = rp::ReadLrmFile(LocalName(path));
+  rp::TRmspbRecord record = rp::ReadLrmFile(LocalPath(path));
   FFileName = path;
-  FPhotoFileName = FromLocal(rp::PhotoFileNameFor(LocalName(path)));
+  FPhotoFileName = FromLocalPath(rp::PhotoFileNameFor(LocalPath(path)));
   Record = std::move(record);
 }
 
 QString FormDocument::LrmFileNameFor(const QString& fileName) {
-  return FromLocal(rp::WithLrmExtension(LocalName(fileName)));
+  return FromLocalPath(rp::WithLrmExtension(LocalPath(fileName)));
 }
 
 void FormDocument::SetFileName(const QString& fileName) {
   FFileName = LrmFileNameFor(fileName);
-  FPhotoFileName = FromLocal(rp::PhotoFileNameFor(LocalName(FFileName)));
+  FPhotoFileName = FromLocalPath(rp::PhotoFileNameFor(LocalPath(FFileName)));
 }
 
 SaveCheck FormDocument::CheckForSave() const {
@@ -59,7 +52,7 @@ SaveCheck FormDocument::CheckForSave() const {
 }
 
 void FormDocument::WriteRecord() {
-  rp::WriteLrmRecord(LocalName(FFileName), Record);
+  rp::WriteLrmRecord(LocalPath(FFileName), Record);
   FDataChanged = false;
 }
 
@@ -73,7 +66,7 @@ void FormDocument::WritePhoto(const QByteArray& photoBytes) {
   if (FPhotoFileName.isEmpty()) {
     throw rp::RosterpadError("无法保存照片：文档还没有文件名。请先在任一栏目中输入内容后保存，为文档命名。");
   }
-  rp::WriteFileAtomically(LocalName(FPhotoFileName), std::string(photoBytes.constData(), photoBytes.size()));
+  rp::WriteFileAtomically(LocalPath(FPhotoFileName), std::string(photoBytes.constData(), photoBytes.size()));
   FPhotoChanged = false;
 }
 

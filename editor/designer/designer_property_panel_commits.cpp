@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
-#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/file_bytes.h"
+#include "core/rosterpad_error.h"
 #include "editor/designer/commands/undo_move_objects.h"
 #include "editor/designer/commands/undo_set_properties.h"
 #include "editor/designer/designer_defaults.h"
@@ -28,6 +29,7 @@
 #include "editor/designer/designer_property_fields.h"
 #include "editor/dialogs.h"
 #include "report/model/line_view.h"
+#include "report/model/local_path.h"
 #include "report/model/memo_view.h"
 #include "report/model/picture_view.h"
 #include "report/model/report_page.h"
@@ -248,13 +250,15 @@ void TDesignerPropertyPanel::LoadPicture() {
   if (pictures.empty()) return;
   const QString path = dialogs_.ChoosePictureToOpen(this);
   if (path.isEmpty()) return;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    dialogs_.ShowError(this, QStringLiteral("无法读取图片文件“%1”：%2").arg(path, file.errorString()));
+  QByteArray bytes;
+  try {
+    bytes = QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(path)));
+  } catch (const rp::FileError& e) {
+    dialogs_.ShowError(this, QString::fromUtf8(e.what()));
     return;
   }
   report::PictureView probe;
-  if (!probe.SetImageData(file.readAll())) {
+  if (!probe.SetImageData(bytes)) {
     dialogs_.ShowError(this, QStringLiteral("“%1”不是可识别的图片文件。").arg(path));
     return;
   }

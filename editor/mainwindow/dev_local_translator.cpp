@@ -1,7 +1,5 @@
 #include "editor/mainwindow/dev_local_translator.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <string>
 
@@ -9,6 +7,7 @@
 #include "core/gbk.h"
 #include "core/ini_file.h"
 #include "core/rosterpad_error.h"
+#include "report/model/local_path.h"
 
 namespace ui {
 
@@ -26,7 +25,7 @@ TDevLocalTranslator::TDevLocalTranslator(QObject* parent) : QTranslator(parent) 
 
 void TDevLocalTranslator::Load(const QString& path) {
   texts_.clear();
-  const std::string name = QFile::encodeName(path).toStdString();
+  const std::string name = report::LocalPath(path);
   const report::IniFile file = report::IniFile::Load(name);
   if (!file.found()) throw rp::FileError(name, rp::FileErrorMessage("无法打开文件", name, ENOENT));
   for (const std::string& section : file.SectionNames()) {

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileSystemModel>
 #include <QFrame>
 #include <QGuiApplication>
@@ -28,6 +27,7 @@
 #include "editor/mainwindow/photo_box.h"
 #include "editor/preview/preview_control.h"
 #include "form/fill_dispatch.h"
+#include "report/model/local_path.h"
 
 namespace ui {
 
@@ -360,7 +360,7 @@ void TMainForm::LoadTemplates() {
 }
 
 void TMainForm::ReadLayoutSettings() {
-  report::ReadLayoutSettings(QFile::encodeName(paths_.ExePath + QStringLiteral("Zolv.ini")).toStdString(), Layout);
+  report::ReadLayoutSettings(report::LocalPath(paths_.ExePath + QStringLiteral("Zolv.ini")), Layout);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -2,7 +2,6 @@
 // the photo and its sidecar, and the check of what the .LRM file can hold.
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QImage>
@@ -15,6 +14,7 @@
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/photo_box.h"
 #include "editor/preview/preview_control.h"
+#include "report/model/local_path.h"
 
 namespace ui {
 
@@ -43,8 +43,6 @@ QByteArray PictureBytesFor(const QString& path, const QByteArray& bytes) {
 }
 
 const char kOpenFilters[] = "干部任免审批表 (*.LRM *.lrm);;所有文件 (*)";
-
-std::string LocalName(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // The Chinese name of a record field for messages; family entries as "家庭成员第3行的姓名".
 QString FieldCaption(const std::string& field) { return QString::fromUtf8(rp::FieldCaption(field)); }
@@ -189,7 +187,7 @@ void TMainForm::SavePhotoToFile() {
   const QString path = dialogs_->ChoosePictureToSave(this);
   if (path.isEmpty()) return;
   const QByteArray bytes = PictureBytesFor(path, photoBox_->Bytes());
-  rp::WriteFileAtomically(LocalName(path), std::string(bytes.constData(), bytes.size()));
+  rp::WriteFileAtomically(report::LocalPath(path), std::string(bytes.constData(), bytes.size()));
 }
 
 }  // namespace ui

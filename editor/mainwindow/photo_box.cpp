@@ -1,9 +1,12 @@
 #include "editor/mainwindow/photo_box.h"
 
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QMenu>
 #include <QPainter>
+
+#include "core/file_bytes.h"
+#include "core/rosterpad_error.h"
+#include "report/model/local_path.h"
 
 namespace ui {
 
@@ -13,10 +16,12 @@ TPhotoBox::TPhotoBox(QWidget* parent) : QWidget(parent) {
 
 bool TPhotoBox::LoadFromFile(const QString& path) {
   Clear();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return false;
+  QByteArray bytes;
+  try {
+    bytes = QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(path)));
+  } catch (const rp::FileError&) {
+    return false;
+  }
   QImage image = QImage::fromData(bytes);
   if (image.isNull()) return false;
   bytes_ = std::move(bytes);

@@ -1,6 +1,5 @@
 #include "editor/mainwindow/set_para_form.h"
 
-#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -8,34 +7,14 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include <cerrno>
-#include <cstdio>
-
 #include "core/atomic_file_writer.h"
-#include "core/file_reason.h"
+#include "core/file_bytes.h"
 #include "core/gbk.h"
 #include "core/rosterpad_error.h"
 #include "editor/dialogs.h"
+#include "report/model/local_path.h"
 
 namespace ui {
-
-namespace {
-
-// The whole file as bytes; raises rp::FileError naming the file and the system's reason.
-std::string ReadAll(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw rp::FileError(path, rp::FileErrorMessage("无法打开文件", path, errno));
-  std::string bytes;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-  const int err = std::ferror(file) ? errno : 0;
-  std::fclose(file);
-  if (err) throw rp::FileError(path, rp::FileErrorMessage("无法读取文件", path, err));
-  return bytes;
-}
-
-}  // namespace
 
 std::string NormaliseLineBreaks(const std::string& bytes) {
   // CR and LF never occur inside a GBK double-byte character (trail bytes are 0x40 to 0xFE).
@@ -103,7 +82,7 @@ void TSetParaForm::FormShow() {
   textEdit_->clear();
   std::string bytes;
   try {
-    bytes = ReadAll(QFile::encodeName(path_).toStdString());
+    bytes = rp::ReadFileBytes(report::LocalPath(path_));
   } catch (const std::exception& e) {
     dialogs_.ShowError(this, QString::fromUtf8(e.what()));
     return;
@@ -132,10 +111,10 @@ bool TSetParaForm::FormClose() {
     if (!encoded.ok()) {
       std::string characters;
       for (const auto& bad : encoded.unencodable) characters += (characters.empty() ? "" : " ") + bad.character;
-      throw rp::RosterpadError("无法保存 " + QFile::encodeName(path_).toStdString() + "：字符 " + characters +
+      throw rp::RosterpadError("无法保存 " + report::LocalPath(path_) + "：字符 " + characters +
                                " 不能以 GBK 编码保存");
     }
-    rp::WriteFileAtomically(QFile::encodeName(path_).toStdString(), TextBytes());
+    rp::WriteFileAtomically(report::LocalPath(path_), TextBytes());
     failedWrites_ = 0;
     return true;
   } catch (const std::exception& e) {

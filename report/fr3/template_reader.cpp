@@ -1,23 +1,17 @@
 #include "report/fr3/template_reader.h"
 
-#include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <map>
 
-#include "core/file_reason.h"
+#include "core/file_bytes.h"
 #include "core/rosterpad_error.h"
 #include "report/fr3/element_attributes.h"
 #include "report/fr3/field_reader.h"
 #include "report/fr3/xml_scanner.h"
 #include "report/model/band.h"
 #include "report/model/line_view.h"
+#include "report/model/local_path.h"
 #include "report/model/memo_view.h"
 #include "report/model/picture_view.h"
 #include "report/model/rich_view.h"
@@ -202,30 +196,7 @@ Report ReadTemplate(const QByteArray& bytes, const QString& fileName, std::vecto
 }
 
 Report ReadTemplateFile(const QString& path, std::vector<std::string>* warnings) {
-  const std::string name = path.toStdString();
-  const QByteArray native = QFile::encodeName(path);
-  const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw rp::FileError(name, rp::FileErrorMessage("无法打开文件", name, errno));
-  QByteArray bytes;
-  struct stat info {};
-  int err = 0;
-  if (fstat(fd, &info) != 0) {
-    err = errno;
-  } else if (S_ISDIR(info.st_mode)) {
-    err = EISDIR;
-  } else {
-    char buffer[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) { err = errno; break; }
-      if (n == 0) break;
-      bytes.append(buffer, n);
-    }
-  }
-  ::close(fd);
-  if (err) throw rp::FileError(name, rp::FileErrorMessage("无法读取文件", name, err));
-  return ReadTemplate(bytes, path, warnings);
+  return ReadTemplate(QByteArray::fromStdString(rp::ReadFileBytes(LocalPath(path))), path, warnings);
 }
 
 bool LoadReportFile(Report& report, const QString& path, std::vector<std::string>* warnings) {

@@ -2,6 +2,7 @@
 
 #include "core/atomic_file_writer.h"
 #include "report/fr3/field_writer.h"
+#include "report/model/local_path.h"
 #include "report/model/template_schema.h"
 
 namespace report {
@@ -48,7 +49,7 @@ QByteArray WriteTemplate(const Report& report) {
 }
 
 void WriteTemplateFile(const Report& report, const QString& path) {
-  rp::WriteFileAtomically(path.toStdString(), WriteTemplate(report).toStdString());
+  rp::WriteFileAtomically(LocalPath(path), WriteTemplate(report).toStdString());
 }
 
 }  // namespace report

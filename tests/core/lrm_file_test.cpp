@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sys/stat.h>
 
 #include "core/atomic_file_writer.h"
+#include "core/file_bytes.h"
 #include "core/gbk.h"
 #include "core/rosterpad_error.h"
 
@@ -194,16 +194,12 @@ TEST(LrmNames, ExtensionAndPhotoName) {
 TEST(LrmWrite, WritesAtomicallyAndRefusesWhatCannotBeStored) {
   std::string path = TempPath("w.LRM");
   WriteLrmRecord(path, NewRecordDefaults());
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(bytes, kNewRecordLine);
+  EXPECT_EQ(ReadFileBytes(path), kNewRecordLine);
 
   TRmspbRecord bad = NewRecordDefaults();
   bad.Name = "a\"b";
   EXPECT_THROW(WriteLrmRecord(path, bad), RosterpadError);
-  std::ifstream again(path, std::ios::binary);
-  std::string after((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(after, kNewRecordLine);
+  EXPECT_EQ(ReadFileBytes(path), kNewRecordLine);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <QTemporaryDir>
 
 #include "core/atomic_file_writer.h"
+#include "core/file_bytes.h"
 #include "core/gbk.h"
 #include "core/rosterpad_error.h"
 #include "export/csv_export.h"
+#include "report/model/local_path.h"
 #include "report/model/memo_view.h"
 #include "support/sample_pages.h"
 
@@ -100,10 +102,8 @@ TEST(CsvExport, SampleFormReadBackInBothEncodings) {
   const QString utf8Path = dir.filePath(QStringLiteral("form.csv")), gbkPath = dir.filePath(QStringLiteral("gbk.csv"));
   ExportCsv(pages, utf8Path, CsvEncoding::Utf8);
   ExportCsv(pages, gbkPath, CsvEncoding::Gbk);
-  QFile utf8File(utf8Path), gbkFile(gbkPath);
-  ASSERT_TRUE(utf8File.open(QIODevice::ReadOnly));
-  ASSERT_TRUE(gbkFile.open(QIODevice::ReadOnly));
-  const QByteArray utf8 = utf8File.readAll(), gbk = gbkFile.readAll();
+  const QByteArray utf8 = QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(utf8Path)));
+  const QByteArray gbk = QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(gbkPath)));
   ASSERT_TRUE(utf8.startsWith("\xEF\xBB\xBF"));
   EXPECT_EQ(QByteArray::fromStdString(rp::Utf8(gbk.toStdString())), utf8.mid(3)) << "same text, other encoding";
 

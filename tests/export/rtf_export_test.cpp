@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/file_bytes.h"
 #include "core/rosterpad_error.h"
 #include "export/rtf_export.h"
+#include "report/model/local_path.h"
 #include "report/model/memo_view.h"
 #include "support/office_reader.h"
 #include "support/sample_pages.h"
@@ -83,9 +85,7 @@ TEST(RtfExport, SampleFormHoldsItsTextsPagesAndLayout) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("form.rtf"));
   ExportRtf(pages, path);
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray rtf = file.readAll();
+  const QByteArray rtf = QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(path)));
   ASSERT_TRUE(rtf.startsWith("{\\rtf1\\ansi"));
   for (char c : rtf) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "every character beyond ASCII is escaped";
 

@@ -6,29 +6,16 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-#include <stdexcept>
+
+#include "core/rosterpad_error.h"
 
 namespace testsupport {
-
-namespace {
-std::string Slurp(int fd) {
-  std::string all;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n <= 0) break;
-    all.append(buf, static_cast<size_t>(n));
-  }
-  return all;
-}
-}  // namespace
 
 CliResult RunCli(const std::vector<std::string>& args, const std::string& workingDir) {
   std::string dir = MakeTempDir();
   std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
   pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid < 0) throw rp::RosterpadError("fork failed");
   if (pid == 0) {
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -58,22 +45,14 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& workin
 std::string MakeTempDir() {
   const char* base = std::getenv("TMPDIR");
   std::string templ = std::string(base && *base ? base : "/tmp") + "/rosterpad-test-XXXXXX";
-  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+  if (!mkdtemp(templ.data())) throw rp::RosterpadError("mkdtemp failed");
   return templ;
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) throw std::runtime_error("cannot read " + path);
-  std::string all = Slurp(fd);
-  close(fd);
-  return all;
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!f) throw std::runtime_error("cannot write " + path);
+  if (!f) throw rp::RosterpadError("cannot write " + path);
 }
 
 }  // namespace testsupport

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/file_bytes.h"
+
 namespace testsupport {
 
 struct CliResult {
@@ -19,7 +21,8 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& workin
 // A fresh empty folder under the system's temporary folder, removed by the caller or left for the OS.
 std::string MakeTempDir();
 
-std::string ReadFileBytes(const std::string& path);
+using rp::ReadFileBytes;
+// Creates or truncates the file at `path` with `bytes`; raises rp::RosterpadError when it cannot.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
 }  // namespace testsupport

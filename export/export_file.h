@@ -1,0 +1,20 @@
+#pragma once
+// The one place where exports write their bytes: every export file goes through the atomic writer,
+// so that a reader never sees a half-written export and a failure leaves the old file as it was.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace report {
+
+// Writes `bytes` to `path` through the atomic writer, without waiting for the disk (an export can
+// be made again). Raises rp::FileError naming the file when it cannot be written.
+void WriteExportFile(const QString& path, const QByteArray& bytes);
+
+// Makes the bytes with `render` and writes them as above. An rp::RosterpadError raised by `render`
+// becomes an rp::FileError "<its message>: <path>", and nothing is written.
+void ExportFile(const QString& path, const std::function<QByteArray()>& render);
+
+}  // namespace report
