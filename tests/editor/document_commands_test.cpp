@@ -15,6 +15,7 @@
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
 #include "editor/mainwindow/photo_box.h"
+#include "report/model/local_path.h"
 #include "support/main_form_fixture.h"
 
 namespace gui_test {
@@ -334,11 +335,14 @@ TEST_F(DocumentCommandsTest, LrmFilesInAnyLetterCaseOpenFromTheTree) {
     CopyFixture("full_sample.LRM", QString::fromUtf8(name));
   }
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("e.LRM")));
+  // What a save killed half-way leaves beside a form.
+  const std::string lrm = report::LocalPath(dir.filePath(QStringLiteral("c.LRM")));
+  rp::WriteFileAtomically(rp::AtomicTemporaryFileName(lrm, 999999, 0), "half");
   QTreeView* tree = Find<QTreeView>("JamShellTree1");
   QFileSystemModel* model = Find<QFileSystemModel>("JamShellModel");
   const QModelIndex root = model->index(dir.path());
   tree->setRootIndex(root);
-  QTRY_COMPARE(model->rowCount(root), 4);  // three documents and the folder; d.txt is hidden
+  QTRY_COMPARE(model->rowCount(root), 4);  // three documents and the folder; d.txt and the leftover are hidden
 
   struct TreeCase {
     const char* name;
