@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "core/atomic_file_writer.h"
@@ -107,18 +108,27 @@ TEST(CrashSafety, KilledSavesLeaveEachFileWholeAtAVersionTheSaverWrote) {
     const auto delay = std::chrono::duration<double>(std::uniform_real_distribution<double>(0, 3 * oneSave)(random));
 
     const long first = round * kVersionsPerRound + 1;
+    // The child says when it starts saving, so that the delay counts from its first save and not
+    // from a fork that a busy machine may be slow to schedule.
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(started[0]);
+      const char go = 1;
+      if (write(started[1], &go, 1) != 1) _exit(3);
       try {
         for (long v = first;; ++v) Save(lrm, pic, v);  // saves until it is killed
       } catch (...) {
         _exit(2);
       }
     }
-    const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < delay) {
-    }
+    close(started[1]);
+    char go = 0;
+    ASSERT_EQ(read(started[0], &go, 1), 1) << "round " << round << ": the saver did not start";
+    close(started[0]);
+    std::this_thread::sleep_for(delay);  // sleeping, not spinning: the saver may need this core
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
@@ -150,13 +160,15 @@ TEST(CrashSafety, KilledSavesLeaveEachFileWholeAtAVersionTheSaverWrote) {
   EXPECT_GE(kills, 200);
   EXPECT_GE(afterAFinishedSave * 4, kills) << "fewer than a quarter of the kills came after a finished save";
 
-  // One clean save after all the kills. Not asserted yet: that it leaves only form.LRM and form.pic
-  // in `dir`. Each kill inside a write leaves its ".form.LRM.XXXXXX" temporary file, and the atomic
-  // writer does not remove those of dead writers yet; once it does, assert here that no other file
-  // is left.
+  // One clean save after all the kills: each kill inside a write left its temporary file, and the
+  // save removes those of both files, whose writers are gone, so only the form and its photo stay.
   Save(lrm, pic, 7);
   EXPECT_EQ(FormVersionOf(Read(lrm)), 7);
   EXPECT_EQ(PhotoVersionOf(Read(pic)), 7);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"form.LRM", "form.pic"}));
   std::filesystem::remove_all(dir);
 }
 
