@@ -27,6 +27,7 @@ int RunTemplate(const QStringList& args);
 int RunFill(const QStringList& args);
 int RunRender(const QStringList& args);
 int RunBatch(const QStringList& args);
+int RunRoster(const QStringList& args);
 
 extern const char kDumpHelp[];
 extern const char kImportHelp[];
@@ -34,5 +35,6 @@ extern const char kTemplateHelp[];
 extern const char kFillHelp[];
 extern const char kRenderHelp[];
 extern const char kBatchHelp[];
+extern const char kRosterHelp[];
 
 }  // namespace cli

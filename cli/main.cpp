@@ -20,6 +20,7 @@ const cli::Command kCommands[] = {
     {"fill", "fill a form into its template and show what was written", cli::kFillHelp, cli::RunFill},
     {"render", "render a filled form to PDF or PNG", cli::kRenderHelp, cli::RunRender},
     {"batch", "render every form under a folder to PDF", cli::kBatchHelp, cli::RunBatch},
+    {"roster", "list every form under a folder in one table (.xlsx or .csv)", cli::kRosterHelp, cli::RunRoster},
     {"template", "list or render a report template", cli::kTemplateHelp, cli::RunTemplate},
 };
 

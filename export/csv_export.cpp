@@ -7,9 +7,6 @@
 
 namespace report {
 
-namespace {
-
-// One field: line breaks to one space, other control characters removed, quoted when needed.
 QString CsvField(const QString& text) {
   QString field;
   field.reserve(text.size());
@@ -31,7 +28,14 @@ QString CsvField(const QString& text) {
   return field;
 }
 
-}  // namespace
+QByteArray EncodeCsvText(const QString& text, CsvEncoding encoding) {
+  if (encoding == CsvEncoding::Utf8) return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+  const rp::GbkEncoding gbk = rp::Utf8ToGbk(text.toUtf8().toStdString());
+  if (!gbk.ok()) {
+    throw rp::RosterpadError("字符“" + gbk.unencodable.front().character + "”无法以 GBK 编码保存");
+  }
+  return QByteArray::fromStdString(gbk.gbk);
+}
 
 QByteArray RenderCsv(const PreparedPages& pages, CsvEncoding encoding) {
   if (pages.Pages.empty()) throw rp::RosterpadError("没有可输出的页面");
@@ -43,12 +47,7 @@ QByteArray RenderCsv(const PreparedPages& pages, CsvEncoding encoding) {
       text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }
   }
-  if (encoding == CsvEncoding::Utf8) return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-  const rp::GbkEncoding gbk = rp::Utf8ToGbk(text.toUtf8().toStdString());
-  if (!gbk.ok()) {
-    throw rp::RosterpadError("字符“" + gbk.unencodable.front().character + "”无法以 GBK 编码保存");
-  }
-  return QByteArray::fromStdString(gbk.gbk);
+  return EncodeCsvText(text, encoding);
 }
 
 void ExportCsv(const PreparedPages& pages, const QString& path, CsvEncoding encoding) {

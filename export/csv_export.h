@@ -11,6 +11,15 @@ namespace report {
 
 enum class CsvEncoding { Utf8, Gbk };
 
+// One field as the CSV files of this program hold it: line breaks become one space, other control
+// characters are removed, and the field is quoted when it holds a comma or a double quote (doubled
+// inside).
+QString CsvField(const QString& text);
+
+// The bytes of a CSV text: UTF-8 after a byte-order mark, or GBK. Raises rp::RosterpadError for
+// GBK when the text holds a character GBK cannot hold (the message names it).
+QByteArray EncodeCsvText(const QString& text, CsvEncoding encoding);
+
 // The pages as CSV: for each page, one row per line of cells (cells whose top edges match), the
 // cells ordered by their left edge, separated by ","; rows end with CR LF. A field is quoted only
 // when it holds a comma or a double quote (doubled inside). Line breaks inside a text become one

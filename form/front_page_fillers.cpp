@@ -59,11 +59,15 @@ void FillPhoto(Report& report, const QByteArray& photo) {
   }
 }
 
+std::string PartyEntryText(const rp::TRmspbRecord& r) {
+  return Len(r.RDSJ) > 6 ? r.RDSJ : FormatYearMonthField(r.RDSJ, "入党时间");
+}
+
 void FillPoliticalStatus(Report& report, const rp::TRmspbRecord& r) {
   ReportObject* object = report.FindObject(QStringLiteral("frxDBDatasetMaineZZMM"));
   if (!object) return;
   ObjectCast<MemoView>(*object);  // the kind is checked before anything is written
-  SetMemoText(report, Len(r.RDSJ) > 6 ? r.RDSJ : FormatYearMonthField(r.RDSJ, "入党时间"), "frxDBDatasetMaineZZMM");
+  SetMemoText(report, PartyEntryText(r), "frxDBDatasetMaineZZMM");
   SetMemoFontSize(report, "frxDBDatasetMaineZZMM", 11);
 }
 

@@ -22,7 +22,11 @@ void FillBasicData(Report& report, const rp::TRmspbRecord& record, rp::DayNumber
 // Puts a copy of the photo into `Picture1`; empty bytes (no photo) empty the picture.
 void FillPhoto(Report& report, const QByteArray& photo);
 
-// The party-entry memo: RDSJ unchanged when longer than 6 bytes, else its year-month; size 11.
+// The party-entry text as the front page prints it: RDSJ unchanged when longer than 6 bytes, else
+// its year-month (FormatYearMonthField, which may raise YearMonthFieldError).
+std::string PartyEntryText(const rp::TRmspbRecord& record);
+
+// The party-entry memo: PartyEntryText; size 11.
 void FillPoliticalStatus(Report& report, const rp::TRmspbRecord& record);
 
 // Texts and font sizes of the two education rows, before they are written.

@@ -1,0 +1,35 @@
+#pragma once
+// A roster (one header row, then one row per person) written as an .xlsx workbook or a CSV file.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "export/csv_export.h"
+
+namespace report {
+
+struct RosterSheet {
+  QString Title;                  // the sheet name
+  QStringList Header;             // the column titles
+  std::vector<QStringList> Rows;  // texts, UTF-8; line breaks as CR LF or LF
+};
+
+// Writes `sheet` to `path` as a workbook of one sheet: the header row in bold, repeated at the top
+// of every printed page and frozen on screen; every cell framed; a cell holding a whole number
+// (such as 序号) as a number; each column as wide as its longest line (wide characters count
+// twice), at most 60 characters, longer texts wrapped; printed on A4 landscape, all columns on the
+// width of one page. Made in a temporary file and moved to `path` through the atomic writer when
+// complete. Raises rp::FileError naming `path` when it cannot be made or written.
+void ExportRosterXlsx(const RosterSheet& sheet, const QString& path);
+
+// The sheet as CSV, the header first, written as the page CSV export writes its fields (CsvField,
+// rows ending with CR LF, EncodeCsvText).
+QByteArray RenderRosterCsv(const RosterSheet& sheet, CsvEncoding encoding);
+
+// Writes RenderRosterCsv to `path` through the atomic writer; errors name the file.
+void ExportRosterCsv(const RosterSheet& sheet, const QString& path, CsvEncoding encoding);
+
+}  // namespace report
