@@ -4,7 +4,7 @@
 
 namespace report {
 
-PreparedPages BuildBothSides(TemplateState& templates, const FillInputs& inputs, const QString& dataPath) {
+PreparedPages BuildBothSides(TemplateState& templates, const FillInputs& inputs, const TemplateSource& source) {
   struct ForgetKeyUnlessDone {
     TemplateState& templates;
     bool done = false;
@@ -14,11 +14,11 @@ PreparedPages BuildBothSides(TemplateState& templates, const FillInputs& inputs,
   } forget{templates};
 
   Report report;
-  LoadTemplate(templates, report, ViewMode::Front, inputs.PaperKind, dataPath);
+  LoadTemplate(templates, report, ViewMode::Front, inputs.PaperKind, source);
   FillCurrentReport(report, ViewMode::Front, inputs);
   PreparedPages pages = BuildPages(report);
 
-  LoadTemplate(templates, report, ViewMode::Back, inputs.PaperKind, dataPath);
+  LoadTemplate(templates, report, ViewMode::Back, inputs.PaperKind, source);
   FillCurrentReport(report, ViewMode::Back, inputs);
   AppendPages(pages, report);
   forget.done = true;

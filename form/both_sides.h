@@ -11,11 +11,11 @@ namespace report {
 
 // Builds the front page and then the back page of the form from `inputs` (record, photo,
 // appointment matters, paper, margins, layout settings, today) into one set of prepared pages.
-// Both templates of `inputs.PaperKind` are loaded from `dataPath` (ending with '/') into a report of
+// Both templates of `inputs.PaperKind` are loaded from `source` into a report of
 // its own, as LoadTemplate does with `templates`, so the bookkeeping of the report slots follows
 // as it does for any load; no report slot is touched. The first failing step raises its error,
 // and then the template key is forgotten ("_"), so that the next load of the template that step
 // may have recorded as loaded last is not skipped.
-PreparedPages BuildBothSides(TemplateState& templates, const FillInputs& inputs, const QString& dataPath);
+PreparedPages BuildBothSides(TemplateState& templates, const FillInputs& inputs, const TemplateSource& source);
 
 }  // namespace report

@@ -16,6 +16,6 @@ namespace report {
 // and 3 (so every FNeedPrepare flag becomes true). The caller's view mode and current report are
 // not touched, so they are as they were also when a load fails; the error is passed on.
 void ReloadTemplatesForPaper(TemplateState& state, Report& front, Report& back, Report& sheet, Paper paper,
-                             const QString& dataPath, std::vector<std::string>* warnings = nullptr);
+                             const TemplateSource& source, std::vector<std::string>* warnings = nullptr);
 
 }  // namespace report

@@ -1,21 +1,66 @@
 #include "form/program_paths.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace report {
 
-ProgramPaths ProgramPaths::ForFolder(const QString& folder) {
+namespace {
+
+QString WithSlash(const QString& folder) {
+  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// True when `file` can be written: an existing file by this user, a missing one in its folder.
+bool CanWrite(const QString& file) {
+  const QFileInfo info(file);
+  const QString target = info.exists() ? file : info.absolutePath();
+  return access(QFile::encodeName(target).constData(), W_OK) == 0;
+}
+
+}  // namespace
+
+ProgramPaths ProgramPaths::ForFolder(const QString& folder, const QString& userFolder) {
   ProgramPaths p;
-  p.ExePath = QDir(folder).absolutePath();
-  if (!p.ExePath.endsWith(QLatin1Char('/'))) p.ExePath += QLatin1Char('/');
+  p.ExePath = WithSlash(QDir(folder).absolutePath());
   p.DataPath = p.ExePath + QStringLiteral("Data/");
   p.NonPhotoPath = p.ExePath + QStringLiteral("NonPhoto.Jpg");
+  if (!userFolder.isEmpty()) p.UserPath = WithSlash(QDir(userFolder).absolutePath());
   return p;
 }
 
 ProgramPaths ProgramPaths::ForRunningProgram() {
-  return ForFolder(QCoreApplication::applicationDirPath());
+  const QFileInfo exe(QCoreApplication::applicationFilePath());
+  const QString real = exe.canonicalFilePath();
+  return ForFolder(real.isEmpty() ? exe.absolutePath() : QFileInfo(real).absolutePath(), UserConfigFolder());
+}
+
+QString ProgramPaths::SettingReadPath(const QString& relative) const {
+  if (!UserPath.isEmpty() && QFileInfo::exists(UserPath + relative)) return UserPath + relative;
+  return ExePath + relative;
+}
+
+QString ProgramPaths::SettingWritePath(const QString& relative) const {
+  if (UserPath.isEmpty()) return ExePath + relative;
+  const QString user = UserPath + relative;
+  if (!QFileInfo::exists(user) && CanWrite(ExePath + relative)) return ExePath + relative;
+  QDir().mkpath(QFileInfo(user).absolutePath());
+  return user;
+}
+
+QString ProgramPaths::SettingWritePathFor(const QString& path) const {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  if (!absolute.startsWith(ExePath)) return path;
+  return SettingWritePath(absolute.mid(ExePath.size()));
+}
+
+QString UserConfigFolder() {
+  return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) + QStringLiteral("rosterpad/");
 }
 
 }  // namespace report

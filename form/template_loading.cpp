@@ -16,13 +16,13 @@ std::string TemplateKey(ViewMode viewMode, Paper paper) {
   return std::string(side) + (paper == Paper::A4 && viewMode != ViewMode::Register ? "_A4" : "");
 }
 
-void LoadTemplate(TemplateState& state, Report& current, ViewMode viewMode, Paper paper, const QString& dataPath,
+void LoadTemplate(TemplateState& state, Report& current, ViewMode viewMode, Paper paper, const TemplateSource& source,
                   std::vector<std::string>* warnings) {
   const std::string key = TemplateKey(viewMode, paper);
   if (key == state.FTemplateKey) return;
   state.FTemplateKey = key;
   state.FNeedPrepare[std::size_t(viewMode)] = true;
-  report::LoadReportFile(current, dataPath + QStringLiteral("RMSPB") + QString::fromLatin1(key.c_str()) + QStringLiteral(".fr3"),
+  report::LoadReportFile(current, source.FileOf(QStringLiteral("RMSPB") + QString::fromLatin1(key.c_str()) + QStringLiteral(".fr3")),
                        warnings);
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "form/template_source.h"
 #include "form/view_mode.h"
 #include "report/model/report.h"
 
@@ -25,10 +26,10 @@ std::string TemplateKey(ViewMode viewMode, Paper paper);
 
 // Loads the template of `viewMode` and paper into `current` unless its key equals
 // state.FTemplateKey (then nothing changes). Otherwise sets the key and FNeedPrepare[viewMode],
-// then calls report::LoadReportFile(current, dataPath + "RMSPB" + key + ".fr3"): a missing file leaves the
-// report empty without an error; a broken file raises its error with the report empty and the
-// bookkeeping already updated. `dataPath` ends with '/'. Reading warnings go to `warnings`.
-void LoadTemplate(TemplateState& state, Report& current, ViewMode viewMode, Paper paper, const QString& dataPath,
+// then calls report::LoadReportFile(current, source.FileOf("RMSPB" + key + ".fr3")): a missing file
+// leaves the report empty without an error; a broken file raises its error with the report empty
+// and the bookkeeping already updated. Reading warnings go to `warnings`.
+void LoadTemplate(TemplateState& state, Report& current, ViewMode viewMode, Paper paper, const TemplateSource& source,
                   std::vector<std::string>* warnings = nullptr);
 
 }  // namespace report

@@ -32,6 +32,7 @@
 #include "editor/designer/filled_objects.h"
 #include "editor/dialogs.h"
 #include "editor/error_guard.h"
+#include "form/program_paths.h"
 #include "report/fr3/template_reader.h"
 #include "report/fr3/template_writer.h"
 #include "report/model/report_page.h"
@@ -395,7 +396,10 @@ bool TDesignerWindow::WriteTemplate(const QString& path) {
 
 bool TDesignerWindow::Save() {
   if (document_->FileName().isEmpty()) return SaveAs();
-  if (!WriteTemplate(document_->FileName())) return false;
+  // A template of the program folder the user cannot write goes to the user's own copy.
+  const QString target = report::ProgramPaths::ForRunningProgram().SettingWritePathFor(document_->FileName());
+  if (!WriteTemplate(target)) return false;
+  document_->SetFileName(target);
   document_->UndoStack().setClean();
   statusBar()->showMessage(QStringLiteral("已保存到 %1").arg(document_->FileName()), 8000);
   return true;
@@ -405,6 +409,7 @@ bool TDesignerWindow::SaveAs() {
   QString path = dialogs_.ChooseTemplateToSave(this, document_->FileName());
   if (path.isEmpty()) return false;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".fr3");
+  path = report::ProgramPaths::ForRunningProgram().SettingWritePathFor(path);
   if (!WriteTemplate(path)) return false;
   document_->SetFileName(path);
   document_->UndoStack().setClean();

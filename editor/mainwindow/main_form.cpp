@@ -354,13 +354,13 @@ void TMainForm::LoadTemplates() {
     FViewMode = viewMode;
     FCurrentReport = document_.Slot(viewMode);
     Guard([this] {
-      report::LoadTemplate(document_.Templates, *FCurrentReport, FViewMode, FPaper, paths_.DataPath);
+      report::LoadTemplate(document_.Templates, *FCurrentReport, FViewMode, FPaper, paths_);
     });
   }
 }
 
 void TMainForm::ReadLayoutSettings() {
-  report::ReadLayoutSettings(report::LocalPath(paths_.ExePath + QStringLiteral("Zolv.ini")), Layout);
+  report::ReadLayoutSettings(report::LocalPath(paths_.SettingReadPath(QStringLiteral("Zolv.ini"))), Layout);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -103,7 +103,8 @@ void TMainForm::wheelEvent(QWheelEvent* event) {
 
 void TMainForm::EditParameters() {
   {
-    TSetParaForm form(paths_.ExePath + QStringLiteral("Zolv.ini"), *dialogs_, this);
+    TSetParaForm form(paths_.SettingReadPath(QStringLiteral("Zolv.ini")),
+                      paths_.SettingWritePath(QStringLiteral("Zolv.ini")), *dialogs_, this);
     form.exec();
   }
   ReadLayoutSettings();

@@ -10,7 +10,7 @@ namespace ui {
 
 void TMainForm::PrintBothSides() {
   CollectEditors();
-  report::PreparedPages pages = report::BuildBothSides(document_.Templates, CurrentFillInputs(), paths_.DataPath);
+  report::PreparedPages pages = report::BuildBothSides(document_.Templates, CurrentFillInputs(), paths_);
   TPreviewWindow window(std::move(pages), report::ZoomMode::WholePage, dialogs(), this);
   window.SetDocumentName(report::PrintJobName(document_.Record.Name, report::ViewMode::Edit));
   window.RunModal();

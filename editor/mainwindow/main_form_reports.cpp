@@ -74,7 +74,7 @@ void TMainForm::PaperClicked() {
   // The view mode and the current report are not touched by the reload, so they stay as they
   // were also when a template fails to load.
   report::ReloadTemplatesForPaper(document_.Templates, document_.FrontReport, document_.BackReport,
-                                  document_.RegisterReport, FPaper, paths_.DataPath);
+                                  document_.RegisterReport, FPaper, paths_);
   if (FViewMode == report::ViewMode::Edit) return;
   FillCurrentReport();
   ShowReport(FCurrentReport);

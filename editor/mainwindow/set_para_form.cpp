@@ -35,7 +35,10 @@ std::string NormaliseLineBreaks(const std::string& bytes) {
 }
 
 TSetParaForm::TSetParaForm(const QString& path, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), path_(path), dialogs_(dialogs) {
+    : TSetParaForm(path, path, dialogs, parent) {}
+
+TSetParaForm::TSetParaForm(const QString& readPath, const QString& savePath, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), path_(readPath), savePath_(savePath), dialogs_(dialogs) {
   setObjectName(QStringLiteral("SetParaForm"));
   setWindowTitle(QStringLiteral("设置报表参数"));
   QFont font(QStringLiteral("宋体"));
@@ -111,10 +114,10 @@ bool TSetParaForm::FormClose() {
     if (!encoded.ok()) {
       std::string characters;
       for (const auto& bad : encoded.unencodable) characters += (characters.empty() ? "" : " ") + bad.character;
-      throw rp::RosterpadError("无法保存 " + report::LocalPath(path_) + "：字符 " + characters +
+      throw rp::RosterpadError("无法保存 " + report::LocalPath(savePath_) + "：字符 " + characters +
                                " 不能以 GBK 编码保存");
     }
-    rp::WriteFileAtomically(report::LocalPath(path_), TextBytes());
+    rp::WriteFileAtomically(report::LocalPath(savePath_), TextBytes());
     failedWrites_ = 0;
     return true;
   } catch (const std::exception& e) {

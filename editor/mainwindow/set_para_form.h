@@ -23,6 +23,9 @@ class TSetParaForm : public QDialog {
   // Edits the file at `path` (the program folder's "Zolv.ini"); error boxes go through `dialogs`,
   // which must outlive the window.
   TSetParaForm(const QString& path, Dialogs& dialogs, QWidget* parent = nullptr);
+  // Reads the file at `readPath` and saves to `savePath` (the user's copy when the program folder
+  // cannot be written: ProgramPaths::SettingReadPath and SettingWritePath).
+  TSetParaForm(const QString& readPath, const QString& savePath, Dialogs& dialogs, QWidget* parent = nullptr);
 
   // Replaces the editor's text with the file's content, read as GBK bytes with its line breaks
   // made CR LF. A file that cannot be read is reported (naming the file and the system's reason)
@@ -49,6 +52,7 @@ class TSetParaForm : public QDialog {
   QPlainTextEdit* textEdit_ = nullptr;
 
   QString path_;
+  QString savePath_;
   Dialogs& dialogs_;
   bool shown_ = false;
   int failedWrites_ = 0;
