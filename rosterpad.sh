@@ -5,6 +5,7 @@
 #                                    build, then every test (CTest) in the Release build
 #   ./rosterpad.sh install [PREFIX]  the same set-up, then install the program under PREFIX
 #                                    (default ~/.local) with launchers, desktop entry and file type
+#   ./rosterpad.sh package           the same set-up, then build/rosterpad_<version>_amd64.deb
 set -euo pipefail
 start_dir=$PWD
 cd "$(dirname "$(readlink -f "$0")")"
@@ -22,8 +23,11 @@ PACKAGES=(
   desktop-file-utils shared-mime-info
 )
 # Only `./rosterpad.sh test` installs these: fonts the PDF checks render with, and qpdf;
-# LibreOffice, which reads the RTF and spreadsheet exports back; GNU time for the memory benchmark.
-TEST_PACKAGES=(fonts-noto-cjk fonts-urw-base35 qpdf libreoffice-writer-nogui libreoffice-calc-nogui time)
+# LibreOffice, which reads the RTF and spreadsheet exports back; GNU time for the memory benchmark;
+# lintian for the package check.
+TEST_PACKAGES=(fonts-noto-cjk fonts-urw-base35 qpdf libreoffice-writer-nogui libreoffice-calc-nogui time lintian)
+# `./rosterpad.sh package` and the package check make the Debian package with these.
+PACKAGE_TOOLS=(dpkg-dev file)
 
 install_missing() {
   local missing=()
@@ -90,13 +94,18 @@ sanitized_checks() {
   (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" -E install_test)
 }
 
-[ "${1:-}" = test ] && PACKAGES+=("${TEST_PACKAGES[@]}")
+[ "${1:-}" = test ] && PACKAGES+=("${TEST_PACKAGES[@]}" "${PACKAGE_TOOLS[@]}")
+[ "${1:-}" = package ] && PACKAGES+=("${PACKAGE_TOOLS[@]}")
 install_missing
 build
 
 case "${1:-}" in
   install)
     tools/install.sh build "${2:-$HOME/.local}"
+    ;;
+  package)
+    (cd build && cpack -G DEB)
+    echo "Built: $(ls build/rosterpad_*_amd64.deb)"
     ;;
   test)
     sanitized_checks

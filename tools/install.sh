@@ -21,17 +21,7 @@ done
 
 # The editor looks for Splash.png in its working folder, so its launcher starts it in the program
 # folder after making the file names it was given absolute.
-cat >"$bin/rosterpad" <<LAUNCHER
-#!/usr/bin/env bash
-args=()
-for a in "\$@"; do
-  case "\$a" in
-    /*|-*) args+=("\$a") ;;
-    *) args+=("\$PWD/\$a") ;;
-  esac
-done
-cd "$lib" && exec "$lib/rosterpad" "\${args[@]}"
-LAUNCHER
+sed "s|@LIBDIR@|$lib|g" resources/rosterpad-launcher.in >"$bin/rosterpad"
 cat >"$bin/rosterpad-cli" <<LAUNCHER
 #!/usr/bin/env bash
 exec "$lib/rosterpad-cli" "\$@"
