@@ -9,8 +9,9 @@
 
 #include <algorithm>
 
-#include "core/atomic_file_writer.h"
 #include "core/rosterpad_error.h"
+#include "export/export_file.h"
+#include "report/model/local_path.h"
 
 namespace report {
 
@@ -128,7 +129,7 @@ void ExportRosterXlsx(const RosterSheet& sheet, const QString& path) {
   QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/rosterpad-XXXXXX.xlsx"));
   if (!temp.open()) Fail(path, temp.errorString().toStdString());
   temp.close();
-  lxw_workbook* book = workbook_new(QFile::encodeName(temp.fileName()).constData());
+  lxw_workbook* book = workbook_new(LocalPath(temp.fileName()).c_str());
   if (!book) Fail(path, "无法创建工作簿");
   try {
     WriteSheet(book, sheet, path);
@@ -141,7 +142,7 @@ void ExportRosterXlsx(const RosterSheet& sheet, const QString& path) {
   if (!made.open(QIODevice::ReadOnly)) Fail(path, made.errorString().toStdString());
   const QByteArray bytes = made.readAll();
   if (!bytes.startsWith("PK")) Fail(path, "工作簿不完整");
-  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString(), rp::Durability::Unsynced);
+  WriteExportFile(path, bytes);
 }
 
 QByteArray RenderRosterCsv(const RosterSheet& sheet, CsvEncoding encoding) {
@@ -157,13 +158,7 @@ QByteArray RenderRosterCsv(const RosterSheet& sheet, CsvEncoding encoding) {
 }
 
 void ExportRosterCsv(const RosterSheet& sheet, const QString& path, CsvEncoding encoding) {
-  QByteArray bytes;
-  try {
-    bytes = RenderRosterCsv(sheet, encoding);
-  } catch (const rp::RosterpadError& e) {
-    throw rp::FileError(path.toStdString(), std::string(e.what()) + ": " + path.toStdString());
-  }
-  rp::WriteFileAtomically(path.toStdString(), bytes.toStdString(), rp::Durability::Unsynced);
+  ExportFile(path, [&] { return RenderRosterCsv(sheet, encoding); });
 }
 
 }  // namespace report

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "report/model/local_path.h"
+
 namespace report {
 
 namespace {
@@ -20,7 +22,7 @@ QString WithSlash(const QString& folder) {
 bool CanWrite(const QString& file) {
   const QFileInfo info(file);
   const QString target = info.exists() ? file : info.absolutePath();
-  return access(QFile::encodeName(target).constData(), W_OK) == 0;
+  return access(LocalPath(target).c_str(), W_OK) == 0;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/rosterpad_error.h"
 #include "form/form_folder.h"
 #include "form/front_page_fillers.h"
+#include "report/model/local_path.h"
 
 namespace report {
 
@@ -73,7 +74,7 @@ RosterTable BuildRosterTable(const QString& dir, rp::DayNumber today) {
     const QString& file = files[i];
     QStringList cells;
     try {
-      const rp::TRmspbRecord record = rp::ReadLrmFile(QFile::encodeName(base.filePath(file)).toStdString());
+      const rp::TRmspbRecord record = rp::ReadLrmFile(LocalPath(base.filePath(file)));
       QStringList warnings;
       cells = RosterPersonCells(record, today, warnings);
       for (const QString& w : warnings) table.Warnings << file + QStringLiteral(": ") + w;

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/rosterpad_error.h"
+
 namespace testsupport {
 
 namespace {
@@ -16,7 +18,7 @@ namespace {
 std::string TempDir() {
   const char* base = std::getenv("TMPDIR");
   std::string path = std::string(base && *base ? base : "/tmp") + "/rosterpad-tool-XXXXXX";
-  if (!mkdtemp(path.data())) throw std::runtime_error("mkdtemp failed");
+  if (!mkdtemp(path.data())) throw rp::RosterpadError("mkdtemp failed");
   return path;
 }
 
@@ -55,7 +57,7 @@ ProgramOutput RunProgram(const std::string& program, const std::vector<std::stri
   const std::string dir = TempDir();
   const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
   const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid < 0) throw rp::RosterpadError("fork failed");
   if (pid == 0) Exec(program, args, environment, outPath, errPath);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -96,7 +98,7 @@ std::string PdfToText(const std::string& path, bool raw) {
   std::vector<std::string> args = {"-enc", "UTF-8", path, "-"};
   if (raw) args.insert(args.begin(), "-raw");
   const ProgramOutput r = RunProgram("pdftotext", args);
-  if (r.exitCode != 0) throw std::runtime_error("pdftotext " + path + " failed: " + r.err);
+  if (r.exitCode != 0) throw rp::RosterpadError("pdftotext " + path + " failed: " + r.err);
   return r.out;
 }
 
