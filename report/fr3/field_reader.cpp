@@ -72,49 +72,49 @@ QByteArray PictureBytes(const QByteArray& blob) {
 
 // A picture that cannot be taken from the blob leaves the view empty and keeps the attribute as it
 // was read, so that writing the template does not lose it.
-void ReadPicture(ElementAttributes& a, const AttributeSpec& spec, PictureView& p) {
+void ReadPicture(ElementAttributes& a, const AttributeSpec& attr, PictureView& p) {
   p.Clear();
-  if (!a.Has(spec.Name)) return;
-  const QByteArray image = PictureBytes(QByteArray::fromHex(a.Raw(spec.Name)));
+  if (!a.Has(attr.Name)) return;
+  const QByteArray image = PictureBytes(QByteArray::fromHex(a.Raw(attr.Name)));
   if (!image.isEmpty() && !p.SetImageData(image)) {
     a.Warn("the picture of " + p.Name.toStdString() + " cannot be decoded");
   }
-  if (p.ImageData.isEmpty()) a.Unmark(spec.Name);
+  if (p.ImageData.isEmpty()) a.Unmark(attr.Name);
 }
 
 // The paragraphs of the RTF inside a PropData blob: "RichEdit", a length, then RTF ending in NUL.
-void ReadRich(ElementAttributes& a, const AttributeSpec& spec, RichView& r) {
-  if (!a.Has(spec.Name)) return;
-  const QByteArray blob = QByteArray::fromHex(a.Raw(spec.Name));
+void ReadRich(ElementAttributes& a, const AttributeSpec& attr, RichView& r) {
+  if (!a.Has(attr.Name)) return;
+  const QByteArray blob = QByteArray::fromHex(a.Raw(attr.Name));
   const qsizetype start = blob.indexOf("{\\rtf");
   if (start < 0) return;
   const qsizetype end = blob.indexOf('\0', start);
   ReadRtf(blob.mid(start, end < 0 ? -1 : end - start), r);
 }
 
-QString ReadText(ElementAttributes& a, const AttributeSpec& spec) {
-  if (a.Has(spec.Name) || !spec.OldName) return a.Text(spec.Name);
-  return a.Text(spec.OldName);
+QString ReadText(ElementAttributes& a, const AttributeSpec& attr) {
+  if (a.Has(attr.Name) || !attr.OldName) return a.Text(attr.Name);
+  return a.Text(attr.OldName);
 }
 
-void ReadEnum(ElementAttributes& a, const AttributeSpec& spec, void* member) {
-  const int fallback = int(spec.Default);
-  spec.SetEnum(member, a.Has(spec.Name) ? spec.Names->Find(a.Raw(spec.Name), fallback) : fallback);
+void ReadEnum(ElementAttributes& a, const AttributeSpec& attr, void* member) {
+  const int fallback = int(attr.Default);
+  attr.SetEnum(member, a.Has(attr.Name) ? attr.Names->Find(a.Raw(attr.Name), fallback) : fallback);
 }
 
-void ReadField(ElementAttributes& a, const AttributeSpec& spec, ReportObject& o, const FontSpec& parentFont) {
-  void* member = spec.In(o);
-  switch (spec.Type) {
-    case AttributeType::Text: *static_cast<QString*>(member) = ReadText(a, spec); break;
-    case AttributeType::Number: *static_cast<double*>(member) = a.Number(spec.Name, spec.Default); break;
-    case AttributeType::Integer: *static_cast<int*>(member) = a.Integer(spec.Name, int(spec.Default)); break;
-    case AttributeType::Bool: *static_cast<bool*>(member) = a.Bool(spec.Name, spec.Default != 0); break;
-    case AttributeType::Enum: ReadEnum(a, spec, member); break;
+void ReadField(ElementAttributes& a, const AttributeSpec& attr, ReportObject& o, const FontSpec& parentFont) {
+  void* member = attr.In(o);
+  switch (attr.Type) {
+    case AttributeType::Text: *static_cast<QString*>(member) = ReadText(a, attr); break;
+    case AttributeType::Number: *static_cast<double*>(member) = a.Number(attr.Name, attr.Default); break;
+    case AttributeType::Integer: *static_cast<int*>(member) = a.Integer(attr.Name, int(attr.Default)); break;
+    case AttributeType::Bool: *static_cast<bool*>(member) = a.Bool(attr.Name, attr.Default != 0); break;
+    case AttributeType::Enum: ReadEnum(a, attr, member); break;
     case AttributeType::Fill: *static_cast<QColor*>(member) = ReadFill(a); break;
     case AttributeType::Font: *static_cast<FontSpec*>(member) = ReadFont(a, parentFont); break;
     case AttributeType::Frame: *static_cast<report::Frame*>(member) = ReadFrame(a); break;
-    case AttributeType::PictureData: ReadPicture(a, spec, static_cast<PictureView&>(o)); break;
-    case AttributeType::RichData: ReadRich(a, spec, *static_cast<RichView*>(member)); break;
+    case AttributeType::PictureData: ReadPicture(a, attr, static_cast<PictureView&>(o)); break;
+    case AttributeType::RichData: ReadRich(a, attr, *static_cast<RichView*>(member)); break;
   }
 }
 
@@ -122,7 +122,7 @@ void ReadField(ElementAttributes& a, const AttributeSpec& spec, ReportObject& o,
 
 void ReadFields(ElementAttributes& a, const std::vector<AttributeSpec>& schema, ReportObject& o,
                 const FontSpec& parentFont) {
-  for (const AttributeSpec& spec : schema) ReadField(a, spec, o, parentFont);
+  for (const AttributeSpec& attr : schema) ReadField(a, attr, o, parentFont);
 }
 
 FontSpec ReadFont(ElementAttributes& a, const FontSpec& inherited) {

@@ -108,19 +108,19 @@ const T& As(const void* member) {
   return *static_cast<const T*>(member);
 }
 
-void WriteField(ElementWriter& e, const AttributeSpec& spec, const ReportObject& o) {
-  const void* member = spec.In(o);
-  switch (spec.Type) {
-    case AttributeType::Text: e.Text(spec.Name, As<QString>(member)); break;
-    case AttributeType::Number: e.Number(spec.Name, As<double>(member)); break;
-    case AttributeType::Integer: e.Add(spec.Name, QByteArray::number(As<int>(member))); break;
-    case AttributeType::Bool: e.Bool(spec.Name, As<bool>(member)); break;
-    case AttributeType::Enum: e.Add(spec.Name, spec.Names->NameOf(spec.GetEnum(member))); break;
-    case AttributeType::Fill: e.Add(spec.Name, ColorValue(As<QColor>(member))); break;
+void WriteField(ElementWriter& e, const AttributeSpec& attr, const ReportObject& o) {
+  const void* member = attr.In(o);
+  switch (attr.Type) {
+    case AttributeType::Text: e.Text(attr.Name, As<QString>(member)); break;
+    case AttributeType::Number: e.Number(attr.Name, As<double>(member)); break;
+    case AttributeType::Integer: e.Add(attr.Name, QByteArray::number(As<int>(member))); break;
+    case AttributeType::Bool: e.Bool(attr.Name, As<bool>(member)); break;
+    case AttributeType::Enum: e.Add(attr.Name, attr.Names->NameOf(attr.GetEnum(member))); break;
+    case AttributeType::Fill: e.Add(attr.Name, ColorValue(As<QColor>(member))); break;
     case AttributeType::Font: WriteFont(e, As<FontSpec>(member)); break;
     case AttributeType::Frame: WriteFrame(e, As<report::Frame>(member)); break;
-    case AttributeType::PictureData: e.Add(spec.Name, PicturePropData(static_cast<const PictureView&>(o))); break;
-    case AttributeType::RichData: e.Add(spec.Name, RichPropData(As<RichView>(member))); break;
+    case AttributeType::PictureData: e.Add(attr.Name, PicturePropData(static_cast<const PictureView&>(o))); break;
+    case AttributeType::RichData: e.Add(attr.Name, RichPropData(As<RichView>(member))); break;
   }
 }
 
@@ -156,11 +156,11 @@ QByteArray ElementWriter::Close(int depth) const { return QByteArray(depth * 2, 
 
 void WriteFields(ElementWriter& e, const std::vector<AttributeSpec>& schema, const ReportObject& o) {
   for (std::size_t i = 0; i < schema.size(); ++i) {
-    const AttributeSpec& spec = schema[i];
-    const bool write = spec.Write == WriteWhen::Always ||
-                       (spec.Write == WriteWhen::NotDefault && !HoldsDefault(spec, o)) ||
-                       (spec.Write == WriteWhen::WithGroup && GroupIsSet(schema, i, o));
-    if (write) WriteField(e, spec, o);
+    const AttributeSpec& attr = schema[i];
+    const bool write = attr.Write == WriteWhen::Always ||
+                       (attr.Write == WriteWhen::NotDefault && !HoldsDefault(attr, o)) ||
+                       (attr.Write == WriteWhen::WithGroup && GroupIsSet(schema, i, o));
+    if (write) WriteField(e, attr, o);
   }
 }
 

@@ -53,8 +53,8 @@ bool ReportObject::Equals(const ReportObject& other) const {
       Children.size() != other.Children.size()) {
     return false;
   }
-  for (const AttributeSpec& spec : SchemaFor(kind_)) {
-    if (!SameAttribute(spec, *this, other)) return false;
+  for (const AttributeSpec& attr : SchemaFor(kind_)) {
+    if (!SameAttribute(attr, *this, other)) return false;
   }
   for (std::size_t i = 0; i < Children.size(); ++i) {
     if (!Children[i]->Equals(*other.Children[i])) return false;

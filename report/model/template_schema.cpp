@@ -81,37 +81,37 @@ constexpr void CheckMember() {
   static_assert(std::is_same_v<typename MemberTraits<decltype(M)>::Type, Expected>, "member of another type");
 }
 
-AttributeSpec Spec(const char* name, AttributeType type, WriteWhen write, double def, void* (*member)(ReportObject&)) {
+AttributeSpec MakeAttr(const char* name, AttributeType type, WriteWhen write, double def, void* (*member)(ReportObject&)) {
   return AttributeSpec{name, type, write, def, nullptr, nullptr, member, nullptr, nullptr};
 }
 
 template <auto M>
 AttributeSpec Text(const char* name, WriteWhen write, const char* oldName = nullptr) {
   CheckMember<M, QString>();
-  AttributeSpec s = Spec(name, AttributeType::Text, write, 0, &MemberOf<M>);
+  AttributeSpec s = MakeAttr(name, AttributeType::Text, write, 0, &MemberOf<M>);
   s.OldName = oldName;
   return s;
 }
 template <auto M>
 AttributeSpec Number(const char* name, double def, WriteWhen write) {
   CheckMember<M, double>();
-  return Spec(name, AttributeType::Number, write, def, &MemberOf<M>);
+  return MakeAttr(name, AttributeType::Number, write, def, &MemberOf<M>);
 }
 template <auto M>
 AttributeSpec Integer(const char* name, int def, WriteWhen write) {
   CheckMember<M, int>();
-  return Spec(name, AttributeType::Integer, write, def, &MemberOf<M>);
+  return MakeAttr(name, AttributeType::Integer, write, def, &MemberOf<M>);
 }
 template <auto M>
 AttributeSpec Bool(const char* name, bool def, WriteWhen write) {
   CheckMember<M, bool>();
-  return Spec(name, AttributeType::Bool, write, def ? 1 : 0, &MemberOf<M>);
+  return MakeAttr(name, AttributeType::Bool, write, def ? 1 : 0, &MemberOf<M>);
 }
 template <auto M>
 AttributeSpec Enum(const char* name, const EnumNames& names, WriteWhen write) {
   using E = typename MemberTraits<decltype(M)>::Type;
   static_assert(std::is_enum_v<E>, "not an enumeration");
-  AttributeSpec s = Spec(name, AttributeType::Enum, write, 0, &MemberOf<M>);
+  AttributeSpec s = MakeAttr(name, AttributeType::Enum, write, 0, &MemberOf<M>);
   s.Names = &names;
   s.GetEnum = &GetEnum<E>;
   s.SetEnum = &SetEnum<E>;
@@ -120,17 +120,17 @@ AttributeSpec Enum(const char* name, const EnumNames& names, WriteWhen write) {
 template <auto M>
 AttributeSpec Fill() {
   CheckMember<M, QColor>();
-  return Spec("Color", AttributeType::Fill, WriteWhen::NotDefault, 0, &MemberOf<M>);
+  return MakeAttr("Color", AttributeType::Fill, WriteWhen::NotDefault, 0, &MemberOf<M>);
 }
 template <auto M>
 AttributeSpec Font() {
   CheckMember<M, FontSpec>();
-  return Spec("Font.", AttributeType::Font, WriteWhen::Always, 0, &MemberOf<M>);
+  return MakeAttr("Font.", AttributeType::Font, WriteWhen::Always, 0, &MemberOf<M>);
 }
 template <auto M>
 AttributeSpec Border() {
   CheckMember<M, Frame>();
-  return Spec("Frame.", AttributeType::Frame, WriteWhen::Always, 0, &MemberOf<M>);
+  return MakeAttr("Frame.", AttributeType::Frame, WriteWhen::Always, 0, &MemberOf<M>);
 }
 
 using Table = std::vector<AttributeSpec>;
@@ -189,7 +189,7 @@ Table MemoTable() {
 }
 
 Table PictureTable() {
-  AttributeSpec data = Spec("Picture.PropData", AttributeType::PictureData, WriteWhen::NotDefault, 0,
+  AttributeSpec data = MakeAttr("Picture.PropData", AttributeType::PictureData, WriteWhen::NotDefault, 0,
                             &MemberOf<&PictureView::ImageData>);
   return Join(Geometry(), {Bool<&PictureView::Center>("Center", false, WriteWhen::Always),
                            Bool<&PictureView::KeepAspectRatio>("KeepAspectRatio", true, WriteWhen::Always),
@@ -201,7 +201,7 @@ Table RichTable() {
   return Join(Geometry(), {Number<&RichView::GapX>("GapX", 2, WriteWhen::NotDefault),
                            Number<&RichView::GapY>("GapY", 1, WriteWhen::NotDefault),
                            Border<&RichView::Border>(), Fill<&RichView::Fill>(),
-                           Spec("PropData", AttributeType::RichData, WriteWhen::Always, 0, &Whole<RichView>)});
+                           MakeAttr("PropData", AttributeType::RichData, WriteWhen::Always, 0, &Whole<RichView>)});
 }
 
 Table LineTable() {
@@ -255,15 +255,15 @@ const std::vector<AttributeSpec>& SchemaFor(ObjectKind kind) {
   return geometry;
 }
 
-bool SameAttribute(const AttributeSpec& spec, const ReportObject& a, const ReportObject& b) {
-  const void* x = spec.In(a);
-  const void* y = spec.In(b);
-  switch (spec.Type) {
+bool SameAttribute(const AttributeSpec& attr, const ReportObject& a, const ReportObject& b) {
+  const void* x = attr.In(a);
+  const void* y = attr.In(b);
+  switch (attr.Type) {
     case AttributeType::Text: return As<QString>(x) == As<QString>(y);
     case AttributeType::Number: return As<double>(x) == As<double>(y);
     case AttributeType::Integer: return As<int>(x) == As<int>(y);
     case AttributeType::Bool: return As<bool>(x) == As<bool>(y);
-    case AttributeType::Enum: return spec.GetEnum(x) == spec.GetEnum(y);
+    case AttributeType::Enum: return attr.GetEnum(x) == attr.GetEnum(y);
     case AttributeType::Fill: return As<QColor>(x) == As<QColor>(y);
     case AttributeType::Font: return As<FontSpec>(x) == As<FontSpec>(y);
     case AttributeType::Frame: return As<Frame>(x) == As<Frame>(y);
@@ -273,14 +273,14 @@ bool SameAttribute(const AttributeSpec& spec, const ReportObject& a, const Repor
   return false;
 }
 
-bool HoldsDefault(const AttributeSpec& spec, const ReportObject& o) {
-  const void* x = spec.In(o);
-  switch (spec.Type) {
+bool HoldsDefault(const AttributeSpec& attr, const ReportObject& o) {
+  const void* x = attr.In(o);
+  switch (attr.Type) {
     case AttributeType::Text: return As<QString>(x).isEmpty();
-    case AttributeType::Number: return As<double>(x) == spec.Default;
-    case AttributeType::Integer: return As<int>(x) == int(spec.Default);
-    case AttributeType::Bool: return As<bool>(x) == (spec.Default != 0);
-    case AttributeType::Enum: return spec.GetEnum(x) == int(spec.Default);
+    case AttributeType::Number: return As<double>(x) == attr.Default;
+    case AttributeType::Integer: return As<int>(x) == int(attr.Default);
+    case AttributeType::Bool: return As<bool>(x) == (attr.Default != 0);
+    case AttributeType::Enum: return attr.GetEnum(x) == int(attr.Default);
     case AttributeType::Fill: return !As<QColor>(x).isValid();
     case AttributeType::Font: return As<FontSpec>(x) == FontSpec();
     case AttributeType::Frame: return As<Frame>(x) == Frame();
@@ -290,14 +290,14 @@ bool HoldsDefault(const AttributeSpec& spec, const ReportObject& o) {
   return false;
 }
 
-void SetDefault(const AttributeSpec& spec, ReportObject& o) {
-  void* x = spec.In(o);
-  switch (spec.Type) {
+void SetDefault(const AttributeSpec& attr, ReportObject& o) {
+  void* x = attr.In(o);
+  switch (attr.Type) {
     case AttributeType::Text: *static_cast<QString*>(x) = QString(); break;
-    case AttributeType::Number: *static_cast<double*>(x) = spec.Default; break;
-    case AttributeType::Integer: *static_cast<int*>(x) = int(spec.Default); break;
-    case AttributeType::Bool: *static_cast<bool*>(x) = spec.Default != 0; break;
-    case AttributeType::Enum: spec.SetEnum(x, int(spec.Default)); break;
+    case AttributeType::Number: *static_cast<double*>(x) = attr.Default; break;
+    case AttributeType::Integer: *static_cast<int*>(x) = int(attr.Default); break;
+    case AttributeType::Bool: *static_cast<bool*>(x) = attr.Default != 0; break;
+    case AttributeType::Enum: attr.SetEnum(x, int(attr.Default)); break;
     case AttributeType::Fill: *static_cast<QColor*>(x) = QColor(); break;
     case AttributeType::Frame: *static_cast<Frame*>(x) = Frame(); break;
     case AttributeType::PictureData: static_cast<PictureView&>(o).Clear(); break;

@@ -92,12 +92,12 @@ struct AttributeSpec {
 // The interpreted attributes of objects of `kind`, in the order the writer writes them.
 const std::vector<AttributeSpec>& SchemaFor(ObjectKind kind);
 
-// Whether the member of `spec` holds the same value in `a` and `b` (objects of the table's kind).
-bool SameAttribute(const AttributeSpec& spec, const ReportObject& a, const ReportObject& b);
-// Whether the member of `spec` holds its default in `o`.
-bool HoldsDefault(const AttributeSpec& spec, const ReportObject& o);
-// Sets the member of `spec` in `o` to its default. Font and RichData are left as they are (their
+// Whether the member of `attr` holds the same value in `a` and `b` (objects of the table's kind).
+bool SameAttribute(const AttributeSpec& attr, const ReportObject& a, const ReportObject& b);
+// Whether the member of `attr` holds its default in `o`.
+bool HoldsDefault(const AttributeSpec& attr, const ReportObject& o);
+// Sets the member of `attr` in `o` to its default. Font and RichData are left as they are (their
 // starting point depends on the parent); PictureData is cleared.
-void SetDefault(const AttributeSpec& spec, ReportObject& o);
+void SetDefault(const AttributeSpec& attr, ReportObject& o);
 
 }  // namespace report

@@ -151,15 +151,15 @@ TEST(TemplateSchema, KeptAttributesTakePartInEquality) {
   }
 }
 
-// Sets the member of `spec` in `o` to a value other than its default.
-void ChangeMember(const AttributeSpec& spec, ReportObject& o) {
-  void* m = spec.In(o);
-  switch (spec.Type) {
+// Sets the member of `attr` in `o` to a value other than its default.
+void ChangeMember(const AttributeSpec& attr, ReportObject& o) {
+  void* m = attr.In(o);
+  switch (attr.Type) {
     case AttributeType::Text: *static_cast<QString*>(m) = QStringLiteral("值 \"1\"\r\n&2"); break;
-    case AttributeType::Number: *static_cast<double*>(m) = spec.Default + 1.25; break;
-    case AttributeType::Integer: *static_cast<int*>(m) = int(spec.Default) + 3; break;
-    case AttributeType::Bool: *static_cast<bool*>(m) = spec.Default == 0; break;
-    case AttributeType::Enum: spec.SetEnum(m, spec.Names->Entries[spec.Names->Count - 1].Value); break;
+    case AttributeType::Number: *static_cast<double*>(m) = attr.Default + 1.25; break;
+    case AttributeType::Integer: *static_cast<int*>(m) = int(attr.Default) + 3; break;
+    case AttributeType::Bool: *static_cast<bool*>(m) = attr.Default == 0; break;
+    case AttributeType::Enum: attr.SetEnum(m, attr.Names->Entries[attr.Names->Count - 1].Value); break;
     case AttributeType::Fill: *static_cast<QColor*>(m) = QColor(10, 20, 30); break;
     case AttributeType::Font: static_cast<FontSpec*>(m)->Bold = true; static_cast<FontSpec*>(m)->Size = 12; break;
     case AttributeType::Frame: static_cast<Frame*>(m)->Typ = 5; static_cast<Frame*>(m)->TopLine.Width = 2.5; break;
@@ -191,17 +191,17 @@ TEST(TemplateSchema, EverySchemaAttributeSurvivesWriteAndReadAndTakesPartInEqual
   const char* const objects[] = {"Data", "Page1", "Band1", "Memo1", "Picture1", "Rich1", "Line1", "Shape1", "Gauge1"};
   for (const char* name : objects) {
     const ObjectKind kind = base.FindObject(QString::fromLatin1(name))->Kind();
-    for (const AttributeSpec& spec : SchemaFor(kind)) {
-      SCOPED_TRACE(std::string(name) + " " + spec.Name);
-      if (spec.Type == AttributeType::Text && std::string(spec.Name) == "Name") continue;  // found by name below
+    for (const AttributeSpec& attr : SchemaFor(kind)) {
+      SCOPED_TRACE(std::string(name) + " " + attr.Name);
+      if (attr.Type == AttributeType::Text && std::string(attr.Name) == "Name") continue;  // found by name below
       Report changed = base;
       ReportObject& o = *changed.FindObject(QString::fromLatin1(name));
-      ChangeMember(spec, o);
-      EXPECT_FALSE(HoldsDefault(spec, o));
-      EXPECT_FALSE(SameAttribute(spec, o, *base.FindObject(QString::fromLatin1(name))));
+      ChangeMember(attr, o);
+      EXPECT_FALSE(HoldsDefault(attr, o));
+      EXPECT_FALSE(SameAttribute(attr, o, *base.FindObject(QString::fromLatin1(name))));
       EXPECT_FALSE(changed == base);
       const QByteArray written = WriteTemplate(changed);
-      EXPECT_TRUE(written.contains(' ' + QByteArray(spec.Name)));
+      EXPECT_TRUE(written.contains(' ' + QByteArray(attr.Name)));
       EXPECT_TRUE(ReadTemplate(written, QStringLiteral("x")) == changed);
     }
   }
