@@ -97,10 +97,27 @@ QColor ElementAttributes::Color(const char* name, const QColor& fallback, const 
   return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
+namespace {
+
+// Whether `name` can stand as an attribute name in the written file: a letter, '_' or a byte of a
+// multi-byte character first, then also digits, '.', '-' and ':'. Anything else could not be read back.
+bool IsWritableName(const QByteArray& name) {
+  if (name.isEmpty()) return false;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    const bool start = c >= 0x80 || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    const bool more = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':';
+    if (!(start || (i > 0 && more))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::vector<RawAttribute> ElementAttributes::Kept() const {
   std::vector<RawAttribute> kept;
   for (const auto& [name, value] : element_.Attributes) {
-    if (!used_.contains(name)) kept.push_back(RawAttribute{DecodeValue(name), DecodeValue(value)});
+    if (!used_.contains(name) && IsWritableName(name)) kept.push_back(RawAttribute{DecodeValue(name), DecodeValue(value)});
   }
   return kept;
 }
