@@ -12,7 +12,7 @@ namespace {
 QByteArray Fields(std::initializer_list<std::pair<uint64_t, int>> fields) {
   QByteArray out;
   for (const auto& [value, bytes] : fields)
-    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) out.append(char(value >> shift));
+    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) out.append(char(shift < 64 ? value >> shift : 0));
   return out;
 }
 
