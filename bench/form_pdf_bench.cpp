@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "core/lrm_file.h"
 #include "export/page_export.h"
-#include "form/fill_dispatch.h"
+#include "form/fill/fill_dispatch.h"
 #include "form/fonts.h"
 #include "report/fr3/template_reader.h"
 #include "report/render/prepared_pages.h"

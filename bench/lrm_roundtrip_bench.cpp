@@ -2,7 +2,7 @@
 // Target: at least 100,000 read+write round trips per second (items_per_second >= 100k).
 #include <benchmark/benchmark.h>
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "core/lrm_file.h"
 
 namespace {

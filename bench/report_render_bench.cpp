@@ -14,11 +14,11 @@
 
 #include <functional>
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "export/page_export.h"
 #include "export/png_encoder.h"
 #include "form/fonts.h"
-#include "form/set_memo_text.h"
+#include "form/fill/set_memo_text.h"
 #include "report/fr3/template_reader.h"
 #include "report/model/memo_view.h"
 #include "report/render/prepared_pages.h"

@@ -18,7 +18,7 @@
 #include "cli/cli_command.h"
 #include "cli/fill_job.h"
 #include "export/page_export.h"
-#include "form/fill_dispatch.h"
+#include "form/fill/fill_dispatch.h"
 #include "report/render/prepared_pages.h"
 
 namespace cli {

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "form/fill_inputs.h"
+#include "form/fill/fill_inputs.h"
 #include "form/program_paths.h"
 #include "report/model/report.h"
 #include "report/render/prepared_pages.h"

@@ -4,7 +4,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/record_json.h"
-#include "core/file_bytes.h"
+#include "core/io/file_bytes.h"
 #include "core/lrm_file.h"
 #include "core/lrm_store_check.h"
 #include "report/model/local_path.h"

@@ -6,8 +6,8 @@
 #include <QJsonParseError>
 
 #include "cli/json_text.h"
-#include "core/gbk.h"
-#include "core/rosterpad_error.h"
+#include "core/io/gbk.h"
+#include "core/io/rosterpad_error.h"
 
 namespace cli {
 

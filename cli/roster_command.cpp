@@ -7,7 +7,7 @@
 #include "cli/cli_command.h"
 #include "core/clock.h"
 #include "export/roster_export.h"
-#include "form/roster_table.h"
+#include "form/roster/roster_table.h"
 
 namespace cli {
 

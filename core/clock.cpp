@@ -3,7 +3,7 @@
 #include <ctime>
 #include <mutex>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace rp {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace rp {
 

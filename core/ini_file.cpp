@@ -1,8 +1,8 @@
 #include "core/ini_file.h"
 
-#include "core/file_bytes.h"
-#include "core/gbk.h"
-#include "core/rosterpad_error.h"
+#include "core/io/file_bytes.h"
+#include "core/io/gbk.h"
+#include "core/io/rosterpad_error.h"
 
 namespace report {
 

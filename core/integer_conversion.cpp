@@ -1,7 +1,7 @@
 #include "core/integer_conversion.h"
 
-#include "core/gbk.h"
-#include "core/rosterpad_error.h"
+#include "core/io/gbk.h"
+#include "core/io/rosterpad_error.h"
 
 namespace rp {
 

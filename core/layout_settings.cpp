@@ -7,7 +7,7 @@
 
 #include "core/ini_file.h"
 #include "core/integer_conversion.h"
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace report {
 

@@ -1,9 +1,9 @@
 #include "core/lrm_file.h"
 
-#include "core/atomic_file_writer.h"
-#include "core/file_bytes.h"
+#include "core/io/atomic_file_writer.h"
+#include "core/io/file_bytes.h"
 #include "core/lrm_store_check.h"
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace rp {
 

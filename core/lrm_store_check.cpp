@@ -1,6 +1,6 @@
 #include "core/lrm_store_check.h"
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 
 namespace rp {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/gbk.h"
-#include "core/rosterpad_error.h"
+#include "core/io/gbk.h"
+#include "core/io/rosterpad_error.h"
 
 namespace rp {
 

@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
 #include "export/csv_export.h"
 
-#include "core/gbk.h"
-#include "core/rosterpad_error.h"
+#include "core/io/gbk.h"
+#include "core/io/rosterpad_error.h"
 #include "export/export_file.h"
 #include "export/page_cells.h"
 

@@ -1,7 +1,7 @@
 #include "export/export_file.h"
 
-#include "core/atomic_file_writer.h"
-#include "core/rosterpad_error.h"
+#include "core/io/atomic_file_writer.h"
+#include "core/io/rosterpad_error.h"
 #include "report/model/local_path.h"
 
 namespace report {

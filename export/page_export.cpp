@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QPainter>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "export/export_file.h"
 #include "export/png_encoder.h"
 #include "pdf/pdf_document.h"

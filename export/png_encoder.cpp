@@ -5,7 +5,7 @@
 #include <csetjmp>
 #include <vector>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace report {
 

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "export/export_file.h"
 #include "report/model/local_path.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "export/export_file.h"
 #include "export/page_cells.h"
 #include "report/model/memo_view.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/file_bytes.h"
-#include "core/rosterpad_error.h"
+#include "core/io/file_bytes.h"
+#include "core/io/rosterpad_error.h"
 #include "export/export_file.h"
 #include "export/page_cells.h"
 #include "report/model/memo_view.h"

@@ -1,6 +1,6 @@
 #include "form/both_sides.h"
 
-#include "form/fill_dispatch.h"
+#include "form/fill/fill_dispatch.h"
 
 namespace report {
 

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "form/fill_inputs.h"
+#include "form/fill/fill_inputs.h"
 #include "form/template_loading.h"
 #include "report/render/prepared_pages.h"
 

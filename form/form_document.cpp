@@ -2,9 +2,9 @@
 
 #include <QFileInfo>
 
-#include "core/atomic_file_writer.h"
+#include "core/io/atomic_file_writer.h"
 #include "core/lrm_file.h"
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "report/model/local_path.h"
 
 namespace report {

@@ -12,7 +12,7 @@
 #include "core/lrm_store_check.h"
 #include "core/rmspb_record.h"
 #include "form/template_loading.h"
-#include "form/view_mode.h"
+#include "form/fill/view_mode.h"
 #include "report/model/report.h"
 
 namespace report {

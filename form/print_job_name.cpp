@@ -1,6 +1,6 @@
 #include "form/print_job_name.h"
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 
 namespace report {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "form/view_mode.h"
+#include "form/fill/view_mode.h"
 
 namespace report {
 

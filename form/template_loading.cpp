@@ -1,6 +1,6 @@
 #include "form/template_loading.h"
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "report/fr3/template_reader.h"
 
 namespace report {

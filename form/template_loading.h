@@ -7,7 +7,7 @@
 #include <string>
 
 #include "form/template_source.h"
-#include "form/view_mode.h"
+#include "form/fill/view_mode.h"
 #include "report/model/report.h"
 
 namespace report {

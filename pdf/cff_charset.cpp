@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "pdf/sfnt_reader.h"
 
 namespace report {

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "pdf/cff_charset.h"
 #include "pdf/sfnt_reader.h"
 

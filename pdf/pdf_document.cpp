@@ -1,6 +1,6 @@
 #include "pdf/pdf_document.h"
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "pdf/pdf_paint_engine.h"
 
 namespace report {

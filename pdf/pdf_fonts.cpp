@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "pdf/font_face.h"
 #include "pdf/glyphless_font.h"
 #include "pdf/pdf_file_writer.h"

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "pdf/font_face.h"
 #include "pdf/laid_out_item.h"
 #include "pdf/pdf_file_writer.h"

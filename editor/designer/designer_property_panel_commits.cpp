@@ -20,8 +20,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/file_bytes.h"
-#include "core/rosterpad_error.h"
+#include "core/io/file_bytes.h"
+#include "core/io/rosterpad_error.h"
 #include "editor/designer/commands/undo_move_objects.h"
 #include "editor/designer/commands/undo_set_properties.h"
 #include "editor/designer/designer_defaults.h"

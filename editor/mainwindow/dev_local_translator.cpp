@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <string>
 
-#include "core/file_reason.h"
-#include "core/gbk.h"
+#include "core/io/file_reason.h"
+#include "core/io/gbk.h"
 #include "core/ini_file.h"
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "report/model/local_path.h"
 
 namespace ui {

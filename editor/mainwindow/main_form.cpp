@@ -26,7 +26,7 @@
 #include "editor/mainwindow/family_grid.h"
 #include "editor/mainwindow/photo_box.h"
 #include "editor/preview/preview_control.h"
-#include "form/fill_dispatch.h"
+#include "form/fill/fill_dispatch.h"
 #include "report/model/local_path.h"
 
 namespace ui {

@@ -16,7 +16,7 @@
 #include "core/lrm_store_check.h"
 #include "core/rmspb_record.h"
 #include "editor/dialogs.h"
-#include "form/fill_inputs.h"
+#include "form/fill/fill_inputs.h"
 #include "form/form_document.h"
 #include "form/program_paths.h"
 #include "form/template_loading.h"

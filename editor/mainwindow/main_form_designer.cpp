@@ -2,9 +2,9 @@
 
 #include "editor/mainwindow/main_form.h"
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "editor/designer/designer_window.h"
-#include "form/fill_dispatch.h"
+#include "form/fill/fill_dispatch.h"
 #include "form/template_loading.h"
 
 namespace ui {

@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QTreeView>
 
-#include "core/atomic_file_writer.h"
-#include "core/rosterpad_error.h"
+#include "core/io/atomic_file_writer.h"
+#include "core/io/rosterpad_error.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/photo_box.h"
 #include "editor/preview/preview_control.h"

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/set_para_form.h"
 #include "editor/preview/preview_control.h"

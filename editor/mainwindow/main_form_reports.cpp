@@ -6,14 +6,14 @@
 #include <QToolButton>
 
 #include "core/clock.h"
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/photo_box.h"
 #include "editor/preview/preview_control.h"
-#include "form/fill_dispatch.h"
+#include "form/fill/fill_dispatch.h"
 #include "form/paper_switch.h"
-#include "form/year_month_field.h"
+#include "form/fill/year_month_field.h"
 
 namespace ui {
 

@@ -4,8 +4,8 @@
 #include <QMenu>
 #include <QPainter>
 
-#include "core/file_bytes.h"
-#include "core/rosterpad_error.h"
+#include "core/io/file_bytes.h"
+#include "core/io/rosterpad_error.h"
 #include "report/model/local_path.h"
 
 namespace ui {

@@ -7,10 +7,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "core/atomic_file_writer.h"
-#include "core/file_bytes.h"
-#include "core/gbk.h"
-#include "core/rosterpad_error.h"
+#include "core/io/atomic_file_writer.h"
+#include "core/io/file_bytes.h"
+#include "core/io/gbk.h"
+#include "core/io/rosterpad_error.h"
 #include "editor/dialogs.h"
 #include "report/model/local_path.h"
 

@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "editor/command_icons.h"
 #include "editor/dialogs.h"
 #include "editor/preview/preview_control.h"

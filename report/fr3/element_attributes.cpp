@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 
 namespace report {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "report/model/rich_view.h"
 
 namespace report {

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "core/file_bytes.h"
-#include "core/rosterpad_error.h"
+#include "core/io/file_bytes.h"
+#include "core/io/rosterpad_error.h"
 #include "report/fr3/element_attributes.h"
 #include "report/fr3/field_reader.h"
 #include "report/fr3/xml_scanner.h"

@@ -1,6 +1,6 @@
 #include "report/fr3/template_writer.h"
 
-#include "core/atomic_file_writer.h"
+#include "core/io/atomic_file_writer.h"
 #include "report/fr3/field_writer.h"
 #include "report/model/local_path.h"
 #include "report/model/template_schema.h"

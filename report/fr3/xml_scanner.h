@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace report {
 

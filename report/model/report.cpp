@@ -1,6 +1,6 @@
 #include "report/model/report.h"
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace report {
 

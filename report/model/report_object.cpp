@@ -1,6 +1,6 @@
 #include "report/model/report_object.h"
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "report/model/template_schema.h"
 
 namespace report {

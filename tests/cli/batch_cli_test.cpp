@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <set>
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "support/cli_runner.h"
 #include "support/pdf_checks.h"
 

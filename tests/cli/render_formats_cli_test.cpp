@@ -1,7 +1,7 @@
 // rosterpad-cli render chooses the export by the output's extension.
 #include <gtest/gtest.h>
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "support/cli_runner.h"
 #include "support/pdf_checks.h"
 

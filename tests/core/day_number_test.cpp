@@ -6,7 +6,7 @@
 
 #include "core/clock.h"
 #include "core/day_number.h"
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace {
 

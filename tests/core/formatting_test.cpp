@@ -6,8 +6,8 @@
 #include "core/clock.h"
 #include "core/day_number.h"
 #include "core/formatting.h"
-#include "core/gbk.h"
-#include "core/rosterpad_error.h"
+#include "core/io/gbk.h"
+#include "core/io/rosterpad_error.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "core/ini_file.h"
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "core/integer_conversion.h"
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <ostream>
 #include <string>
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "core/ini_file.h"
 #include "core/layout_settings.h"
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace report {
 // Shows a table as its runs of equal sizes, "1-24:11 25-27:10 ...".

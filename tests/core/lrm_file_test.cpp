@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "core/atomic_file_writer.h"
-#include "core/file_bytes.h"
-#include "core/gbk.h"
-#include "core/rosterpad_error.h"
+#include "core/io/atomic_file_writer.h"
+#include "core/io/file_bytes.h"
+#include "core/io/gbk.h"
+#include "core/io/rosterpad_error.h"
 
 namespace rp {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "core/lrm_file.h"
 
 namespace rp {

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace rp {
 namespace {

@@ -12,7 +12,7 @@
 
 #include <set>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "editor/command_icons.h"
 #include "editor/mainwindow/editors.h"
 #include "editor/preview/preview_window.h"

@@ -27,7 +27,7 @@
 #include "editor/designer/designer_object_list.h"
 #include "editor/designer/designer_property_panel.h"
 #include "editor/designer/designer_window.h"
-#include "form/fill_dispatch.h"
+#include "form/fill/fill_dispatch.h"
 #include "form/template_loading.h"
 #include "report/fr3/template_reader.h"
 #include "report/model/band.h"

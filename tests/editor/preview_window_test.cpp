@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "editor/preview/preview_control.h"
 #include "editor/preview/preview_window.h"
 #include "support/export_dialogs.h"

@@ -12,7 +12,7 @@
 #include "core/clock.h"
 #include "editor/preview/preview_control.h"
 #include "editor/preview/preview_window.h"
-#include "form/fill_dispatch.h"
+#include "form/fill/fill_dispatch.h"
 #include "report/fr3/template_reader.h"
 #include "report/model/memo_view.h"
 #include "report/model/rich_view.h"

@@ -7,7 +7,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "editor/preview/preview_window.h"
 #include "form/print_job_name.h"
 #include "support/main_form_fixture.h"

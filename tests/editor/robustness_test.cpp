@@ -7,8 +7,8 @@
 
 #include <random>
 
-#include "core/atomic_file_writer.h"
-#include "core/rosterpad_error.h"
+#include "core/io/atomic_file_writer.h"
+#include "core/io/rosterpad_error.h"
 #include "editor/mainwindow/photo_box.h"
 #include "support/main_form_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/atomic_file_writer.h"
+#include "core/io/atomic_file_writer.h"
 #include "editor/mainwindow/set_para_form.h"
 #include "support/main_form_fixture.h"
 

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/atomic_file_writer.h"
-#include "core/file_bytes.h"
-#include "core/gbk.h"
-#include "core/rosterpad_error.h"
+#include "core/io/atomic_file_writer.h"
+#include "core/io/file_bytes.h"
+#include "core/io/gbk.h"
+#include "core/io/rosterpad_error.h"
 #include "export/csv_export.h"
 #include "report/model/local_path.h"
 #include "report/model/memo_view.h"

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/file_bytes.h"
-#include "core/rosterpad_error.h"
+#include "core/io/file_bytes.h"
+#include "core/io/rosterpad_error.h"
 #include "export/rtf_export.h"
 #include "report/model/local_path.h"
 #include "report/model/memo_view.h"

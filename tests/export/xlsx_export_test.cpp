@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "export/xlsx_export.h"
 #include "support/office_reader.h"
 #include "support/sample_pages.h"

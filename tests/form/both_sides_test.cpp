@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 
 #include "core/day_number.h"
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "core/lrm_file.h"
-#include "core/rosterpad_error.h"
-#include "form/fill_dispatch.h"
+#include "core/io/rosterpad_error.h"
+#include "form/fill/fill_dispatch.h"
 #include "report/fr3/template_reader.h"
 #include "report/model/memo_view.h"
 

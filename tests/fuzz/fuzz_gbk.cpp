@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 
 namespace {
 

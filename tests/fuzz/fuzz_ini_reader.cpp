@@ -10,7 +10,7 @@
 #include "core/ini_file.h"
 #include "core/integer_conversion.h"
 #include "core/layout_settings.h"
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace {
 

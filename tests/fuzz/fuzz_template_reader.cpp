@@ -13,9 +13,9 @@
 
 #include "core/day_number.h"
 #include "core/lrm_file.h"
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "export/page_export.h"
-#include "form/fill_dispatch.h"
+#include "form/fill/fill_dispatch.h"
 #include "report/fr3/template_reader.h"
 #include "report/fr3/template_writer.h"
 #include "report/render/prepared_pages.h"

@@ -7,7 +7,7 @@
 #include <QFontDatabase>
 #include <QRawFont>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "pdf/cff_charset.h"
 #include "pdf/font_face.h"
 #include "pdf/sfnt_reader.h"

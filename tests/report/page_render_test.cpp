@@ -7,10 +7,10 @@
 
 #include <map>
 
-#include "core/gbk.h"
-#include "core/rosterpad_error.h"
+#include "core/io/gbk.h"
+#include "core/io/rosterpad_error.h"
 #include "export/page_export.h"
-#include "form/set_memo_text.h"
+#include "form/fill/set_memo_text.h"
 #include "report/fr3/template_reader.h"
 #include "report/model/memo_view.h"
 #include "report/model/rich_view.h"

@@ -1,7 +1,7 @@
 // The report model: object lookup, kind checks, the page list and copies.
 #include <gtest/gtest.h>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "report/model/band.h"
 #include "report/model/memo_view.h"
 #include "report/model/picture_view.h"

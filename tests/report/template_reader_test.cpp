@@ -3,7 +3,7 @@
 
 #include <QFile>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 #include "report/fr3/template_reader.h"
 #include "report/model/band.h"
 #include "report/model/memo_view.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/file_bytes.h"
+#include "core/io/file_bytes.h"
 
 namespace testsupport {
 

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "core/lrm_file.h"
 #include "editor/dialogs.h"
 #include "editor/mainwindow/main_form.h"

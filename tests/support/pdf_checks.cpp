@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace testsupport {
 

@@ -10,7 +10,7 @@
 
 #include "core/day_number.h"
 #include "core/lrm_file.h"
-#include "form/fill_dispatch.h"
+#include "form/fill/fill_dispatch.h"
 #include "form/template_loading.h"
 #include "report/render/prepared_pages.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/layout_settings.h"
-#include "form/view_mode.h"
+#include "form/fill/view_mode.h"
 #include "report/model/report.h"
 #include "report/model/rich_view.h"
 

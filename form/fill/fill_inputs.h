@@ -9,7 +9,7 @@
 #include "core/day_number.h"
 #include "core/layout_settings.h"
 #include "core/rmspb_record.h"
-#include "form/view_mode.h"
+#include "form/fill/view_mode.h"
 
 namespace report {
 

@@ -1,8 +1,8 @@
-#include "form/fill_dispatch.h"
+#include "form/fill/fill_dispatch.h"
 
-#include "form/back_page_fillers.h"
-#include "form/front_page_fillers.h"
-#include "form/resume_filler.h"
+#include "form/fill/back_page_fillers.h"
+#include "form/fill/front_page_fillers.h"
+#include "form/fill/resume_filler.h"
 
 namespace report {
 

@@ -1,5 +1,5 @@
 // FileSystem on POSIX systems (Linux, the BSDs, macOS).
-#include "core/file_system.h"
+#include "core/io/file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>

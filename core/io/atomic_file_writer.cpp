@@ -1,12 +1,12 @@
-#include "core/atomic_file_writer.h"
+#include "core/io/atomic_file_writer.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
-#include "core/file_reason.h"
-#include "core/file_system.h"
-#include "core/rosterpad_error.h"
+#include "core/io/file_reason.h"
+#include "core/io/file_system.h"
+#include "core/io/rosterpad_error.h"
 
 namespace rp {
 

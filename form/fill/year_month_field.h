@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace report {
 

@@ -1,10 +1,10 @@
 // The resume laid into Rich1: size from the tables, the space line, hanging and closing indents.
-#include "form/resume_filler.h"
+#include "form/fill/resume_filler.h"
 
 #include <gtest/gtest.h>
 
-#include "core/gbk.h"
-#include "core/rosterpad_error.h"
+#include "core/io/gbk.h"
+#include "core/io/rosterpad_error.h"
 #include "report/model/band.h"
 #include "report/model/memo_view.h"
 

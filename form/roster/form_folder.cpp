@@ -1,4 +1,4 @@
-#include "form/form_folder.h"
+#include "form/roster/form_folder.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,10 +1,10 @@
-#include "form/front_page_fillers.h"
+#include "form/fill/front_page_fillers.h"
 
 #include <algorithm>
 
 #include "core/formatting.h"
-#include "form/set_memo_text.h"
-#include "form/year_month_field.h"
+#include "form/fill/set_memo_text.h"
+#include "form/fill/year_month_field.h"
 #include "report/model/memo_view.h"
 #include "report/model/picture_view.h"
 

@@ -1,10 +1,10 @@
-#include "form/resume_filler.h"
+#include "form/fill/resume_filler.h"
 
 #include <QString>
 
 #include <algorithm>
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "report/render/rich_text_layout.h"
 
 namespace report {

@@ -1,8 +1,8 @@
-#include "form/back_page_fillers.h"
+#include "form/fill/back_page_fillers.h"
 
 #include "core/formatting.h"
-#include "form/set_memo_text.h"
-#include "form/year_month_field.h"
+#include "form/fill/set_memo_text.h"
+#include "form/fill/year_month_field.h"
 
 namespace report {
 

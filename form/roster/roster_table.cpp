@@ -1,4 +1,4 @@
-#include "form/roster_table.h"
+#include "form/roster/roster_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/formatting.h"
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "core/lrm_file.h"
-#include "core/rosterpad_error.h"
-#include "form/form_folder.h"
-#include "form/front_page_fillers.h"
+#include "core/io/rosterpad_error.h"
+#include "form/roster/form_folder.h"
+#include "form/fill/front_page_fillers.h"
 #include "report/model/local_path.h"
 
 namespace report {

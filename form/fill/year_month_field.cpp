@@ -1,4 +1,4 @@
-#include "form/year_month_field.h"
+#include "form/fill/year_month_field.h"
 
 #include "core/formatting.h"
 

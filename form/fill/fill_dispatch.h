@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/layout_settings.h"
-#include "form/fill_inputs.h"
-#include "form/view_mode.h"
+#include "form/fill/fill_inputs.h"
+#include "form/fill/view_mode.h"
 #include "report/model/report.h"
 
 namespace report {

@@ -1,11 +1,11 @@
 // GbkCodec through iconv (glibc and other POSIX systems).
-#include "core/gbk_codec.h"
+#include "core/io/gbk_codec.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 
-#include "core/rosterpad_error.h"
+#include "core/io/rosterpad_error.h"
 
 namespace rp {
 

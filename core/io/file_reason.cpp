@@ -1,4 +1,4 @@
-#include "core/file_reason.h"
+#include "core/io/file_reason.h"
 
 #include <cstring>
 

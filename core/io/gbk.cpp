@@ -1,8 +1,8 @@
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 
 #include <cstdio>
 
-#include "core/gbk_codec.h"
+#include "core/io/gbk_codec.h"
 
 namespace rp {
 

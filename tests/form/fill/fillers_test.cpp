@@ -5,11 +5,11 @@
 #include <QImage>
 
 #include "core/clock.h"
-#include "core/gbk.h"
-#include "core/rosterpad_error.h"
-#include "form/back_page_fillers.h"
-#include "form/fill_dispatch.h"
-#include "form/front_page_fillers.h"
+#include "core/io/gbk.h"
+#include "core/io/rosterpad_error.h"
+#include "form/fill/back_page_fillers.h"
+#include "form/fill/fill_dispatch.h"
+#include "form/fill/front_page_fillers.h"
 #include "report/model/band.h"
 #include "report/model/memo_view.h"
 #include "report/model/picture_view.h"

@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "core/gbk.h"
-#include "core/rosterpad_error.h"
-#include "form/set_memo_text.h"
+#include "core/io/gbk.h"
+#include "core/io/rosterpad_error.h"
+#include "form/fill/set_memo_text.h"
 #include "form/template_loading.h"
 #include "report/fr3/template_reader.h"
 #include "report/model/memo_view.h"

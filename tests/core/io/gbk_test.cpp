@@ -1,5 +1,5 @@
 // GBK <-> UTF-8 at the program's edges: nothing dropped silently.
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 
 #include <gtest/gtest.h>
 

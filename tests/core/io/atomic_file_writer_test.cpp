@@ -1,6 +1,6 @@
 // A failed write leaves the old file byte for byte and says which file and why; a write killed
 // half-way leaves litter that the next save of the same file clears once its writer is gone.
-#include "core/atomic_file_writer.h"
+#include "core/io/atomic_file_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include <fstream>
 #include <functional>
 
-#include "core/file_bytes.h"
-#include "core/file_system.h"
-#include "core/rosterpad_error.h"
+#include "core/io/file_bytes.h"
+#include "core/io/file_system.h"
+#include "core/io/rosterpad_error.h"
 
 namespace rp {
 namespace {

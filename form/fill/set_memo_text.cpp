@@ -1,6 +1,6 @@
-#include "form/set_memo_text.h"
+#include "form/fill/set_memo_text.h"
 
-#include "core/gbk.h"
+#include "core/io/gbk.h"
 #include "report/model/memo_view.h"
 
 namespace report {

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/atomic_file_writer.h"
-#include "core/gbk.h"
+#include "core/io/atomic_file_writer.h"
+#include "core/io/gbk.h"
 #include "core/lrm_file.h"
 
 namespace rp {

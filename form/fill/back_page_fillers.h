@@ -6,7 +6,7 @@
 
 #include "core/day_number.h"
 #include "core/rmspb_record.h"
-#include "form/fill_inputs.h"
+#include "form/fill/fill_inputs.h"
 #include "report/model/report.h"
 
 namespace report {

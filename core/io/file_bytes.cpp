@@ -1,4 +1,4 @@
-#include "core/file_bytes.h"
+#include "core/io/file_bytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "core/file_reason.h"
-#include "core/rosterpad_error.h"
+#include "core/io/file_reason.h"
+#include "core/io/rosterpad_error.h"
 
 namespace rp {
 
