@@ -211,6 +211,9 @@ class ChineseTextsTest : public MainFormTest {
 TEST(ChineseTranslations, QtsOwnTextsAreLoaded) {
   ASSERT_TRUE(ui::InstallChineseTranslations(*qApp)) << "qtbase_zh_CN.qm (package qt6-translations-l10n)";
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+  // The file dialog's type column, which Qt's Chinese file leaves in English.
+  EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+            QStringLiteral("文件夹"));
   EXPECT_EQ(QLocale().language(), QLocale::Chinese);
 }
 
