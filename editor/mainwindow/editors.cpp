@@ -126,4 +126,11 @@ bool TDateEdit::eventFilter(QObject* watched, QEvent* event) {
   return QDateEdit::eventFilter(watched, event);
 }
 
+QString OneLineEditorText(QWidget* editor) {
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) return line->text();
+  if (auto* combo = qobject_cast<TComboEdit*>(editor)) return combo->Text();
+  if (auto* memo = qobject_cast<TMemoEdit*>(editor)) return memo->Lines().join(QStringLiteral("\r\n"));
+  return QString();
+}
+
 }  // namespace ui

@@ -71,4 +71,8 @@ class TDateEdit : public QDateEdit {
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// The text of a one-line editor of the record as it is collected: a QLineEdit's or TComboEdit's
+// text, a TMemoEdit's paragraphs joined by CR LF; empty for any other widget.
+QString OneLineEditorText(QWidget* editor);
+
 }  // namespace ui

@@ -2,9 +2,11 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 #include "core/rmspb_record.h"
+#include "editor/mainwindow/field_marks.h"
 
 namespace ui {
 
@@ -12,6 +14,7 @@ namespace {
 
 const int kColumnWidths[TFamilyGrid::kColCount] = {32, 65, 70, 72, 112, 384};
 constexpr int kRowHeight = 30;
+constexpr int kProblemRole = Qt::UserRole + 1;  // the cell's problem for the printed form
 
 QFont FixedCellFont() {
   QFont font(QStringLiteral("Tahoma"));
@@ -22,10 +25,34 @@ QFont FixedCellFont() {
 
 }  // namespace
 
-// Raises the table's modified flag when an edit ends with a text other than the one it began with.
+// Raises the table's modified flag when an edit ends with a text other than the one it began with;
+// frames the cells that have a problem in red and checks a cell's editor while the user types.
 class FamilyCellDelegate : public QStyledItemDelegate {
  public:
   explicit FamilyCellDelegate(TFamilyGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    editor->setObjectName(QStringLiteral("FamilyCellEditor"));
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      const int col = index.column();
+      const int row = index.row() + 1;
+      connect(line, &QLineEdit::textChanged, line, [this, line, col, row](const QString& text) {
+        if (grid_->check_) MarkFieldProblem(line, grid_->check_(col, row, text));
+      });
+    }
+    return editor;
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    if (index.data(kProblemRole).toString().isEmpty()) return;
+    painter->save();
+    painter->setPen(QPen(QColor(0xd0, 0, 0), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    painter->restore();
+  }
 
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     QStyledItemDelegate::setEditorData(editor, index);
@@ -82,6 +109,29 @@ TFamilyGrid::TFamilyGrid(QWidget* parent) : QTableWidget(kRowCount - 1, kColCoun
     }
   }
   setCurrentCell(0, 1);
+  connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) { CheckCell(cell); });
+}
+
+void TFamilyGrid::SetCellCheck(CellCheck check) {
+  check_ = std::move(check);
+  for (int r = 0; r < rowCount(); ++r) {
+    for (int c = 1; c < kColCount; ++c) CheckCell(item(r, c));
+  }
+}
+
+void TFamilyGrid::CheckCell(QTableWidgetItem* cell) {
+  if (!cell || !check_ || cell->column() < 1) return;
+  const QString problem = check_(cell->column(), cell->row() + 1, cell->text());
+  // Each change of the cell's data comes back here; an unchanged problem ends the round.
+  if (cell->data(kProblemRole).toString() == problem) return;
+  cell->setData(kProblemRole, problem);
+  cell->setToolTip(problem);
+}
+
+QString TFamilyGrid::CellProblem(int col, int row) const {
+  if (col < 1 || col >= kColCount || row < 1 || row >= kRowCount) return QString();
+  const QTableWidgetItem* cell = item(row - 1, col);
+  return cell ? cell->data(kProblemRole).toString() : QString();
 }
 
 void TFamilyGrid::WriteHeaderRow() {

@@ -6,6 +6,8 @@
 
 #include <QTableWidget>
 
+#include <functional>
+
 namespace ui {
 
 class TFamilyGrid : public QTableWidget {
@@ -31,6 +33,15 @@ class TFamilyGrid : public QTableWidget {
   // never false again.
   bool Modified() const { return modified_; }
 
+  // What is wrong with the text of the cell (column, row) for the printed form, or empty.
+  using CellCheck = std::function<QString(int col, int row, const QString& text)>;
+  // Checks every cell with `check` now, again whenever a cell's text changes (typed, set or moved
+  // by a row command), and checks a cell's editor as the user types. A cell with a problem gets a
+  // red frame and the problem as its tooltip; its text is kept as it is.
+  void SetCellCheck(CellCheck check);
+  // The problem the cell (column, row) is marked with; empty when none.
+  QString CellProblem(int col, int row) const;
+
   // The row commands on the current row. They move columns 1 to 5 only; column 0 keeps its
   // numbers. MoveUp and MoveDown return false (and change nothing) on row 1 and row 12.
   bool MoveUp();
@@ -43,8 +54,10 @@ class TFamilyGrid : public QTableWidget {
   void SwapRows(int a, int b);
   void CopyRow(int from, int to);
   void EmptyRow(int row);
+  void CheckCell(QTableWidgetItem* cell);
 
   bool modified_ = false;
+  CellCheck check_;
 };
 
 }  // namespace ui

@@ -76,6 +76,7 @@ TMainForm::TMainForm(const report::ProgramPaths& paths, std::unique_ptr<Dialogs>
   BuildWindow();
   ConnectHandlers();
   RegisterEditorRules();
+  ConnectFieldChecks();
   SetUpTabOrder();
   FormCreate();
 }

@@ -114,6 +114,9 @@ class TMainForm : public QMainWindow {
   void SetUpTabOrder();
   void ConnectHandlers();
   void RegisterEditorRules();
+  // The year-month editors and the family table's birth column are checked as the user types
+  // (main_form_field_checks.cpp): a text the fill would refuse is framed in red with a hint.
+  void ConnectFieldChecks();
 
   // creation and first showing
   void FormCreate();

@@ -110,14 +110,6 @@ void SetEditorText(QWidget* editor, const QString& text) {
   }
 }
 
-// The text of a one-line editor; the one-line memo gives its lines joined by CR LF.
-QString EditorText(QWidget* editor) {
-  if (auto* line = qobject_cast<QLineEdit*>(editor)) return line->text();
-  if (auto* combo = qobject_cast<TComboEdit*>(editor)) return combo->Text();
-  if (auto* memo = qobject_cast<TMemoEdit*>(editor)) return memo->Lines().join(QStringLiteral("\r\n"));
-  return QString();
-}
-
 // The paragraphs of a text editor, each followed by CR LF; an empty last paragraph is not counted.
 QString LinesWithBreaks(const TMemoEdit* edit) {
   QStringList lines = edit->Lines();
@@ -148,7 +140,7 @@ QString CollectedText(const rp::ScalarField& field, QWidget* editor) {
     case rp::FieldEditor::TrimmedParagraphs:
       return TrimControls(LinesWithBreaks(static_cast<TMemoEdit*>(editor)));
     default:
-      return EditorText(editor);
+      return OneLineEditorText(editor);
   }
 }
 QString FromGbk(const std::string& gbk) { return QString::fromUtf8(rp::Utf8(gbk)); }

@@ -7,7 +7,6 @@
 namespace report {
 
 namespace {
-constexpr int kFamilyRowsFilled = 9;
 
 std::string CellName(int row, int column) {
   return "MemoCY" + std::to_string(row) + std::to_string(column);
@@ -20,7 +19,7 @@ void FillFamily(Report& report, const rp::TRmspbRecord& r, bool withAges, rp::Da
     SetMemoText(report, r.CYCW[k], CellName(row, 1));
     SetMemoText(report, r.CYXM[k], CellName(row, 2));
     SetMemoText(report, withAges ? FormatAgeNumber(r.CYCSNY[k], today)
-                         : FormatYearMonthField(r.CYCSNY[k], "家庭成员第 " + std::to_string(row) + " 行的出生日期"),
+                                 : FilledYearMonthText(YearMonthField::FamilyBirth, r.CYCSNY[k], row),
                 CellName(row, 3));
     SetMemoText(report, r.CYZZMM[k], CellName(row, 4));
     SetMemoText(report, r.CYGZDW[k], CellName(row, 5));

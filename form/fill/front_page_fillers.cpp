@@ -36,9 +36,9 @@ void FillBasicData(Report& report, const rp::TRmspbRecord& r, rp::DayNumber toda
   SetMemoText(report, r.XB, "frxDBDatasetMainA0104s");
   SetMemoText(report, r.MZ, "frxDBDatasetMainA0117s");
   SetMemoText(report, r.JKZK, "frxDBDatasetMainA0127s");
-  SetMemoText(report, FormatYearMonthField(r.Csny, "出生年月"), "MemoCSNY");
+  SetMemoText(report, FilledYearMonthText(YearMonthField::Birth, r.Csny), "MemoCSNY");
   SetMemoText(report, FormatAgeText(r.Csny, today), "MemoAGE");
-  SetMemoText(report, FormatYearMonthField(r.GZSJ, "参加工作时间"), "frxDBDatasetMaina0134");
+  SetMemoText(report, FilledYearMonthText(YearMonthField::WorkStart, r.GZSJ), "frxDBDatasetMaina0134");
   SetMemoText(report, r.JG, "frxDBDatasetMainA0111s");
   SetMemoText(report, r.CSD, "frxDBDatasetMaine0114s1");
   SetMemoText(report, r.ZYZW, "MemoZYZG");
@@ -60,7 +60,7 @@ void FillPhoto(Report& report, const QByteArray& photo) {
 }
 
 std::string PartyEntryText(const rp::TRmspbRecord& r) {
-  return Len(r.RDSJ) > 6 ? r.RDSJ : FormatYearMonthField(r.RDSJ, "入党时间");
+  return FilledYearMonthText(YearMonthField::PartyEntry, r.RDSJ);
 }
 
 void FillPoliticalStatus(Report& report, const rp::TRmspbRecord& r) {

@@ -23,7 +23,7 @@ void FillBasicData(Report& report, const rp::TRmspbRecord& record, rp::DayNumber
 void FillPhoto(Report& report, const QByteArray& photo);
 
 // The party-entry text as the front page prints it: RDSJ unchanged when longer than 6 bytes, else
-// its year-month (FormatYearMonthField, which may raise YearMonthFieldError).
+// its year-month (FilledYearMonthText, which may raise YearMonthFieldError).
 std::string PartyEntryText(const rp::TRmspbRecord& record);
 
 // The party-entry memo: PartyEntryText; size 11.

@@ -1,0 +1,62 @@
+// The live checks of the year-month fields: 出生年月, 入党时间, 参加工作时间 and the family
+// members' 出生年月 are checked as the clerk types, by the rule the fill itself applies, so an
+// editor is marked exactly when the printed form would refuse its text. Nothing typed is changed.
+
+#include <QLineEdit>
+
+#include <optional>
+
+#include "core/io/gbk.h"
+#include "editor/mainwindow/editors.h"
+#include "editor/mainwindow/family_grid.h"
+#include "editor/mainwindow/field_marks.h"
+#include "editor/mainwindow/main_form.h"
+#include "form/fill/year_month_field.h"
+
+namespace ui {
+
+namespace {
+
+// The year-month field a record field is printed as, if it is one.
+std::optional<report::YearMonthField> YearMonthFieldOf(const std::string& name) {
+  if (name == "Csny") return report::YearMonthField::Birth;
+  if (name == "RDSJ") return report::YearMonthField::PartyEntry;
+  if (name == "GZSJ") return report::YearMonthField::WorkStart;
+  return std::nullopt;
+}
+
+// The problem of `text` (as typed) in `field`, as the record would store it; empty when none.
+QString ProblemOf(report::YearMonthField field, const QString& text, int row = 0) {
+  const std::string gbk = rp::Utf8ToGbk(text.toUtf8().toStdString()).gbk;
+  return QString::fromUtf8(report::YearMonthProblem(field, gbk, row));
+}
+
+int FamilyBirthColumn() {
+  for (const rp::FamilyField* f : rp::FamilyFieldsInFileOrder()) {
+    if (std::string(f->name) == "CYCSNY") return f->column;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void TMainForm::ConnectFieldChecks() {
+  for (const auto& b : fieldEditors_) {
+    const std::optional<report::YearMonthField> field = YearMonthFieldOf(b.field->name);
+    if (!field) continue;
+    QWidget* editor = b.editor;
+    const auto check = [editor, kind = *field] { MarkFieldProblem(editor, ProblemOf(kind, OneLineEditorText(editor))); };
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      connect(line, &QLineEdit::textChanged, this, check);
+    } else if (auto* memo = qobject_cast<TMemoEdit*>(editor)) {
+      connect(memo, &TMemoEdit::textChanged, this, check);
+    }
+    check();
+  }
+  const int birthColumn = FamilyBirthColumn();
+  familyGrid_->SetCellCheck([birthColumn](int col, int row, const QString& text) {
+    return col == birthColumn ? ProblemOf(report::YearMonthField::FamilyBirth, text, row) : QString();
+  });
+}
+
+}  // namespace ui
