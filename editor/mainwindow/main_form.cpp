@@ -292,6 +292,7 @@ void TMainForm::ConnectHandlers() {
   connect(qApp, &QApplication::focusChanged, this, &TMainForm::OnFocusChanged);
   ConnectPreviewHandlers();
   ConnectTreeBrowsing();
+  BuildFolderMenu();
 
   const std::pair<QKeySequence, QPushButton*> shortcuts[] = {
       {QKeySequence(Qt::CTRL | Qt::Key_N), newButton_},

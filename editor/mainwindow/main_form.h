@@ -22,6 +22,7 @@
 #include "form/template_loading.h"
 #include "report/model/report.h"
 
+class QAction;
 class QCheckBox;
 class QFileSystemModel;
 class QFrame;
@@ -184,6 +185,16 @@ class TMainForm : public QMainWindow {
   void ShowPendingReveal(const QString& loadedFolder);
   void ConnectTreeBrowsing();
   QString pendingReveal_;
+
+  // the folder tree's context menu (main_form_roster.cpp): 生成花名册… lists every form under the
+  // folder chosen in the tree in one roster (.xlsx or .csv, through the export dialog) and reports
+  // how many forms were listed and which could not be read. A form that cannot be read does not
+  // stop the roster; a folder without forms writes nothing.
+  void BuildFolderMenu();
+  void ShowFolderMenu(const QPoint& at);
+  QString SelectedFolder() const;  // the tree's current item when it is a folder, else empty
+  void WriteRosterOfFolder();
+  QAction* rosterAction_ = nullptr;
 
   // saving checks (main_form_documents.cpp)
   void ShowRecordField(const std::string& field);
