@@ -12,6 +12,7 @@
 #include "core/io/rosterpad_error.h"
 #include "form/roster/form_folder.h"
 #include "form/fill/front_page_fillers.h"
+#include "form/fill/year_month_field.h"
 #include "report/model/local_path.h"
 
 namespace report {
@@ -51,14 +52,16 @@ const QStringList& RosterHeader() {
 }
 
 QStringList RosterPersonCells(const rp::TRmspbRecord& r, rp::DayNumber today, QStringList& warnings) {
-  const QString birth = DateCell("出生年月", r.Csny, [&] { return FormatYearMonth(r.Csny); }, warnings);
+  const QString birth =
+      DateCell("出生年月", r.Csny, [&] { return FilledYearMonthText(YearMonthField::Birth, r.Csny); }, warnings);
   return {Text(r.Name),
           Text(r.XB),
           birth + Text(FormatAgeText(r.Csny, today)),
           Text(r.MZ),
           Text(r.JG),
           DateCell("入党时间", r.RDSJ, [&] { return PartyEntryText(r); }, warnings),
-          DateCell("参加工作时间", r.GZSJ, [&] { return FormatYearMonth(r.GZSJ); }, warnings),
+          DateCell("参加工作时间", r.GZSJ, [&] { return FilledYearMonthText(YearMonthField::WorkStart, r.GZSJ); },
+                   warnings),
           Text(r.QRZXL),
           Text(r.ZZXL),
           Text(r.XRZW),

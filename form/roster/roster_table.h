@@ -17,7 +17,7 @@ namespace report {
 const QStringList& RosterHeader();
 
 // The cells of one person, 姓名 to 拟免职务 (UTF-8). The birth year-month with the age, the party
-// entry and the start of work read as on the front page (FormatYearMonth, FormatAgeText with
+// entry and the start of work read as on the front page (FilledYearMonthText, FormatAgeText with
 // `today`, PartyEntryText). A date text the front page cannot turn into a year-month stays as it is
 // written, and a line naming the column and the text is added to `warnings`.
 QStringList RosterPersonCells(const rp::TRmspbRecord& record, rp::DayNumber today, QStringList& warnings);
