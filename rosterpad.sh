@@ -24,8 +24,10 @@ PACKAGES=(
 )
 # Only `./rosterpad.sh test` installs these: fonts the PDF checks render with, and qpdf;
 # LibreOffice, which reads the RTF and spreadsheet exports back; GNU time for the memory benchmark;
-# lintian for the package check.
-TEST_PACKAGES=(fonts-noto-cjk fonts-urw-base35 qpdf libreoffice-writer-nogui libreoffice-calc-nogui time lintian)
+# lintian for the package check; the CUPS print server and its PDF printer (cups-pdf), which the
+# printing test starts privately, and Qt's CUPS print plugin (in libqt6printsupport6).
+TEST_PACKAGES=(fonts-noto-cjk fonts-urw-base35 qpdf libreoffice-writer-nogui libreoffice-calc-nogui time lintian
+               cups printer-driver-cups-pdf libqt6printsupport6)
 # `./rosterpad.sh package` and the package check make the Debian package with these.
 PACKAGE_TOOLS=(dpkg-dev file)
 
