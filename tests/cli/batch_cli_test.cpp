@@ -16,24 +16,11 @@
 namespace {
 
 using testsupport::ReadFileBytes;
+using testsupport::CheckedPdfText;
 using testsupport::RunCli;
 using testsupport::WriteFileBytes;
 
 const std::string kSample = ROSTERPAD_FIXTURES_DIR "/render_sample.LRM";
-
-// The PDF's text, once qpdf has accepted the file and pdffonts has found every font embedded as a
-// subset with a Unicode map.
-std::string PdfText(const std::string& pdf) {
-  EXPECT_EQ(testsupport::QpdfProblems(pdf), "");
-  EXPECT_EQ(testsupport::FontsNotEmbeddedAsSubsets(pdf), "");
-  std::string text;
-  FILE* p = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r");
-  char buf[4096];
-  size_t n;
-  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  if (p) pclose(p);
-  return text;
-}
 
 bool Contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
@@ -126,7 +113,7 @@ TEST(BatchCli, FormsThatShareAPdfNameEachGetTheirOwn) {
     const char* name;
   } kOwners[] = {{"a.pdf", "甲一"}, {"a (2).pdf", "丙三"}, {"a (3).pdf", "乙二"}, {"sub/b.pdf", "丁四"}};
   for (const auto& o : kOwners) {
-    EXPECT_TRUE(Contains(PdfText(root + "/work/out/" + o.pdf), o.name)) << o.pdf << " is " << o.name << "'s";
+    EXPECT_TRUE(Contains(CheckedPdfText(root + "/work/out/" + o.pdf), o.name)) << o.pdf << " is " << o.name << "'s";
   }
 }
 
@@ -145,7 +132,7 @@ TEST(BatchCli, RendersEveryFormGoesOnPastFailuresAndSaysSo) {
   EXPECT_TRUE(Contains(r.out, "batch: 3 forms, 2 done, 1 failed, 0 renamed")) << r.out;
   EXPECT_TRUE(Contains(r.err, "FAILED bad.Lrm: '' is not a valid integer value")) << r.err;
   EXPECT_EQ(ReadFileBytes(out + "/a.pdf").substr(0, 5), "%PDF-");
-  const std::string text = PdfText(out + "/sub/b.pdf");
+  const std::string text = CheckedPdfText(out + "/sub/b.pdf");
   EXPECT_TRUE(Contains(text, "陈思远"));
   EXPECT_TRUE(Contains(text, "周一诺")) << "both sides in one PDF";
   EXPECT_THROW(ReadFileBytes(out + "/bad.pdf"), std::runtime_error);

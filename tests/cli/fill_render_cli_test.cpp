@@ -9,25 +9,12 @@
 namespace {
 
 using testsupport::ReadFileBytes;
+using testsupport::CheckedPdfText;
 using testsupport::RunCli;
 using testsupport::WriteFileBytes;
 
 const std::string kFixtures = ROSTERPAD_FIXTURES_DIR;
 const std::string kSample = kFixtures + "/render_sample.LRM";
-
-// The PDF's text, once qpdf has accepted the file and pdffonts has found every font embedded as a
-// subset with a Unicode map.
-std::string PdfText(const std::string& pdf) {
-  EXPECT_EQ(testsupport::QpdfProblems(pdf), "");
-  EXPECT_EQ(testsupport::FontsNotEmbeddedAsSubsets(pdf), "");
-  std::string text;
-  FILE* p = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r");
-  char buf[4096];
-  size_t n;
-  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  if (p) pclose(p);
-  return text;
-}
 
 bool Contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
@@ -95,7 +82,7 @@ TEST(RenderCli, PdfOfBothSidesHoldsEveryFilledValue) {
   auto r = RunCli({"render", kSample, "--view", "both", "-o", dir + "/both.pdf", "--today", "2013-06-15",
                    "--reason", "工作需要", "--filler", "王五", "--date", "2013-06-05"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const std::string text = PdfText(dir + "/both.pdf");
+  const std::string text = CheckedPdfText(dir + "/both.pdf");
   for (const char* value : {"干部任免审批表", "陈思远", "回族", "河北保定", "河北石家庄", "1966.11", "(46岁)",
                             "1987.06", "1988.07", "高级经济师", "组织人事工作", "河北大学法律系法学专业",
                             "省委党校政治经济学专业", "某市委组织部副部长", "某县城关镇人民政府办事员", "周一诺",

@@ -80,7 +80,7 @@ TEST(PdfTextLayer, FullSampleKeepsEveryFilledValueWithEveryFontSet) {
     ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err;
     EXPECT_EQ(testsupport::QpdfProblems(pdf), "") << c.name;
     EXPECT_EQ(testsupport::FontsNotEmbeddedAsSubsets(pdf), "") << c.name;
-    const QString text = QString::fromStdString(testsupport::PdfToText(pdf, true));
+    const QString text = QString::fromStdString(testsupport::PdfToText(pdf, testsupport::PdfTextOrder::Raw));
     const QString flat = WithoutSpaces(text);
     for (const QString& value : values)
       EXPECT_TRUE(flat.contains(WithoutSpaces(value))) << c.name << ": " << value.toStdString();

@@ -10,17 +10,15 @@
 #include "report/model/picture_view.h"
 #include "report/model/rich_view.h"
 #include "support/shared_samples.h"
+#include "support/template_test_inputs.h"
 
 namespace report {
 namespace {
 
-QString Fixture(const char* name) { return QStringLiteral(ROSTERPAD_FIXTURES_DIR "/templates/") + QString::fromLatin1(name); }
+QString Fixture(const char* name) { return testsupport::TemplateFixture(name); }
 
 bool Contains(const std::vector<std::string>& warnings, const std::string& part) {
-  for (const auto& w : warnings) {
-    if (w.find(part) != std::string::npos) return true;
-  }
-  return false;
+  return testsupport::AnyWarningContains(warnings, part);
 }
 
 TEST(TemplateReader, GbkValuesUnderUtf8HeaderCommaDecimalsAndUnknownParts) {

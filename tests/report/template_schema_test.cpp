@@ -23,28 +23,18 @@
 #include "report/model/template_schema.h"
 #include "report/model/unknown_view.h"
 #include "support/shared_samples.h"
+#include "support/template_test_inputs.h"
 
 namespace report {
 namespace {
 
-QString Fixture(const char* name) { return QStringLiteral(ROSTERPAD_FIXTURES_DIR "/templates/") + QString::fromLatin1(name); }
+QString Fixture(const char* name) { return testsupport::TemplateFixture(name); }
 
 bool Contains(const std::vector<std::string>& warnings, const std::string& part) {
-  for (const auto& w : warnings) {
-    if (w.find(part) != std::string::npos) return true;
-  }
-  return false;
+  return testsupport::AnyWarningContains(warnings, part);
 }
 
-QByteArray PngBytes() {
-  QImage image(6, 4, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
+QByteArray PngBytes() { return testsupport::RedPngBytes(6, 4); }
 
 // Attributes of every element of `xml` that has a Name, by that name, values decoded.
 QHash<QString, QHash<QString, QString>> AttributesByName(const QByteArray& xml) {

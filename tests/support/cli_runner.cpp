@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 #include "core/io/rosterpad_error.h"
+#include "support/pdf_checks.h"
 
 namespace testsupport {
 
@@ -53,6 +56,12 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!f) throw rp::RosterpadError("cannot write " + path);
+}
+
+std::string CheckedPdfText(const std::string& path) {
+  EXPECT_EQ(QpdfProblems(path), "") << path;
+  EXPECT_EQ(FontsNotEmbeddedAsSubsets(path), "") << path;
+  return PdfToText(path, PdfTextOrder::Layout);
 }
 
 }  // namespace testsupport

@@ -25,4 +25,8 @@ using rp::ReadFileBytes;
 // Creates or truncates the file at `path` with `bytes`; raises rp::RosterpadError when it cannot.
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
+// The text of the PDF at `path`, laid out as on the page, after checking (as test expectations)
+// that qpdf accepts the file and that every font is embedded as a subset with a Unicode map.
+std::string CheckedPdfText(const std::string& path);
+
 }  // namespace testsupport

@@ -94,9 +94,10 @@ std::string FontsNotEmbeddedAsSubsets(const std::string& path) {
   return problems;
 }
 
-std::string PdfToText(const std::string& path, bool raw) {
+std::string PdfToText(const std::string& path, PdfTextOrder order) {
   std::vector<std::string> args = {"-enc", "UTF-8", path, "-"};
-  if (raw) args.insert(args.begin(), "-raw");
+  if (order == PdfTextOrder::Raw) args.insert(args.begin(), "-raw");
+  if (order == PdfTextOrder::Layout) args.insert(args.begin(), "-layout");
   const ProgramOutput r = RunProgram("pdftotext", args);
   if (r.exitCode != 0) throw rp::RosterpadError("pdftotext " + path + " failed: " + r.err);
   return r.out;

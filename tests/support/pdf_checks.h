@@ -26,8 +26,11 @@ std::string QpdfProblems(const std::string& path);
 // a Unicode map (emb, sub and uni all "yes"); otherwise the offending rows or the reason.
 std::string FontsNotEmbeddedAsSubsets(const std::string& path);
 
-// The PDF's text as pdftotext gives it (UTF-8): in reading order, or with `raw` in the order the
-// content streams show it, which keeps the lines of one box together.
-std::string PdfToText(const std::string& path, bool raw = false);
+// How pdftotext orders the text: in reading order; in the order the content streams show it, which
+// keeps the lines of one box together; or laid out as on the page.
+enum class PdfTextOrder { Reading, Raw, Layout };
+
+// The PDF's text as pdftotext gives it (UTF-8), in `order`.
+std::string PdfToText(const std::string& path, PdfTextOrder order = PdfTextOrder::Reading);
 
 }  // namespace testsupport

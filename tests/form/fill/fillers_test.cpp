@@ -15,6 +15,7 @@
 #include "report/model/picture_view.h"
 #include "report/model/report.h"
 #include "report/model/rich_view.h"
+#include "support/template_test_inputs.h"
 
 namespace report {
 namespace {
@@ -74,15 +75,7 @@ double FontSize(const Report& r, const std::string& name) {
   return ObjectCast<MemoView>(*r.FindObject(QString::fromStdString(name))).Font.Size;
 }
 
-QByteArray PngBytes() {
-  QImage image(30, 40, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
+QByteArray PngBytes() { return testsupport::RedPngBytes(30, 40); }
 
 TEST(FillBasicData, WritesEachFieldWhereItBelongs) {
   rp::TRmspbRecord r;
