@@ -110,6 +110,11 @@ QByteArray VariedPhoto(int i) {
 
 void BM_Batch1000Forms(benchmark::State& state) {
   QTemporaryDir dir;
+  // ROSTERPAD_BENCH_KEEP=1 keeps the generated forms and PDFs (their folder is printed) for profiling.
+  if (qEnvironmentVariableIsSet("ROSTERPAD_BENCH_KEEP")) {
+    dir.setAutoRemove(false);
+    std::fprintf(stderr, "forms and PDFs kept in %s\n", qPrintable(dir.path()));
+  }
   const QString in = dir.path() + QStringLiteral("/in"), out = dir.path() + QStringLiteral("/out");
   QDir().mkpath(in);
   const rp::TRmspbRecord sample = rp::ReadLrmFile(kSample);

@@ -78,10 +78,13 @@ FontFace::~FontFace() {
 
 bool FontFace::Read(const QRawFont& font) {
   family_ = font.familyName();
-  const QByteArray glyf = font.fontTable("glyf");
+  // The glyph table of a large CJK face is tens of megabytes: it is read once, and kept.
+  QByteArray glyf = font.fontTable("glyf");
   if (!glyf.isEmpty()) {
     kind_ = Outlines::TrueType;
-    for (const char* name : kTrueTypeTables) tables_[TagOf(name)] = font.fontTable(name);
+    for (const char* name : kTrueTypeTables) {
+      tables_[TagOf(name)] = TagOf(name) == TagOf("glyf") ? std::move(glyf) : font.fontTable(name);
+    }
   } else if (!font.fontTable("CFF ").isEmpty()) {
     kind_ = Outlines::Cff;
     for (const char* name : kCffTables) tables_[TagOf(name)] = font.fontTable(name);

@@ -93,28 +93,31 @@ QByteArray PdfTextString(const QString& text) {
 
 QByteArray PdfNumber(double value, int decimals) {
   if (!std::isfinite(value)) return QByteArrayLiteral("0");
-  double scale = 1;
+  long long scale = 1;
   for (int i = 0; i < decimals; ++i) scale *= 10;
-  long long scaled = std::llround(value * scale);
-  QByteArray out;
-  if (scaled < 0) {
-    out.append('-');
-    scaled = -scaled;
-  }
-  const long long whole = scaled / static_cast<long long>(scale);
-  long long fraction = scaled % static_cast<long long>(scale);
-  out.append(QByteArray::number(whole));
+  long long scaled = std::llround(value * double(scale));
+  // Digits from the right into a small buffer: fraction without trailing zeros, point, whole part.
+  char buffer[48];
+  char* end = buffer + sizeof buffer;
+  char* at = end;
+  const bool negative = scaled < 0;
+  if (negative) scaled = -scaled;
+  long long whole = scaled / scale, fraction = scaled % scale;
   if (fraction) {
     int digits = decimals;
     while (fraction % 10 == 0) {
       fraction /= 10;
       --digits;
     }
-    QByteArray f = QByteArray::number(fraction);
-    out.append('.').append(QByteArray(digits - f.size(), '0')).append(f);
+    for (int i = 0; i < digits; ++i, fraction /= 10) *--at = char('0' + fraction % 10);
+    *--at = '.';
   }
-  if (out == "-0") return QByteArrayLiteral("0");
-  return out;
+  do {
+    *--at = char('0' + whole % 10);
+    whole /= 10;
+  } while (whole);
+  if (negative && !(at[0] == '0' && at + 1 == end)) *--at = '-';
+  return QByteArray(at, qsizetype(end - at));
 }
 
 }  // namespace report

@@ -7,6 +7,9 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <unordered_map>
+#include <utility>
+
 #include "report/model/rich_view.h"
 #include "report/render/page_renderer.h"
 
@@ -61,7 +64,11 @@ std::unique_ptr<QTextDocument> MakeRichDocument(const RichView& view, double wid
   QTextOption option = doc->defaultTextOption();
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   doc->setDefaultTextOption(option);
+  // The width first and every paragraph in one edit: the document is laid out once, at the end,
+  // instead of after each insertion and again when the width is set.
+  doc->setTextWidth(widthPx > 1 ? widthPx : 1);
   QTextCursor cursor(doc.get());
+  cursor.beginEditBlock();
   bool first = true;
   for (const RichParagraph& p : view.Paragraphs) {
     if (first) {
@@ -73,26 +80,54 @@ std::unique_ptr<QTextDocument> MakeRichDocument(const RichView& view, double wid
     }
     cursor.insertText(p.Text, CharFormat(p.Char));
   }
-  doc->setTextWidth(widthPx > 1 ? widthPx : 1);
+  cursor.endEditBlock();
   return doc;
 }
 
+namespace {
+
+// Where the lines of one paragraph start and how long they are; an empty paragraph has none.
+using ParagraphBreaks = std::vector<std::pair<int, int>>;
+
+// The lines of `paragraph` laid out alone in a box `widthPx` wide: a paragraph's lines never depend
+// on its neighbours. Remembered per thread, so that entries repeated from form to form are laid out
+// once, and no thread ever waits for another.
+const ParagraphBreaks& BreaksOf(const RichParagraph& paragraph, const RichCharFormat& defaultChar, double widthPx) {
+  thread_local std::unordered_map<QString, ParagraphBreaks> cache;
+  const QString key = paragraph.Text + QChar(0) + paragraph.Char.FontName + QChar(0) + defaultChar.FontName +
+                      QStringLiteral("|%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                          .arg(paragraph.Char.Size, 0, 'g', 17)
+                          .arg(int(paragraph.Char.Bold) + 2 * int(paragraph.Char.Italic) + 4 * int(paragraph.Char.Underline))
+                          .arg(paragraph.Para.FirstIndent)
+                          .arg(paragraph.Para.LeftIndent)
+                          .arg(paragraph.Para.RightIndent)
+                          .arg(int(paragraph.Para.Align))
+                          .arg(defaultChar.Size, 0, 'g', 17)
+                          .arg(int(defaultChar.Bold) + 2 * int(defaultChar.Italic) + 4 * int(defaultChar.Underline))
+                          .arg(widthPx, 0, 'g', 17);
+  auto known = cache.find(key);
+  if (known != cache.end()) return known->second;
+  if (cache.size() >= 4096) cache.clear();  // bounds the memory of a long batch of unlike forms
+  RichView one;
+  one.DefaultChar = defaultChar;
+  one.Paragraphs.push_back(paragraph);
+  auto doc = MakeRichDocument(one, widthPx);
+  const QTextBlock block = doc->begin();
+  doc->documentLayout()->blockBoundingRect(block);  // makes sure the block is laid out
+  ParagraphBreaks breaks;
+  const QTextLayout* layout = block.layout();
+  for (int i = 0; i < layout->lineCount(); ++i) breaks.emplace_back(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
+  return cache.emplace(key, std::move(breaks)).first->second;
+}
+
+}  // namespace
+
 std::vector<RichDisplayLine> RichDisplayLines(const RichView& view, double widthPx) {
   std::vector<RichDisplayLine> lines;
-  if (view.Paragraphs.empty()) return lines;
-  auto doc = MakeRichDocument(view, widthPx);
-  std::size_t paragraph = 0;
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++paragraph) {
-    doc->documentLayout()->blockBoundingRect(block);  // makes sure the block is laid out
-    const QTextLayout* layout = block.layout();
-    if (layout->lineCount() == 0) {
-      lines.push_back(RichDisplayLine{paragraph, 0, 0});
-      continue;
-    }
-    for (int i = 0; i < layout->lineCount(); ++i) {
-      const QTextLine line = layout->lineAt(i);
-      lines.push_back(RichDisplayLine{paragraph, line.textStart(), line.textLength()});
-    }
+  for (std::size_t paragraph = 0; paragraph < view.Paragraphs.size(); ++paragraph) {
+    const ParagraphBreaks& breaks = BreaksOf(view.Paragraphs[paragraph], view.DefaultChar, widthPx);
+    if (breaks.empty()) lines.push_back(RichDisplayLine{paragraph, 0, 0});
+    for (const auto& [start, length] : breaks) lines.push_back(RichDisplayLine{paragraph, start, length});
   }
   return lines;
 }

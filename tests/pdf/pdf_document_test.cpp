@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include "pdf/pdf_document.h"
+#include "pdf/pdf_file_writer.h"
 #include "pdf/pdf_paint_engine.h"
 #include "support/pdf_checks.h"
 #include "support/sample_pages.h"
@@ -171,6 +174,17 @@ TEST(PdfDocument, ImagesWithTransparencyShowWhatIsUnderThem) {
   }));
   EXPECT_EQ(PixelAtMm(page, 20, 20), qRgb(0, 160, 0));
   EXPECT_EQ(PixelAtMm(page, 40, 20), qRgb(255, 255, 0));
+}
+
+TEST(PdfDocument, NumbersAreShortestFixedPoint) {
+  struct Case { double value; int decimals; const char* text; };
+  const Case cases[] = {
+      {0, 2, "0"},         {1, 2, "1"},           {-1, 2, "-1"},         {12.5, 2, "12.5"},
+      {0.05, 2, "0.05"},   {-0.05, 2, "-0.05"},   {-0.004, 2, "0"},      {1.005001, 2, "1.01"},
+      {100.10, 3, "100.1"}, {-2.000049, 4, "-2"}, {0.0625, 4, "0.0625"}, {7.99999, 3, "8"},
+      {123456789.25, 1, "123456789.3"}, {std::nan(""), 2, "0"}, {0.3, 0, "0"}, {-12.7, 0, "-13"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PdfNumber(c.value, c.decimals), QByteArray(c.text)) << c.value << " " << c.decimals;
 }
 
 }  // namespace

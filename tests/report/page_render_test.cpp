@@ -3,7 +3,11 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QAbstractTextDocumentLayout>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <map>
 
@@ -216,6 +220,42 @@ TEST(RichLineCount, CountsWrappedLines) {
   // A left indent narrows the lines further.
   rich.SetIndents(0, 1500, 0, 0);
   EXPECT_GT(RichLineCount(rich, 185), narrow);
+}
+
+// The lines counted are the lines drawn: the drawn document, laid out as a whole, breaks every
+// paragraph where the count does, for every paragraph format, asked once and asked again.
+TEST(RichLineCount, MatchesTheDrawnDocument) {
+  RichView rich;
+  rich.DefaultChar.Size = 10;
+  rich.AddText(QStringLiteral("1990.09--1994.07  某某大学中国语言文学系汉语言文学专业学习\r\n\r\n") +
+               QStringLiteral("1994.07--2001.03  某某市人民政府办公室科员、副主任科员（其间：1998.09--2000.07 在职研究生学习）\r\n") +
+               QString(45, QChar(0x4E2D)) + QStringLiteral(" Latin words wrap at spaces\r\n   "));
+  rich.SetIndents(1, 1500, -900, 100);
+  rich.Paragraphs[2].Char.Size = 12;
+  rich.Paragraphs[2].Char.Bold = true;
+  rich.Paragraphs[3].Para.Align = RichAlign::Justify;
+  for (double width : {120.0, 185.0, 400.0}) {
+    std::vector<RichDisplayLine> drawn;
+    auto doc = MakeRichDocument(rich, width);
+    std::size_t paragraph = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next(), ++paragraph) {
+      doc->documentLayout()->blockBoundingRect(block);
+      const QTextLayout* layout = block.layout();
+      if (layout->lineCount() == 0) drawn.push_back(RichDisplayLine{paragraph, 0, 0});
+      for (int i = 0; i < layout->lineCount(); ++i)
+        drawn.push_back(RichDisplayLine{paragraph, layout->lineAt(i).textStart(), layout->lineAt(i).textLength()});
+    }
+    ASSERT_GT(drawn.size(), rich.Paragraphs.size()) << width;  // something wraps
+    for (int pass = 0; pass < 2; ++pass) {
+      const std::vector<RichDisplayLine> counted = RichDisplayLines(rich, width);
+      ASSERT_EQ(counted.size(), drawn.size()) << width;
+      for (std::size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(counted[i].Paragraph, drawn[i].Paragraph) << width << " line " << i;
+        EXPECT_EQ(counted[i].Start, drawn[i].Start) << width << " line " << i;
+        EXPECT_EQ(counted[i].Length, drawn[i].Length) << width << " line " << i;
+      }
+    }
+  }
 }
 
 }  // namespace
