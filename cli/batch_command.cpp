@@ -19,6 +19,7 @@
 #include "cli/fill_job.h"
 #include "export/page_export.h"
 #include "form/fill/fill_dispatch.h"
+#include "pdf/laid_out_item_cache.h"
 #include "report/render/prepared_pages.h"
 
 namespace cli {
@@ -149,6 +150,7 @@ std::vector<Failure> RenderAll(const std::vector<Job>& jobs, const QDir& target,
   std::mutex failuresMutex;
   std::vector<Failure> failures;
   auto work = [&] {
+    const report::LaidOutItemCache texts;  // this thread's, for every form it renders
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       const Job& job = jobs[i];
       bool ok = true;

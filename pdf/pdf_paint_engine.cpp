@@ -12,6 +12,7 @@
 #include "core/io/rosterpad_error.h"
 #include "pdf/font_face.h"
 #include "pdf/laid_out_item.h"
+#include "pdf/laid_out_item_cache.h"
 #include "pdf/pdf_file_writer.h"
 
 namespace report {
@@ -483,7 +484,8 @@ void PdfPaintEngine::ShowRun(const ShownRun& run, const QPointF& p) {
 }
 
 void PdfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
-  const LaidOutItem item = LaidOutItem::From(textItem);
+  const std::shared_ptr<const LaidOutItem> laidOut = LaidOutItemCache::For(textItem);
+  const LaidOutItem& item = *laidOut;
   std::vector<int> fonts;
   for (const LaidOutRun& run : item.Runs) fonts.push_back(fonts_.FontFor(run.Font));
   const bool embedded = std::count(fonts.begin(), fonts.end(), -1) == 0;
