@@ -1,8 +1,9 @@
 #!/bin/sh
 # Renders a form with two builds of rosterpad-cli and compares what lands on paper:
 #   tools/compare_renders.sh OLD_CLI NEW_CLI [FORM.LRM]
-# the PNG of each view (front, back, register) pixel by pixel, the PDF of both sides rasterized by
-# pdftoppm pixel by pixel, and the PDF's text (pdftotext). Prints the count of differing pixels per
+# the PNG of each view (front, back, register) pixel by pixel, the PDF of both sides (from render,
+# and from a batch of three copies of the form) rasterized by pdftoppm pixel by pixel, and the
+# PDFs' text (pdftotext). Prints the count of differing pixels per
 # file; exit status 1 when any pixel or any text differs.
 set -eu
 old=$1
@@ -16,11 +17,22 @@ for side in old new; do
   [ "$side" = new ] && cli=$new
   mkdir -p "$work/$side"
   for view in front back register; do
-    "$cli" render "$form" --view "$view" --today 2013-06-15 --data "$here/templates/" -o "$work/$side/$view.png" >/dev/null
+    "$cli" render "$form" --view "$view" --today 2013-06-15 --data "$here/templates/" -o "$work/$side/$view.png" >/dev/null 2>&1
   done
-  "$cli" render "$form" --view both --today 2013-06-15 --data "$here/templates/" -o "$work/$side/both.pdf" >/dev/null
+  "$cli" render "$form" --view both --today 2013-06-15 --data "$here/templates/" -o "$work/$side/both.pdf" >/dev/null 2>&1
   pdftoppm -r 150 "$work/$side/both.pdf" "$work/$side/both"
   pdftotext -layout "$work/$side/both.pdf" "$work/$side/both.txt"
+  # The batch, whose threads keep what repeats from form to form: the form three times over.
+  mkdir -p "$work/in"
+  for copy in a b c; do
+    cp "$form" "$work/in/$copy.LRM"
+    [ -f "${form%.*}.pic" ] && cp "${form%.*}.pic" "$work/in/$copy.pic"
+  done
+  "$cli" batch "$work/in" -o "$work/$side-batch" --today 2013-06-15 --data "$here/templates/" >/dev/null 2>&1
+  for copy in a b c; do
+    pdftoppm -r 150 "$work/$side-batch/$copy.pdf" "$work/$side/batch-$copy"
+    pdftotext -layout "$work/$side-batch/$copy.pdf" "$work/$side/batch-$copy.txt"
+  done
 done
 python3 - "$work" <<'PY'
 import os, struct, sys, zlib
