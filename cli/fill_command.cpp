@@ -1,8 +1,7 @@
 // rosterpad-cli fill FILE.LRM --view front|back|register [options]
 
 #include <cstdio>
-
-#include <QTextDocument>
+#include <set>
 
 #include "cli/cli_command.h"
 #include "cli/fill_job.h"
@@ -10,12 +9,11 @@
 #include "core/io/gbk.h"
 #include "form/fill/fill_dispatch.h"
 #include "form/fill/resume_filler.h"
+#include "form/fill/text_overflow.h"
 #include "form/template_loading.h"
 #include "report/model/memo_view.h"
 #include "report/model/picture_view.h"
 #include "report/model/rich_view.h"
-#include "report/render/page_renderer.h"
-#include "report/render/rich_text_layout.h"
 
 namespace cli {
 
@@ -48,19 +46,12 @@ std::string Number(double v) {
 
 std::string Bool(bool b) { return b ? "true" : "false"; }
 
-std::string MemoJson(const report::MemoView& memo) {
-  const double width = memo.AutoWidth ? std::max(memo.Width, report::MemoAutoWidthPx(memo)) : memo.Width;
+std::string MemoJson(const report::MemoView& memo, bool overflow) {
   return "\"kind\": \"memo\", \"text\": " + JsonString(memo.Text.toStdString()) +
-         ", \"fontSize\": " + Number(memo.Font.Size) +
-         ", \"overflow\": " + Bool(report::MemoTextOverflows(memo, width, memo.Height));
+         ", \"fontSize\": " + Number(memo.Font.Size) + ", \"overflow\": " + Bool(overflow);
 }
 
-std::string RichJson(const report::RichView& rich, int lineCount) {
-  bool overflow = false;
-  if (!rich.Paragraphs.empty()) {
-    auto doc = report::MakeRichDocument(rich, rich.Width - 2 * rich.GapX);
-    overflow = doc->size().height() > rich.Height - 2 * rich.GapY + 0.5;
-  }
+std::string RichJson(const report::RichView& rich, int lineCount, bool overflow) {
   std::string text;
   std::string paragraphs = "[";
   for (size_t i = 0; i < rich.Paragraphs.size(); ++i) {
@@ -121,16 +112,16 @@ bool WasWritten(const report::ReportObject& o) {
   }
 }
 
-// The JSON entry of an object the fill wrote.
-std::string ObjectJson(const report::ReportObject& o, int lineCount) {
+// The JSON entry of an object the fill wrote; `overflow`: its text does not fit its box.
+std::string ObjectJson(const report::ReportObject& o, int lineCount, bool overflow) {
   std::string entry = "{\"name\": " + JsonString(o.Name.toStdString()) + ", ";
   switch (o.Kind()) {
-    case report::ObjectKind::Memo: entry += MemoJson(static_cast<const report::MemoView&>(o)); break;
+    case report::ObjectKind::Memo: entry += MemoJson(static_cast<const report::MemoView&>(o), overflow); break;
     case report::ObjectKind::Picture:
       entry += "\"kind\": \"picture\", \"bytes\": " +
                std::to_string(static_cast<const report::PictureView&>(o).ImageData.size());
       break;
-    case report::ObjectKind::Rich: entry += RichJson(static_cast<const report::RichView&>(o), lineCount); break;
+    case report::ObjectKind::Rich: entry += RichJson(static_cast<const report::RichView&>(o), lineCount, overflow); break;
     default: entry += "\"kind\": \"" + std::string(report::KindName(o.Kind())) + "\""; break;
   }
   return entry + "}";
@@ -169,12 +160,16 @@ int RunFill(const QStringList& arguments) {
     error = JsonString(e.what());
   }
 
+  std::set<const report::ReportObject*> overflowing;
+  for (const report::TextOverflow& overflow : report::FindTextOverflows(report, view)) {
+    overflowing.insert(overflow.Object);
+  }
   std::string json = "{\n  \"objects\": [";
   bool first = true;
   for (const std::string& name : names) {
     const report::ReportObject* o = report.FindObject(QString::fromStdString(name));
     if (!o || !WasWritten(*o)) continue;
-    json += (first ? "\n    " : ",\n    ") + ObjectJson(*o, lineCount);
+    json += (first ? "\n    " : ",\n    ") + ObjectJson(*o, lineCount, overflowing.count(o) > 0);
     first = false;
   }
   json += first ? "],\n" : "\n  ],\n";

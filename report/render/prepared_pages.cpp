@@ -78,19 +78,7 @@ PreparedPage BuildPage(const ReportPage& page) {
   PlacePage(page, [&out](const ReportObject& o, const QRectF& rect, bool shown) {
     if (!shown || !o.IsView()) return;
     PreparedView prepared;
-    prepared.Rect = rect;
-    if (o.Kind() == ObjectKind::Memo) {
-      const auto& memo = static_cast<const MemoView&>(o);
-      if (memo.AutoWidth) {
-        // The box takes the width of its text; a right-aligned box keeps its right edge and a
-        // centred one its centre, so the text stays where the template puts it.
-        const double width = PxToMm(MemoAutoWidthPx(memo));
-        const double grow = width - rect.width();
-        if (memo.HorzAlign == HAlign::Right) prepared.Rect.moveLeft(rect.left() - grow);
-        else if (memo.HorzAlign == HAlign::Center) prepared.Rect.moveLeft(rect.left() - grow / 2);
-        prepared.Rect.setWidth(width);
-      }
-    }
+    prepared.Rect = DrawnRect(o, rect);
     prepared.Object = std::shared_ptr<const ReportObject>(o.Clone());
     out.Views.push_back(std::move(prepared));
   });
@@ -110,6 +98,21 @@ std::vector<PlacedObject> PlaceObjects(const Report& report) {
     });
   }
   return placed;
+}
+
+QRectF DrawnRect(const ReportObject& view, const QRectF& placed) {
+  if (view.Kind() != ObjectKind::Memo) return placed;
+  const auto& memo = static_cast<const MemoView&>(view);
+  if (!memo.AutoWidth) return placed;
+  // The box takes the width of its text; a right-aligned box keeps its right edge and a centred
+  // one its centre, so the text stays where the template puts it.
+  QRectF rect = placed;
+  const double width = PxToMm(MemoAutoWidthPx(memo));
+  const double grow = width - placed.width();
+  if (memo.HorzAlign == HAlign::Right) rect.moveLeft(placed.left() - grow);
+  else if (memo.HorzAlign == HAlign::Center) rect.moveLeft(placed.left() - grow / 2);
+  rect.setWidth(width);
+  return rect;
 }
 
 PreparedPages BuildPages(const Report& report) {

@@ -49,6 +49,11 @@ struct PlacedObject {
 // `report` is not changed.
 std::vector<PlacedObject> PlaceObjects(const Report& report);
 
+// Where `view`, placed at `placed` (mm on the paper), is drawn: an AutoWidth memo takes the width
+// of its text, keeping its left edge, its centre or its right edge by its alignment; any other
+// view keeps `placed`.
+QRectF DrawnRect(const ReportObject& view, const QRectF& placed);
+
 // Appends the pages of `report` after those already in `pages`.
 void AppendPages(PreparedPages& pages, const Report& report);
 
