@@ -113,6 +113,7 @@ void TMainForm::BuildWindow() {
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({kLeftPanelWidth, 1000});
   layout->addWidget(splitter, 1);
+  layout->addWidget(BuildOverflowBar());
   setCentralWidget(central);
 }
 

@@ -39,6 +39,7 @@ class TComboEdit;
 class TDateEdit;
 class TDevLocalTranslator;
 class TFamilyGrid;
+class TOverflowBar;
 class TMemoEdit;
 class TPhotoBox;
 class TPreviewControl;
@@ -172,6 +173,21 @@ class TMainForm : public QMainWindow {
   void RefreshPreview();
   // Print-current-page is enabled while the current preview has pages.
   void UpdatePrintCommand();
+
+  // texts that do not fit their cells (main_form_overflow.cpp): after a fill of the current
+  // report they are marked on its preview and listed in the status line; a click on a name there
+  // goes to the editor of that field.
+  struct OverflowTarget {
+    std::string object;  // the overflowing object's name
+    std::string field;   // the record field it shows, or empty
+  };
+  QWidget* BuildOverflowBar();
+  void ShowTextOverflows();
+  void ClearTextOverflows();
+  QWidget* OverflowEditor(const OverflowTarget& target);
+  void GoToOverflow(int index);
+  std::vector<OverflowTarget> overflowTargets_;
+  TOverflowBar* overflowBar_ = nullptr;
 
   // exit rule: the control that holds the focus, and what to do when the focus leaves it
   void OnFocusChanged(QWidget* old, QWidget* now);

@@ -44,6 +44,7 @@ void TMainForm::FillCurrentReport() {
   // A failed fill leaves the report half written: its preview shows the error instead of pages
   // built before (perhaps another person's), and cannot be printed until a fill succeeds.
   TPreviewControl* preview = PreviewOf(FCurrentReport);
+  ClearTextOverflows();
   try {
     report::FillCurrentReport(*FCurrentReport, FViewMode, CurrentFillInputs());
   } catch (const report::YearMonthFieldError& e) {
@@ -56,6 +57,7 @@ void TMainForm::FillCurrentReport() {
     UpdatePrintCommand();
     throw;
   }
+  ShowTextOverflows();
 }
 
 void TMainForm::RefreshPreview() {

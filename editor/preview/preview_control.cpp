@@ -112,7 +112,15 @@ void TPreviewControl::ShowPreparedPages(report::PreparedPages pages) {
   NotifyPage();
 }
 
-void TPreviewControl::ClearPages() { ShowPreparedPages(report::PreparedPages()); }
+void TPreviewControl::ClearPages() {
+  marks_.clear();
+  ShowPreparedPages(report::PreparedPages());
+}
+
+void TPreviewControl::SetOverflowMarks(std::vector<TOverflowMark> marks) {
+  marks_ = std::move(marks);
+  viewport()->update();
+}
 
 void TPreviewControl::ShowFailure(const QString& message) {
   ClearPages();
@@ -261,7 +269,24 @@ void TPreviewControl::paintEvent(QPaintEvent* event) {
     if (!onScreen.adjusted(0, 0, 2, 2).intersects(event->rect())) continue;
     painter.fillRect(onScreen.translated(2, 2), QColor(0x40, 0x40, 0x40));  // shadow
     painter.drawImage(onScreen.topLeft(), PageImage(static_cast<int>(i)));
+    PaintOverflowMarks(painter, static_cast<int>(i), onScreen);
   }
+}
+
+void TPreviewControl::PaintOverflowMarks(QPainter& painter, int index, const QRect& pageOnScreen) const {
+  const double pxPerMm = zoom_ * kPxPerMm;
+  const double size = std::clamp(3.0 * pxPerMm, 6.0, 14.0);  // about 3 mm, readable at any zoom
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0xE0, 0x00, 0x00));
+  for (const TOverflowMark& mark : marks_) {
+    if (mark.PageIndex != index) continue;
+    const QPointF corner = QPointF(pageOnScreen.topLeft()) + mark.RectMm.topRight() * pxPerMm;
+    const QPointF triangle[] = {corner, corner - QPointF(size, 0), corner + QPointF(0, size)};
+    painter.drawPolygon(triangle, 3);
+  }
+  painter.restore();
 }
 
 void TPreviewControl::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 
 #include <list>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "report/model/report.h"
 #include "report/render/prepared_pages.h"
 
+class QPainter;
 class QPrinter;
 
 namespace ui {
@@ -28,6 +30,12 @@ constexpr report::ZoomMode zmPageWidth = report::ZoomMode::PageWidth;
 // the printer's origin, honouring the printer's page range (fromPage/toPage, 0 meaning all).
 // Returns false when there was nothing to print or the printer could not start; true otherwise.
 bool PrintPages(QPrinter& printer, const report::PreparedPages& pages);
+
+// A cell whose text does not fit, marked on the screen over the page that shows it.
+struct TOverflowMark {
+  int PageIndex = 0;  // 0-based index of the page in the pages shown
+  QRectF RectMm;      // the cell, mm on that page's paper
+};
 
 class TPreviewControl : public QAbstractScrollArea {
   Q_OBJECT
@@ -59,6 +67,12 @@ class TPreviewControl : public QAbstractScrollArea {
   const QString& Failure() const { return failure_; }
   // The pages built or given last.
   const report::PreparedPages& Pages() const { return pages_; }
+
+  // Marks `marks` with a thin red corner at the top right of each cell, over the pages on the
+  // screen only: the pages, their pictures (PageImage), printing and exports never hold them.
+  // The marks stay while pages are rebuilt; ShowFailure and ClearPages drop them.
+  void SetOverflowMarks(std::vector<TOverflowMark> marks);
+  const std::vector<TOverflowMark>& OverflowMarks() const { return marks_; }
 
   // Prints the pages built last (they are not rebuilt). See PrintPages.
   bool PrintBuiltPages(QPrinter& printer) const;
@@ -120,10 +134,13 @@ class TPreviewControl : public QAbstractScrollArea {
   double FitFactor() const;
   void InvalidateCache();
   void NotifyPage();
+  // Draws the overflow marks of page `index` whose picture lies at `pageOnScreen`.
+  void PaintOverflowMarks(QPainter& painter, int index, const QRect& pageOnScreen) const;
 
   report::Report* report_ = nullptr;
   report::PreparedPages pages_;
   QString failure_;
+  std::vector<TOverflowMark> marks_;
   report::ZoomMode zoomMode_ = report::ZoomMode::Default;
   double defaultZoom_ = 1.0;
   double zoom_ = 1.0;
