@@ -2,6 +2,8 @@
 
 #include <QTabWidget>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -10,7 +12,10 @@
 namespace gui_test {
 namespace {
 
+// The resident size once the allocator has handed its free memory back: what freed pages of other
+// threads' arenas still count for says nothing about what the editor holds.
 long ResidentKb() {
+  malloc_trim(0);
   std::ifstream statm("/proc/self/statm");
   long size = 0, resident = 0;
   statm >> size >> resident;
