@@ -10,6 +10,7 @@
 #include "core/io/file_bytes.h"
 #include "core/io/gbk.h"
 #include "core/io/rosterpad_error.h"
+#include "support/scratch_dir.h"
 
 namespace rp {
 namespace {
@@ -32,8 +33,7 @@ TRmspbRecord FullRecord() {
 
 std::string TempPath(const std::string& name) {
   static int counter = 0;
-  std::string dir = "/tmp/rosterpad-lrm-test-" + std::to_string(getpid());
-  mkdir(dir.c_str(), 0700);
+  static const std::string dir = testsupport::ScratchDir("rosterpad-lrm-test");
   return dir + "/" + std::to_string(counter++) + name;
 }
 

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "core/io/rosterpad_error.h"
 #include "support/pdf_checks.h"
+#include "support/scratch_dir.h"
 
 namespace testsupport {
 
@@ -42,15 +44,12 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& workin
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   r.out = ReadFileBytes(outPath);
   r.err = ReadFileBytes(errPath);
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
   return r;
 }
 
-std::string MakeTempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string templ = std::string(base && *base ? base : "/tmp") + "/rosterpad-test-XXXXXX";
-  if (!mkdtemp(templ.data())) throw rp::RosterpadError("mkdtemp failed");
-  return templ;
-}
+std::string MakeTempDir() { return ScratchDir(); }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);

@@ -18,7 +18,7 @@ struct CliResult {
 // `workingDir` when it is not empty, else in the test's own working folder.
 CliResult RunCli(const std::vector<std::string>& args, const std::string& workingDir = std::string());
 
-// A fresh empty folder under the system's temporary folder, removed by the caller or left for the OS.
+// A fresh empty folder under the temporary folder, removed when the test program ends.
 std::string MakeTempDir();
 
 using rp::ReadFileBytes;

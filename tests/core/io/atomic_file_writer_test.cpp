@@ -18,6 +18,7 @@
 #include "core/io/file_bytes.h"
 #include "core/io/file_system.h"
 #include "core/io/rosterpad_error.h"
+#include "support/scratch_dir.h"
 
 namespace rp {
 namespace {
@@ -25,8 +26,7 @@ namespace {
 class AtomicWrite : public ::testing::Test {
  protected:
   void SetUp() override {
-    char templ[] = "/tmp/rosterpad-atomic-XXXXXX";
-    dir_ = mkdtemp(templ);
+    dir_ = testsupport::ScratchDir("rosterpad-atomic");
   }
   void TearDown() override { SetAtomicWriteFailureForTesting(AtomicWriteStage::None); }
 

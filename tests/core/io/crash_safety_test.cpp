@@ -18,6 +18,7 @@
 #include "core/io/atomic_file_writer.h"
 #include "core/io/gbk.h"
 #include "core/lrm_file.h"
+#include "support/scratch_dir.h"
 
 namespace rp {
 namespace {
@@ -87,9 +88,7 @@ double Median(std::vector<double> values) {
 // atomic unit. A kill between the two renames leaves the new form beside the photo of the save
 // before it, so a reader sees form version n with photo n or n - 1, never a mixed or cut file.
 TEST(CrashSafety, KilledSavesLeaveEachFileWholeAtAVersionTheSaverWrote) {
-  char templ[] = "/tmp/rosterpad-crash-XXXXXX";
-  ASSERT_NE(mkdtemp(templ), nullptr);
-  const std::string dir = templ;
+  const std::string dir = testsupport::ScratchDir("rosterpad-crash");
   const std::string lrm = dir + "/form.LRM", pic = dir + "/form.pic";
 
   // How long one whole save takes here: the median of a few, measured again as the run goes on
