@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "support/csv_rows.h"
 #include "support/export_dialogs.h"
 
 namespace gui_test {
@@ -20,38 +21,7 @@ using Rows = std::vector<QStringList>;
 Rows ParseCsv(const QByteArray& bytes) {
   QString text = QString::fromUtf8(bytes);
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  Rows rows;
-  QStringList row;
-  QString field;
-  bool quoted = false;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (quoted) {
-      if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-        field += c;
-        ++i;
-      } else if (c == QLatin1Char('"')) {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == QLatin1Char('"')) {
-      quoted = true;
-    } else if (c == QLatin1Char(',')) {
-      row << field;
-      field.clear();
-    } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
-      row << field;
-      field.clear();
-      rows.push_back(row);
-      row.clear();
-      ++i;
-    } else {
-      field += c;
-    }
-  }
-  EXPECT_TRUE(row.isEmpty() && field.isEmpty()) << "the last row ends with CR LF";
-  return rows;
+  return testsupport::ReadCsvRows(text);
 }
 
 class RosterCommandTest : public MainFormTest {

@@ -11,53 +11,15 @@
 #include "export/csv_export.h"
 #include "report/model/local_path.h"
 #include "report/model/memo_view.h"
+#include "support/csv_rows.h"
 #include "support/sample_pages.h"
 
 namespace report {
 namespace {
 
-using Row = std::vector<QString>;
+using Row = QStringList;
 
-// RFC 4180 reader: fields separated by ",", quoted fields may hold "," and doubled quotes; rows
-// end with CR LF.
-std::vector<Row> ParseCsv(const QString& text) {
-  std::vector<Row> rows;
-  Row row;
-  QString field;
-  bool quoted = false, any = false;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (quoted) {
-      if (c == QLatin1Char('"')) {
-        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-          field += c;
-          ++i;
-        } else {
-          quoted = false;
-        }
-      } else {
-        field += c;
-      }
-    } else if (c == QLatin1Char('"')) {
-      quoted = true;
-    } else if (c == QLatin1Char(',')) {
-      row.push_back(field);
-      field.clear();
-    } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
-      row.push_back(field);
-      rows.push_back(row);
-      row.clear();
-      field.clear();
-      ++i;
-    } else {
-      field += c;
-    }
-    any = true;
-  }
-  EXPECT_FALSE(quoted) << "unterminated quote";
-  if (any && (!field.isEmpty() || !row.empty())) ADD_FAILURE() << "last row without CR LF";
-  return rows;
-}
+std::vector<Row> ParseCsv(const QString& text) { return testsupport::ReadCsvRows(text); }
 
 struct MemoSpec {
   double left, top;
