@@ -11,6 +11,7 @@
 
 #include "core/io/rosterpad_error.h"
 #include "pdf/cff_charset.h"
+#include "pdf/font_file.h"
 #include "pdf/sfnt_reader.h"
 
 namespace report {
@@ -78,16 +79,21 @@ FontFace::~FontFace() {
 
 bool FontFace::Read(const QRawFont& font) {
   family_ = font.familyName();
-  // The glyph table of a large CJK face is tens of megabytes: it is read once, and kept.
-  QByteArray glyf = font.fontTable("glyf");
+  // The glyph table of a large CJK face is tens of megabytes: taken from the mapped file where the
+  // face is installed (only the pages a subset reads are ever loaded), else copied once and kept.
+  file_ = FontFile::Of(font);
+  const auto table = [&](const char* name) {
+    return file_.IsEmpty() ? font.fontTable(name) : file_.Table(TagOf(name));
+  };
+  QByteArray glyf = table("glyf");
   if (!glyf.isEmpty()) {
     kind_ = Outlines::TrueType;
     for (const char* name : kTrueTypeTables) {
-      tables_[TagOf(name)] = TagOf(name) == TagOf("glyf") ? std::move(glyf) : font.fontTable(name);
+      tables_[TagOf(name)] = TagOf(name) == TagOf("glyf") ? std::move(glyf) : table(name);
     }
-  } else if (!font.fontTable("CFF ").isEmpty()) {
+  } else if (!table("CFF ").isEmpty()) {
     kind_ = Outlines::Cff;
-    for (const char* name : kCffTables) tables_[TagOf(name)] = font.fontTable(name);
+    for (const char* name : kCffTables) tables_[TagOf(name)] = table(name);
   } else {
     return false;  // no sfnt tables (Type 1, bitmap), CFF2 or no outlines
   }

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "pdf/font_file.h"
+
 struct hb_face_t;
 struct hb_font_t;
 
@@ -65,7 +67,8 @@ class FontFace {
   void ReadName();
 
   QString family_;
-  std::map<uint32_t, QByteArray> tables_;  // by tag; the bytes HarfBuzz reads
+  FontFile file_;                          // the installed file, when the face was found there
+  std::map<uint32_t, QByteArray> tables_;  // by tag; the bytes HarfBuzz reads (views into file_, or copies)
   hb_face_t* face_ = nullptr;              // prepared for repeated subsetting
   hb_font_t* font_ = nullptr;              // at units-per-em scale, for advances
   Outlines kind_ = Outlines::TrueType;

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QFile>
 #include <QFontDatabase>
 #include <QRawFont>
 
 #include "core/io/rosterpad_error.h"
 #include "pdf/cff_charset.h"
 #include "pdf/font_face.h"
+#include "pdf/font_file.h"
 #include "pdf/sfnt_reader.h"
 
 namespace report {
@@ -72,6 +74,43 @@ TEST(FontFace, SubsetGlyphsAreFoundByTheCodesThePdfUses) {
       EXPECT_EQ(charset.Cids[subset.NewGlyphs[i]], face->Cid(glyphs[i])) << c.family << " glyph " << glyphs[i];
     }
   }
+}
+
+// An installed face is read from its own file, mapped: the same table bytes Qt hands out. A face
+// only in memory (here DejaVu Sans renamed) has no file, and is read through Qt instead.
+TEST(FontFile, InstalledFacesAreFoundInTheirFilesAndMemoryFacesAreNot) {
+  const struct {
+    const char* family;
+    const char* file;
+  } kCases[] = {{"AR PL UMing CN", "uming.ttc"}, {"DejaVu Sans", "DejaVuSans.ttf"}};
+  for (const auto& c : kCases) {
+    QFont requested(QString::fromUtf8(c.family));
+    const QRawFont raw = QRawFont::fromFont(requested);
+    if (raw.familyName() != QString::fromUtf8(c.family)) {
+      std::printf("skipped: %s is not installed\n", c.family);
+      continue;
+    }
+    const FontFile file = FontFile::Of(raw);
+    ASSERT_FALSE(file.IsEmpty()) << c.family;
+    EXPECT_TRUE(file.Path().endsWith(c.file)) << file.Path().constData();
+    for (const char* tag : {"head", "name", "glyf", "loca"}) {
+      EXPECT_EQ(file.Table(SfntReader(QByteArray(tag, 4)).U32(0)), raw.fontTable(tag)) << c.family << " " << tag;
+    }
+  }
+  QFile dejaVu(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  if (!dejaVu.open(QIODevice::ReadOnly)) GTEST_SKIP() << "skipped: DejaVuSans.ttf is not installed";
+  QByteArray renamed = dejaVu.readAll();
+  renamed.replace(QByteArray("D\0e\0j\0a\0V\0u", 11), QByteArray("D\0e\0j\0a\0W\0u", 11));
+  renamed.replace("DejaVu", "DejaWu");
+  const int id = QFontDatabase::addApplicationFontFromData(renamed);
+  ASSERT_GE(id, 0);
+  const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
+  ASSERT_TRUE(family.startsWith(QLatin1String("DejaWu"))) << family.toStdString();
+  const QRawFont memoryFace = QRawFont::fromFont(QFont(family));
+  ASSERT_EQ(memoryFace.familyName(), family);
+  EXPECT_TRUE(FontFile::Of(memoryFace).IsEmpty());
+  EXPECT_TRUE(FontFace::For(memoryFace)) << "still embedded, read through Qt";
+  QFontDatabase::removeApplicationFont(id);
 }
 
 TEST(CffCharset, DamagedTablesAreRefusedWithTheReason) {

@@ -1,0 +1,42 @@
+#pragma once
+// The installed file a face Qt drew with was loaded from, mapped into memory rather than copied, so
+// that a CJK face of tens of megabytes costs only the pages the subsets read.
+
+#include <QByteArray>
+#include <QRawFont>
+
+struct hb_blob_t;
+
+namespace report {
+
+// A font file mapped read-only, and which face of it (collections hold several).
+class FontFile {
+ public:
+  // The installed file (through fontconfig) of `font`'s family whose face has the same head table
+  // as `font`; an empty FontFile when no installed file holds that face (a font loaded from memory,
+  // a Type 1 font, a file that cannot be read).
+  static FontFile Of(const QRawFont& font);
+
+  FontFile() = default;
+  FontFile(FontFile&& other) noexcept;
+  FontFile& operator=(FontFile&& other) noexcept;
+  ~FontFile();
+  FontFile(const FontFile&) = delete;
+  FontFile& operator=(const FontFile&) = delete;
+
+  bool IsEmpty() const { return !blob_; }
+  QByteArray Path() const { return path_; }
+  unsigned Index() const { return index_; }
+  // The table `tag` of the face, without copying: the bytes stay valid while this FontFile lives.
+  // Empty when the face has no such table.
+  QByteArray Table(uint32_t tag) const;
+
+ private:
+  FontFile(hb_blob_t* blob, QByteArray path, unsigned index);
+
+  hb_blob_t* blob_ = nullptr;  // the whole file, mapped
+  QByteArray path_;
+  unsigned index_ = 0;
+};
+
+}  // namespace report
