@@ -13,7 +13,7 @@ cd "$(dirname "$(readlink -f "$0")")"
 PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libharfbuzz-dev libfontconfig-dev libpng-dev
+  libharfbuzz-dev libfontconfig-dev libdeflate-dev libpng-dev
   qt6-translations-l10n qt6-svg-dev libqt6svg6
   libgtest-dev libbenchmark-dev
   fonts-arphic-uming fonts-dejavu-core

@@ -1,7 +1,7 @@
 // A whole form, both sides, from record to PDF, and the batch command over many forms.
 // Targets:
-//   BM_FillBuildRenderBothSidesPdf  at most 15 ms median per form (one core; in-memory PDF)
-//   BM_Batch1000Forms               at least 60 forms per second (forms_per_second counter) for
+//   BM_FillBuildRenderBothSidesPdf  at most 4 ms median per form (one core; in-memory PDF)
+//   BM_Batch1000Forms               at least 300 forms per second (forms_per_second counter) for
 //                                   `rosterpad-cli batch` over 1,000 generated full records on
 //                                   this 2-core machine
 // Templates come from the source tree's templates/; the record is tests/fixtures/render_sample.LRM,

@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <libdeflate.h>
+
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 #include "core/io/rosterpad_error.h"
 
@@ -11,10 +14,23 @@ namespace report {
 
 namespace {
 
-// A zlib stream of `data` (qCompress puts a 4-byte length in front of it). Level 3 makes files about
-// 6% larger than the default level in a third of the time, which is most of the time of a form's PDF.
+// A zlib stream of `data`, made by libdeflate at its fastest level: it is several times faster than
+// zlib and its files are no larger than zlib's at level 3, and compressing is most of the time of a
+// form's PDF. Each thread keeps its own compressor.
 QByteArray Deflate(const QByteArray& data) {
-  return qCompress(data, 3).mid(4);
+  struct Compressor {
+    libdeflate_compressor* c = libdeflate_alloc_compressor(1);
+    ~Compressor() { libdeflate_free_compressor(c); }
+  };
+  thread_local Compressor compressor;
+  if (!compressor.c) throw std::bad_alloc();
+  QByteArray packed(qsizetype(libdeflate_zlib_compress_bound(compressor.c, size_t(data.size()))), Qt::Uninitialized);
+  const size_t size = libdeflate_zlib_compress(compressor.c, data.constData(), size_t(data.size()), packed.data(),
+                                               size_t(packed.size()));
+  // The buffer is as large as the bound libdeflate promises, so it never runs short.
+  if (size == 0) throw rp::RosterpadError("PDF stream could not be compressed");
+  packed.truncate(qsizetype(size));
+  return packed;
 }
 
 }  // namespace
