@@ -30,6 +30,7 @@
 #include "export/page_export.h"
 #include "form/fill/fill_dispatch.h"
 #include "form/fonts.h"
+#include "pdf/pdf_drawing_cache.h"
 #include "report/fr3/template_reader.h"
 #include "report/render/prepared_pages.h"
 
@@ -52,14 +53,15 @@ void BM_FillBuildRenderBothSidesPdf(benchmark::State& state) {
   const report::Report front = report::ReadTemplateFile(kTemplates + QStringLiteral("RMSPBA_A4.fr3"));
   const report::Report back = report::ReadTemplateFile(kTemplates + QStringLiteral("RMSPBB_A4.fr3"));
   const report::FillInputs in = SampleInputs();
+  const report::PdfDrawingCache texts;  // as the editor's and the command line's main threads have
   for (auto _ : state) {
     report::PreparedPages pages;
     report::Report f = front;
     report::FillCurrentReport(f, report::ViewMode::Front, in);
-    report::AppendPages(pages, f);
+    report::AppendPages(pages, f, front);
     report::Report b = back;
     report::FillCurrentReport(b, report::ViewMode::Back, in);
-    report::AppendPages(pages, b);
+    report::AppendPages(pages, b, back);
     benchmark::DoNotOptimize(report::RenderPdf(pages).size());
   }
 }

@@ -19,7 +19,7 @@
 #include "cli/fill_job.h"
 #include "export/page_export.h"
 #include "form/fill/fill_dispatch.h"
-#include "pdf/laid_out_item_cache.h"
+#include "pdf/pdf_drawing_cache.h"
 #include "report/render/prepared_pages.h"
 
 namespace cli {
@@ -150,7 +150,7 @@ std::vector<Failure> RenderAll(const std::vector<Job>& jobs, const QDir& target,
   std::mutex failuresMutex;
   std::vector<Failure> failures;
   auto work = [&] {
-    const report::LaidOutItemCache texts;  // this thread's, for every form it renders
+    const report::PdfDrawingCache texts;  // this thread's, for every form it renders
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       const Job& job = jobs[i];
       bool ok = true;
@@ -158,9 +158,10 @@ std::vector<Failure> RenderAll(const std::vector<Job>& jobs, const QDir& target,
         const report::FillInputs inputs = LoadFillInputs(job.form, options);
         report::PreparedPages pages;
         for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back}) {
-          report::Report report = view == report::ViewMode::Front ? front : back;
+          const report::Report& original = view == report::ViewMode::Front ? front : back;
+          report::Report report = original;
           report::FillCurrentReport(report, view, inputs);
-          report::AppendPages(pages, report);
+          report::AppendPages(pages, report, original);  // what the fill left alone is drawn once per thread
         }
         const QString pdf = target.filePath(job.pdf);
         if (!QDir().mkpath(QFileInfo(pdf).path())) {

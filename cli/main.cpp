@@ -11,6 +11,7 @@
 
 #include "cli/cli_command.h"
 #include "form/fonts.h"
+#include "pdf/pdf_drawing_cache.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   }
   QGuiApplication app(argc, argv);
   report::InstallFontSubstitutions();
+  const report::PdfDrawingCache pdfTexts;  // texts the commands draw on this thread are laid out once
 
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();

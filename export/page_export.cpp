@@ -7,10 +7,53 @@
 #include "export/export_file.h"
 #include "export/png_encoder.h"
 #include "pdf/pdf_document.h"
+#include "pdf/pdf_drawing_cache.h"
 #include "report/model/local_path.h"
 #include "report/render/page_renderer.h"
 
 namespace report {
+
+namespace {
+
+// Views drawn into a block, kept with it so that a later run is matched by value.
+using StaticViews = std::vector<PreparedView>;
+
+// What a run of static views is looked up by: the paper and each view's name and place.
+QByteArray RunKey(const PreparedPage& page, const PreparedView* begin, const PreparedView* end) {
+  QByteArray key = QByteArray::number(page.PaperWidth) + 'x' + QByteArray::number(page.PaperHeight);
+  for (const PreparedView* v = begin; v != end; ++v) {
+    key.append('|').append(v->Object->Name.toUtf8()).append('@');
+    for (double edge : {v->Rect.x(), v->Rect.y(), v->Rect.width(), v->Rect.height()})
+      key.append(QByteArray::number(edge, 'g', 17)).append(',');
+  }
+  return key;
+}
+
+bool SameViews(const StaticViews& kept, const PreparedView* begin, const PreparedView* end) {
+  if (kept.size() != std::size_t(end - begin)) return false;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i].Rect != begin[i].Rect || !kept[i].Object->Equals(*begin[i].Object)) return false;
+  }
+  return true;
+}
+
+// Draws a run of static views: as the block recorded from the same views before on this thread, or
+// recorded now and kept for the forms after it.
+void DrawStaticRun(PdfDocument& pdf, QPainter& painter, const PreparedPage& page, const PreparedView* begin,
+                   const PreparedView* end) {
+  const QByteArray key = RunKey(page, begin, end);
+  for (const PdfDrawingCache::KeptBlock& kept : PdfDrawingCache::Blocks(key)) {
+    if (SameViews(*std::static_pointer_cast<const StaticViews>(kept.Source), begin, end)) {
+      pdf.PlaceBlock(kept.Block);
+      return;
+    }
+  }
+  pdf.BeginBlock();
+  for (const PreparedView* v = begin; v != end; ++v) RenderView(painter, *v->Object, v->Rect);
+  PdfDrawingCache::KeepBlock(key, std::make_shared<const StaticViews>(begin, end), pdf.EndBlock());
+}
+
+}  // namespace
 
 QByteArray RenderPdf(const PreparedPages& pages) {
   if (pages.Pages.empty()) throw rp::RosterpadError("没有可输出的页面");
@@ -23,7 +66,9 @@ QByteArray RenderPdf(const PreparedPages& pages) {
     if (i > 0) pdf.NewPage(paperOf(page));
     painter.resetTransform();
     painter.scale(PdfDocument::Resolution() / 25.4, PdfDocument::Resolution() / 25.4);
-    RenderPage(painter, page);
+    RenderPage(painter, page, [&](const PreparedView* begin, const PreparedView* end) {
+      DrawStaticRun(pdf, painter, page, begin, end);
+    });
   }
   painter.end();
   return pdf.Finish();

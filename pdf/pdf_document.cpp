@@ -15,6 +15,12 @@ void PdfDocument::NewPage(QSizeF pageSizeMm) {
   engine_->NewPage(pageSizeMm);
 }
 
+void PdfDocument::BeginBlock() { engine_->BeginBlock(); }
+
+std::shared_ptr<const PdfBlock> PdfDocument::EndBlock() { return engine_->EndBlock(); }
+
+void PdfDocument::PlaceBlock(const std::shared_ptr<const PdfBlock>& block) { engine_->PlaceBlock(block); }
+
 QByteArray PdfDocument::Finish() {
   if (engine_->isActive()) throw rp::RosterpadError("PDF 仍在绘制中");
   return engine_->Finish();

@@ -18,6 +18,7 @@
 namespace report {
 
 class PdfPaintEngine;
+struct PdfBlock;
 
 class PdfDocument : public QPaintDevice {
  public:
@@ -31,6 +32,13 @@ class PdfDocument : public QPaintDevice {
 
   // Ends the current page and starts another of `pageSizeMm`; painting goes on on the new page.
   void NewPage(QSizeF pageSizeMm);
+  // Drawing kept for other files: what is painted between BeginBlock and EndBlock goes into a block
+  // (a form XObject) that EndBlock places at that point and returns; PlaceBlock draws a block recorded
+  // before, in this file or another one painted on this thread, the same again. Blocks cannot nest.
+  void BeginBlock();
+  std::shared_ptr<const PdfBlock> EndBlock();
+  void PlaceBlock(const std::shared_ptr<const PdfBlock>& block);
+
   // The whole PDF file. Call it after the painter has ended; it throws rp::RosterpadError when
   // painting never began or a font could not be written.
   QByteArray Finish();

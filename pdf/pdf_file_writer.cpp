@@ -12,8 +12,6 @@
 
 namespace report {
 
-namespace {
-
 // A zlib stream of `data`, made by libdeflate at its fastest level: it is several times faster than
 // zlib and its files are no larger than zlib's at level 3, and compressing is most of the time of a
 // form's PDF. Each thread keeps its own compressor.
@@ -32,8 +30,6 @@ QByteArray Deflate(const QByteArray& data) {
   packed.truncate(qsizetype(size));
   return packed;
 }
-
-}  // namespace
 
 PdfFileWriter::PdfFileWriter() {
   out_.reserve(64 * 1024);
@@ -58,7 +54,10 @@ void PdfFileWriter::WriteObject(int id, const QByteArray& body) {
 }
 
 void PdfFileWriter::WriteStream(int id, const QByteArray& dictionaryEntries, const QByteArray& data) {
-  const QByteArray packed = Deflate(data);
+  WritePackedStream(id, dictionaryEntries, Deflate(data));
+}
+
+void PdfFileWriter::WritePackedStream(int id, const QByteArray& dictionaryEntries, const QByteArray& packed) {
   Begin(id);
   out_.append("<<").append(dictionaryEntries).append(" /Filter /FlateDecode /Length ");
   out_.append(QByteArray::number(packed.size())).append(" >>\nstream\n");

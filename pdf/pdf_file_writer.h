@@ -18,6 +18,8 @@ class PdfFileWriter {
   // Writes object `id` as a Flate-compressed stream of `data`; `dictionaryEntries` are extra entries
   // of its dictionary ("/Type /XObject ..."), /Length and /Filter are added here.
   void WriteStream(int id, const QByteArray& dictionaryEntries, const QByteArray& data);
+  // As WriteStream, with `packed` already Flate-compressed (by Deflate).
+  void WritePackedStream(int id, const QByteArray& dictionaryEntries, const QByteArray& packed);
   // As WriteStream, but `data` is stored as it is (already compressed, e.g. a JPEG with /DCTDecode).
   void WriteRawStream(int id, const QByteArray& dictionaryEntries, const QByteArray& data);
 
@@ -30,6 +32,9 @@ class PdfFileWriter {
   QByteArray out_;
   std::vector<long long> offsets_;  // by object number - 1; -1 while not written
 };
+
+// `data` as a zlib (Flate) stream.
+QByteArray Deflate(const QByteArray& data);
 
 // `text` as a PDF literal string: "(...)" with \, ( and ) escaped, or "<FEFF...>" in UTF-16 when it
 // holds characters outside ASCII.

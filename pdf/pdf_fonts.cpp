@@ -121,6 +121,7 @@ uint16_t PdfFonts::Code(int font, uint32_t glyph) {
   // are the glyph's own id or CID. A face has at most 65,535 glyphs, so codes never run out.
   const bool trueType = f.Face->Kind() == FontFace::Outlines::TrueType;
   const auto code = trueType ? static_cast<uint16_t>(f.Glyphs.size()) : f.Face->Cid(glyph);
+  packed_.clear();
   f.Glyphs.push_back(glyph);
   f.GlyphCodes.push_back(code);
   f.Codes.insert(glyph, code);
@@ -131,7 +132,10 @@ bool PdfFonts::SetText(int font, uint16_t code, const QString& text) {
   Font& f = fonts_.at(font);
   auto it = f.Texts.constFind(code);
   if (it != f.Texts.constEnd()) return *it == text;
-  if (!text.isEmpty()) f.Texts.insert(code, text);
+  if (!text.isEmpty()) {
+    packed_.clear();
+    f.Texts.insert(code, text);
+  }
   return true;
 }
 
@@ -172,11 +176,33 @@ QByteArray PdfFonts::ResourceName(int font) const {
   return "F" + QByteArray::number(font + 1);
 }
 
-void PdfFonts::WriteFont(PdfFileWriter& writer, const Font& f, int type0) const {
+const PdfFonts::Packed& PdfFonts::PackedFont(std::size_t index) const {
+  if (packed_.size() != fonts_.size()) packed_.resize(fonts_.size());
+  if (packed_[index]) return *packed_[index];
+  const Font& f = fonts_[index];
   const FontFace& face = *f.Face;
   const FontFace::Subset subset = face.MakeSubset(f.Glyphs);
+  auto packed = std::make_unique<Packed>();
+  packed->Name = SubsetTag(f.Glyphs) + '+' + face.PostScriptName();
+  packed->Widths = WidthArray(face, f.Glyphs, f.GlyphCodes);
+  packed->FontFile = Deflate(subset.FontFile);
+  packed->FontFileLength = subset.FontFile.size();
+  if (face.Kind() == FontFace::Outlines::TrueType) {
+    // Code i draws the subset's glyph for Glyphs[i].
+    QByteArray map;
+    map.reserve(qsizetype(subset.NewGlyphs.size()) * 2);
+    for (uint32_t g : subset.NewGlyphs) map.append(char(g >> 8)).append(char(g & 0xFF));
+    packed->GlyphMap = Deflate(map);
+  }
+  packed->ToUnicode = Deflate(ToUnicodeMap(f.Texts));
+  packed_[index] = std::move(packed);
+  return *packed_[index];
+}
+
+void PdfFonts::WriteFont(PdfFileWriter& writer, const Font& f, const Packed& packed, int type0) const {
+  const FontFace& face = *f.Face;
   const bool trueType = face.Kind() == FontFace::Outlines::TrueType;
-  const QByteArray name = SubsetTag(f.Glyphs) + '+' + face.PostScriptName();
+  const QByteArray& name = packed.Name;
   const int cidFont = writer.Reserve(), descriptor = writer.Reserve(), file = writer.Reserve(),
             toUnicode = writer.Reserve();
   const auto ref = [](int object) { return QByteArray::number(object) + " 0 R"; };
@@ -186,22 +212,18 @@ void PdfFonts::WriteFont(PdfFileWriter& writer, const Font& f, int type0) const 
   QByteArray cid = "<< /Type /Font /Subtype /" + QByteArray(trueType ? "CIDFontType2" : "CIDFontType0") +
                    " /BaseFont /" + name +
                    " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
-                   ref(descriptor) + " /W " + WidthArray(face, f.Glyphs, f.GlyphCodes);
+                   ref(descriptor) + " /W " + packed.Widths;
   if (trueType) {
-    // Code i draws the subset's glyph for Glyphs[i].
-    QByteArray map;
-    map.reserve(qsizetype(subset.NewGlyphs.size()) * 2);
-    for (uint32_t g : subset.NewGlyphs) map.append(char(g >> 8)).append(char(g & 0xFF));
     const int mapObject = writer.Reserve();
-    writer.WriteStream(mapObject, QByteArray(), map);
+    writer.WritePackedStream(mapObject, QByteArray(), packed.GlyphMap);
     cid.append(" /CIDToGIDMap " + ref(mapObject));
   }
   writer.WriteObject(cidFont, cid + " >>");
   writer.WriteObject(descriptor, Descriptor(face, name, (trueType ? "/FontFile2 " : "/FontFile3 ") + ref(file)));
-  writer.WriteStream(file,
-                     trueType ? " /Length1 " + QByteArray::number(subset.FontFile.size()) : " /Subtype /OpenType",
-                     subset.FontFile);
-  writer.WriteStream(toUnicode, QByteArray(), ToUnicodeMap(f.Texts));
+  writer.WritePackedStream(file,
+                           trueType ? " /Length1 " + QByteArray::number(packed.FontFileLength) : " /Subtype /OpenType",
+                           packed.FontFile);
+  writer.WritePackedStream(toUnicode, QByteArray(), packed.ToUnicode);
 }
 
 void PdfFonts::WriteTextLayerFont(PdfFileWriter& writer, const Font& f, int type0) const {
@@ -233,7 +255,7 @@ QByteArray PdfFonts::Write(PdfFileWriter& writer) const {
   QByteArray entries;
   for (std::size_t i = 0; i < fonts_.size(); ++i) {
     const int type0 = writer.Reserve();
-    if (fonts_[i].Face) WriteFont(writer, fonts_[i], type0);
+    if (fonts_[i].Face) WriteFont(writer, fonts_[i], PackedFont(i), type0);
     else WriteTextLayerFont(writer, fonts_[i], type0);
     entries.append(" /").append(ResourceName(static_cast<int>(i))).append(' ');
     entries.append(QByteArray::number(type0)).append(" 0 R");

@@ -47,7 +47,8 @@ class PdfFonts {
   QByteArray ResourceName(int font) const;
 
   // Writes every font used into `writer` and returns the entries of the /Font resource dictionary.
-  // Throws rp::RosterpadError when a subset cannot be made.
+  // Throws rp::RosterpadError when a subset cannot be made. The subsets and their compressed streams
+  // are made once and kept: writing the same fonts into further files costs only their objects.
   QByteArray Write(PdfFileWriter& writer) const;
 
  private:
@@ -58,7 +59,17 @@ class PdfFonts {
     QHash<uint32_t, uint16_t> Codes;    // glyph -> code
     QHash<uint16_t, QString> Texts;     // code -> text
   };
-  void WriteFont(PdfFileWriter& writer, const Font& f, int type0) const;
+  // A font's streams, compressed, and what its objects say; made at the first Write.
+  struct Packed {
+    QByteArray Name;       // subset tag + PostScript name
+    QByteArray Widths;     // the /W array
+    QByteArray FontFile;   // the subset
+    qsizetype FontFileLength = 0;
+    QByteArray GlyphMap;   // TrueType: the CIDToGIDMap
+    QByteArray ToUnicode;
+  };
+  const Packed& PackedFont(std::size_t index) const;
+  void WriteFont(PdfFileWriter& writer, const Font& f, const Packed& packed, int type0) const;
   void WriteTextLayerFont(PdfFileWriter& writer, const Font& f, int type0) const;
 
   std::vector<Font> fonts_;
@@ -67,6 +78,7 @@ class PdfFonts {
   int textLayer_ = -1;                      // index of the text-layer font, once used
   QHash<QPair<QString, int>, uint16_t> textLayerCodes_;  // (text, advance in 1/1000 em) -> code
   std::vector<int> textLayerWidths_;        // by code, 1/1000 em
+  mutable std::vector<std::unique_ptr<Packed>> packed_;  // by font, once written; cleared by any change
 };
 
 }  // namespace report

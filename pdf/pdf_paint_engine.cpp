@@ -12,7 +12,8 @@
 #include "core/io/rosterpad_error.h"
 #include "pdf/font_face.h"
 #include "pdf/laid_out_item.h"
-#include "pdf/laid_out_item_cache.h"
+#include "pdf/pdf_drawing_cache.h"
+#include "pdf/pdf_block.h"
 #include "pdf/pdf_file_writer.h"
 
 namespace report {
@@ -119,6 +120,44 @@ void PdfPaintEngine::StartPage() {
   clipOpen_ = false;
 }
 
+QByteArray& PdfPaintEngine::Out() { return recording_ ? recording_->Content : pages_.back().Content; }
+
+void PdfPaintEngine::BeginBlock() {
+  if (recording_) throw rp::RosterpadError("PDF block already being recorded");
+  CloseClip();
+  recording_ = std::make_shared<PdfBlock>();
+  recording_->SizePx = pageMm_ * (1200 / 25.4);
+  recording_->Fonts = PdfDrawingCache::BlockFonts();
+  if (!recording_->Fonts) {
+    if (!blockFonts_) blockFonts_ = std::make_shared<PdfFonts>();
+    recording_->Fonts = blockFonts_;
+  }
+  fonts_ = recording_->Fonts.get();
+  alphaStates_ = &recording_->AlphaStates;
+}
+
+std::shared_ptr<const PdfBlock> PdfPaintEngine::EndBlock() {
+  if (!recording_) throw rp::RosterpadError("no PDF block is being recorded");
+  CloseClip();
+  recording_->Packed = Deflate(recording_->Content);
+  recording_->Content = QByteArray();
+  std::shared_ptr<const PdfBlock> block = std::move(recording_);
+  recording_.reset();
+  fonts_ = &pageFonts_;
+  alphaStates_ = &pageAlphaStates_;
+  PlaceBlock(block);
+  return block;
+}
+
+void PdfPaintEngine::PlaceBlock(const std::shared_ptr<const PdfBlock>& block) {
+  if (recording_) throw rp::RosterpadError("a PDF block cannot be placed inside another");
+  CloseClip();
+  auto known = std::find(blocks_.begin(), blocks_.end(), block);
+  if (known == blocks_.end()) known = blocks_.insert(blocks_.end(), block);
+  // The form's state is saved and restored around it; its coordinates are the page's device pixels.
+  Out().append("/Bk").append(QByteArray::number(qsizetype(known - blocks_.begin()) + 1)).append(" Do\n");
+}
+
 void PdfPaintEngine::EndPage() {
   if (pages_.empty()) return;
   CloseClip();
@@ -203,10 +242,10 @@ void PdfPaintEngine::SetAlpha(double fill, double stroke) {
   fillAlpha_ = fill;
   strokeAlpha_ = stroke;
   const QByteArray key = PdfNumber(fill, 3) + ' ' + PdfNumber(stroke, 3);
-  QByteArray name = alphaStates_.value(key);
+  QByteArray name = alphaStates_->value(key);
   if (name.isEmpty()) {
-    name = "GS" + QByteArray::number(alphaStates_.size() + 1);
-    alphaStates_.insert(key, name);
+    name = "GS" + QByteArray::number(alphaStates_->size() + 1);
+    alphaStates_->insert(key, name);
   }
   Out().append('/').append(name).append(" gs\n");
 }
@@ -313,8 +352,13 @@ void PdfPaintEngine::PlaceImage(const QRectF& target, int imageObject) {
   OpenClip();
   SetAlpha(opacity_, strokeAlpha_);
   const QByteArray name = "Im" + QByteArray::number(imageObject);
-  if (!imageResources_.contains("/" + name + " "))
-    imageResources_.append(" /" + name + ' ' + QByteArray::number(imageObject) + " 0 R");
+  const QByteArray entry = " /" + name + ' ' + QByteArray::number(imageObject) + " 0 R";
+  if (!imageResources_.contains(entry)) imageResources_.append(entry);
+  if (recording_) {
+    // The image is an object of this file: the block cannot be placed in another.
+    recording_->Reusable = false;
+    if (!recording_->ImageResources.contains(entry)) recording_->ImageResources.append(entry);
+  }
   // Image space is the unit square with its origin at the bottom left.
   const QTransform placement = QTransform(target.width(), 0, 0, -target.height(), target.left(), target.bottom()) * matrix_;
   Out().append("q " + Num(placement.m11(), 4) + ' ' + Num(placement.m12(), 4) + ' ' + Num(placement.m21(), 4) + ' ' +
@@ -416,16 +460,16 @@ std::vector<PdfPaintEngine::ShownRun> PdfPaintEngine::EmbeddedRuns(const LaidOut
   exact = true;
   for (std::size_t r = 0; r < item.Runs.size(); ++r) {
     const LaidOutRun& run = item.Runs[r];
-    const FontFace& face = fonts_.Face(fonts[r]);
+    const FontFace& face = fonts_->Face(fonts[r]);
     ShownRun s{fonts[r], run.Font.pixelSize(), 0, 0, {}, {}, run.Positions};
     // What the face lacks, Qt adds: a slant, or a stroke that thickens the outline.
     if (requested.style() != QFont::StyleNormal && !face.IsItalic()) s.Slant = 0.2;
     if (requested.weight() >= QFont::Bold && !face.IsBold()) s.Render = 2;
     for (std::size_t g = 0; g < run.Glyphs.size(); ++g) {
-      const uint16_t code = fonts_.Code(fonts[r], run.Glyphs[g]);
-      if (!fonts_.SetText(fonts[r], code, run.Texts[g])) exact = false;
+      const uint16_t code = fonts_->Code(fonts[r], run.Glyphs[g]);
+      if (!fonts_->SetText(fonts[r], code, run.Texts[g])) exact = false;
       s.Codes.push_back(code);
-      s.Advances.push_back(fonts_.Advance(fonts[r], run.Glyphs[g]));
+      s.Advances.push_back(fonts_->Advance(fonts[r], run.Glyphs[g]));
     }
     shown.push_back(std::move(s));
   }
@@ -434,7 +478,7 @@ std::vector<PdfPaintEngine::ShownRun> PdfPaintEngine::EmbeddedRuns(const LaidOut
 
 std::vector<PdfPaintEngine::ShownRun> PdfPaintEngine::TextLayerRuns(const LaidOutItem& item) {
   std::vector<ShownRun> shown;
-  const int font = fonts_.TextLayerFont();
+  const int font = fonts_->TextLayerFont();
   for (const LaidOutRun& run : item.Runs) {
     const double size = run.Font.pixelSize();
     ShownRun s{font, size, 0, 3, {}, {}, run.Positions};
@@ -442,9 +486,9 @@ std::vector<PdfPaintEngine::ShownRun> PdfPaintEngine::TextLayerRuns(const LaidOu
     const QList<QPointF> advances = run.Font.advancesForGlyphIndexes(glyphs);
     for (std::size_t g = 0; g < run.Glyphs.size(); ++g) {
       const double em = size > 0 && g < std::size_t(advances.size()) ? advances[qsizetype(g)].x() / size : 0;
-      const uint16_t code = fonts_.TextLayerCode(run.Texts[g], em);
+      const uint16_t code = fonts_->TextLayerCode(run.Texts[g], em);
       s.Codes.push_back(code);
-      s.Advances.push_back(fonts_.TextLayerAdvance(code));
+      s.Advances.push_back(fonts_->TextLayerAdvance(code));
     }
     shown.push_back(std::move(s));
   }
@@ -467,7 +511,7 @@ void PdfPaintEngine::ShowRun(const ShownRun& run, const QPointF& p) {
     // previous glyph's advance.
     const QPointF start = p + run.Positions[i];
     const QTransform tm = QTransform(1, 0, run.Slant, -1, start.x(), start.y()) * matrix_;
-    out.append('/').append(fonts_.ResourceName(run.Font)).append(' ').append(Num(run.Size, 3)).append(" Tf ");
+    out.append('/').append(fonts_->ResourceName(run.Font)).append(' ').append(Num(run.Size, 3)).append(" Tf ");
     out.append(Num(tm.m11(), 5) + ' ' + Num(tm.m12(), 5) + ' ' + Num(tm.m21(), 5) + ' ' + Num(tm.m22(), 5) + ' ' +
                Num(tm.dx()) + ' ' + Num(tm.dy()) + " Tm [<");
     const double y = run.Positions[i].y();
@@ -484,10 +528,10 @@ void PdfPaintEngine::ShowRun(const ShownRun& run, const QPointF& p) {
 }
 
 void PdfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
-  const std::shared_ptr<const LaidOutItem> laidOut = LaidOutItemCache::For(textItem);
+  const std::shared_ptr<const LaidOutItem> laidOut = PdfDrawingCache::LaidOut(textItem);
   const LaidOutItem& item = *laidOut;
   std::vector<int> fonts;
-  for (const LaidOutRun& run : item.Runs) fonts.push_back(fonts_.FontFor(run.Font));
+  for (const LaidOutRun& run : item.Runs) fonts.push_back(fonts_->FontFor(run.Font));
   const bool embedded = std::count(fonts.begin(), fonts.end(), -1) == 0;
   // A face that may not or cannot be embedded is drawn as outlines, with invisible text over it.
   if (item.Runs.empty() || !embedded) QPaintEngine::drawTextItem(p, textItem);
@@ -524,17 +568,18 @@ QByteArray PdfPaintEngine::Finish() {
     kids.append(QByteArray::number(pageObject)).append(" 0 R ");
   }
   QByteArray resourceDict = "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
-  const QByteArray fontEntries = fonts_.Write(w);
+  const QByteArray fontEntries = pageFonts_.Write(w);
   if (!fontEntries.isEmpty()) resourceDict.append(" /Font <<" + fontEntries + " >>");
-  if (!imageResources_.isEmpty()) resourceDict.append(" /XObject <<" + imageResources_ + " >>");
-  if (!alphaStates_.isEmpty()) {
-    resourceDict.append(" /ExtGState <<");
-    for (auto it = alphaStates_.constBegin(); it != alphaStates_.constEnd(); ++it) {
-      const QList<QByteArray> values = it.key().split(' ');
-      resourceDict.append(" /" + it.value() + " << /ca " + values[0] + " /CA " + values[1] + " >>");
-    }
-    resourceDict.append(" >>");
+  QByteArray xObjects = imageResources_;
+  QHash<const PdfFonts*, QByteArray> blockFontEntries;  // each font set written once
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    const PdfFonts* set = blocks_[i]->Fonts.get();
+    if (!blockFontEntries.contains(set)) blockFontEntries.insert(set, set->Write(w));
+    const int object = WriteBlock(w, *blocks_[i], blockFontEntries.value(set));
+    xObjects.append(" /Bk" + QByteArray::number(qsizetype(i) + 1) + ' ' + QByteArray::number(object) + " 0 R");
   }
+  if (!xObjects.isEmpty()) resourceDict.append(" /XObject <<" + xObjects + " >>");
+  if (!pageAlphaStates_.isEmpty()) resourceDict.append(" /ExtGState <<" + AlphaStateEntries(pageAlphaStates_) + " >>");
   w.WriteObject(resources, resourceDict + " >>");
   w.WriteObject(pageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " +
                               QByteArray::number(static_cast<qulonglong>(pages_.size())) + " >>");

@@ -21,6 +21,7 @@
 namespace report {
 
 class PdfFileWriter;
+struct PdfBlock;
 struct LaidOutItem;
 struct LaidOutRun;
 
@@ -32,6 +33,15 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   QSizeF PageSizeMm() const { return pageMm_; }
   void NewPage(QSizeF pageSizeMm);
   QByteArray Finish();
+
+  // Records what is drawn from here to EndBlock into a block of its own (its own content, fonts and
+  // states) rather than the page.
+  void BeginBlock();
+  // Ends the recording, places the block where it was drawn and returns it, to be placed again in this
+  // file or (when Reusable) in others.
+  std::shared_ptr<const PdfBlock> EndBlock();
+  // Draws `block`, recorded in this or another file on this thread, at this point of the page.
+  void PlaceBlock(const std::shared_ptr<const PdfBlock>& block);
 
   // Draws the JPEG file `jpeg` into `target` (logical coordinates) as it is, without decoding and
   // encoding it again. Returns false, drawing nothing, when the bytes are not a JPEG with one or three
@@ -90,7 +100,7 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   // Shows `run` with the item's origin at `p` (logical coordinates).
   void ShowRun(const ShownRun& run, const QPointF& p);
 
-  QByteArray& Out() { return pages_.back().Content; }
+  QByteArray& Out();
   QByteArray Num(double v, int decimals = 2) const;
 
   QString creator_;
@@ -98,11 +108,17 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   std::vector<Page> pages_;
 
   std::unique_ptr<PdfFileWriter> writer_;
-  PdfFonts fonts_;
+  PdfFonts pageFonts_;
+  QHash<QByteArray, QByteArray> pageAlphaStates_;  // "ca CA" -> resource name
+  // Where text and transparency go: the pages' resources, or the block being recorded.
+  PdfFonts* fonts_ = &pageFonts_;
+  QHash<QByteArray, QByteArray>* alphaStates_ = &pageAlphaStates_;
+  std::shared_ptr<PdfBlock> recording_;  // the block being recorded, if any
+  std::shared_ptr<PdfFonts> blockFonts_;  // for blocks recorded in this file where the thread has none
+  std::vector<std::shared_ptr<const PdfBlock>> blocks_;  // placed in this file; resource "Bk<index + 1>"
   QHash<qint64, int> images_;           // QImage::cacheKey() -> image object
   QHash<QByteArray, int> jpegs_;        // JPEG bytes -> image object
   QByteArray imageResources_;           // entries of /XObject
-  QHash<QByteArray, QByteArray> alphaStates_;  // "ca CA" -> resource name
 
   // What the painter asked for.
   QTransform matrix_;

@@ -263,12 +263,25 @@ void RenderView(QPainter& painter, const ReportObject& view, const QRectF& rectM
   painter.restore();
 }
 
-void RenderPage(QPainter& painter, const PreparedPage& page) {
+void RenderPage(QPainter& painter, const PreparedPage& page) { RenderPage(painter, page, StaticRunDrawer()); }
+
+void RenderPage(QPainter& painter, const PreparedPage& page, const StaticRunDrawer& drawStaticRun) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.fillRect(QRectF(0, 0, page.PaperWidth, page.PaperHeight), Qt::white);
-  for (const PreparedView& view : page.Views) RenderView(painter, *view.Object, view.Rect);
+  const PreparedView* const end = page.Views.data() + page.Views.size();
+  for (const PreparedView* view = page.Views.data(); view != end;) {
+    if (!drawStaticRun || !view->Static) {
+      RenderView(painter, *view->Object, view->Rect);
+      ++view;
+      continue;
+    }
+    const PreparedView* runEnd = view;
+    while (runEnd != end && runEnd->Static) ++runEnd;
+    drawStaticRun(view, runEnd);
+    view = runEnd;
+  }
   painter.restore();
 }
 

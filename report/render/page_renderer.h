@@ -3,6 +3,8 @@
 
 #include <QFont>
 
+#include <functional>
+
 #include "report/render/prepared_pages.h"
 
 class QPainter;
@@ -21,6 +23,11 @@ constexpr double kMinimumFontSize = 7;
 // origin: the caller scales the painter (e.g. by dpi / 25.4) and translates it. The paper is
 // filled white first. The painter's state is restored on return.
 void RenderPage(QPainter& painter, const PreparedPage& page);
+
+// As RenderPage, but each run of consecutive Static views of `page` is handed to `drawStaticRun`
+// ([begin, end) of page.Views), which draws it as RenderView would, view by view, in order.
+using StaticRunDrawer = std::function<void(const PreparedView* begin, const PreparedView* end)>;
+void RenderPage(QPainter& painter, const PreparedPage& page, const StaticRunDrawer& drawStaticRun);
 
 // Draws one view into `rectMm` (painter units in millimetres).
 void RenderView(QPainter& painter, const ReportObject& view, const QRectF& rectMm);

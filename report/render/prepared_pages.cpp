@@ -65,7 +65,32 @@ void PlacePage(const ReportPage& page, const PlaceFn& place) {
   }
 }
 
-PreparedPage BuildPage(const ReportPage& page) {
+// Every object PlacePage places on `page`, in its order, with where and whether it is shown.
+std::vector<PlacedObject> PlacedOn(const ReportPage& page) {
+  std::vector<PlacedObject> placed;
+  PlacePage(page, [&placed](const ReportObject& o, const QRectF& rect, bool shown) {
+    placed.push_back(PlacedObject{&o, 1, rect, shown});
+  });
+  return placed;
+}
+
+// For each object PlacePage places on `filled`, whether it is a memo, line or shape shown and valued
+// as the object in the same place of `original`.
+std::vector<bool> SameAsTemplate(const ReportPage& filled, const ReportPage& original) {
+  const std::vector<PlacedObject> a = PlacedOn(filled), b = PlacedOn(original);
+  std::vector<bool> same(a.size(), false);
+  if (a.size() != b.size()) return same;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const ObjectKind kind = a[i].Object->Kind();
+    if (kind != ObjectKind::Memo && kind != ObjectKind::Line && kind != ObjectKind::Shape) continue;
+    // Where the page puts it (its margins) may differ: a block is matched by its place when drawn.
+    same[i] = a[i].Shown == b[i].Shown && a[i].Object->Name == b[i].Object->Name &&
+              a[i].Object->Equals(*b[i].Object);
+  }
+  return same;
+}
+
+PreparedPage BuildPage(const ReportPage& page, const std::vector<bool>& staticObjects = {}) {
   PreparedPage out;
   out.Name = page.Name;
   out.PaperWidth = page.PaperWidth;
@@ -75,9 +100,12 @@ PreparedPage BuildPage(const ReportPage& page) {
   out.RightMargin = page.RightMargin;
   out.TopMargin = page.TopMargin;
   out.BottomMargin = page.BottomMargin;
-  PlacePage(page, [&out](const ReportObject& o, const QRectF& rect, bool shown) {
+  std::size_t index = 0;
+  PlacePage(page, [&out, &index, &staticObjects](const ReportObject& o, const QRectF& rect, bool shown) {
+    const std::size_t at = index++;
     if (!shown || !o.IsView()) return;
     PreparedView prepared;
+    prepared.Static = at < staticObjects.size() && staticObjects[at];
     prepared.Rect = DrawnRect(o, rect);
     prepared.Object = std::shared_ptr<const ReportObject>(o.Clone());
     out.Views.push_back(std::move(prepared));
@@ -124,6 +152,15 @@ PreparedPages BuildPages(const Report& report) {
 void AppendPages(PreparedPages& pages, const Report& report) {
   for (const auto& page : report.Pages) {
     if (page->IsPrintable() && page->Visible) pages.Pages.push_back(BuildPage(*page));
+  }
+}
+
+void AppendPages(PreparedPages& pages, const Report& report, const Report& filledFrom) {
+  for (std::size_t i = 0; i < report.Pages.size(); ++i) {
+    const ReportPage& page = *report.Pages[i];
+    if (!page.IsPrintable() || !page.Visible) continue;
+    const bool paired = i < filledFrom.Pages.size() && filledFrom.Pages[i]->IsPrintable();
+    pages.Pages.push_back(BuildPage(page, paired ? SameAsTemplate(page, *filledFrom.Pages[i]) : std::vector<bool>()));
   }
 }
 

@@ -15,6 +15,9 @@ namespace report {
 struct PreparedView {
   std::shared_ptr<const ReportObject> Object;  // a copy of the view as it was at the build
   QRectF Rect;                                 // mm on the paper (AutoWidth applied)
+  // Drawn the same on every form filled from the same template: a memo, line or shape that the fill
+  // left as the template has it (set by AppendPages given the template).
+  bool Static = false;
 };
 
 struct PreparedPage {
@@ -56,5 +59,8 @@ QRectF DrawnRect(const ReportObject& view, const QRectF& placed);
 
 // Appends the pages of `report` after those already in `pages`.
 void AppendPages(PreparedPages& pages, const Report& report);
+// As AppendPages, for `report` filled from `filledFrom`: the memos, lines and shapes that are shown
+// and valued as in the template are marked Static.
+void AppendPages(PreparedPages& pages, const Report& report, const Report& filledFrom);
 
 }  // namespace report

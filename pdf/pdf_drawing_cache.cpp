@@ -1,0 +1,70 @@
+#include "pdf/pdf_drawing_cache.h"
+
+#include <QFont>
+#include <QPaintEngine>
+
+#include <cstring>
+
+#include "pdf/laid_out_item.h"
+#include "pdf/pdf_block.h"
+
+namespace report {
+
+namespace {
+
+thread_local PdfDrawingCache* current = nullptr;
+
+// Everything LaidOutItem::From reads from `item`.
+QString KeyOf(const QTextItem& item) {
+  const QFont font = item.font();
+  const double width = item.width();
+  char bits[sizeof width + 2];
+  std::memcpy(bits, &width, sizeof width);
+  bits[sizeof width] = char(font.hintingPreference());
+  bits[sizeof width + 1] = char(item.renderFlags() & QTextItem::RightToLeft ? 1 : 0);
+  return item.text() + QChar(0) + font.toString() + QChar(0) + QString::fromLatin1(QByteArray(bits, sizeof bits).toHex());
+}
+
+}  // namespace
+
+PdfDrawingCache::PdfDrawingCache() : previous_(current) { current = this; }
+
+PdfDrawingCache::~PdfDrawingCache() { current = previous_; }
+
+std::shared_ptr<const LaidOutItem> PdfDrawingCache::LaidOut(const QTextItem& item) {
+  if (!current) return std::make_shared<const LaidOutItem>(LaidOutItem::From(item));
+  const QString key = KeyOf(item);
+  auto known = current->items_.constFind(key);
+  if (known != current->items_.constEnd()) return *known;
+  if (current->items_.size() >= 8192) current->items_.clear();  // bounds the memory of a long batch of unlike forms
+  auto laidOut = std::make_shared<const LaidOutItem>(LaidOutItem::From(item));
+  current->items_.insert(key, laidOut);
+  return laidOut;
+}
+
+std::shared_ptr<PdfFonts> PdfDrawingCache::BlockFonts() {
+  if (!current) return nullptr;
+  if (!current->blockFonts_) current->blockFonts_ = std::make_shared<PdfFonts>();
+  return current->blockFonts_;
+}
+
+std::vector<PdfDrawingCache::KeptBlock> PdfDrawingCache::Blocks(const QByteArray& key) {
+  if (!current) return {};
+  return current->blocks_.value(key);
+}
+
+void PdfDrawingCache::KeepBlock(const QByteArray& key, std::shared_ptr<const void> source,
+                                std::shared_ptr<const PdfBlock> block) {
+  if (!current || !block || !block->Reusable) return;
+  // Bounds the memory of a long batch over many templates: a form has a few blocks per page.
+  if (current->blockCount_ >= 512) {
+    current->blocks_.clear();
+    current->blockCount_ = 0;
+    current->blockFonts_.reset();  // blocks kept from here on start a font set of their own
+  }
+  std::vector<KeptBlock>& kept = current->blocks_[key];
+  kept.push_back(KeptBlock{std::move(source), std::move(block)});
+  ++current->blockCount_;
+}
+
+}  // namespace report

@@ -1,0 +1,59 @@
+#pragma once
+// What a thread that paints many PDF files keeps from one file to the next: text items laid out once
+// (a batch of forms draws the same captions, and often the same names and dates, on every form), and
+// recorded blocks of drawing that are the same on every form of a template page. Each thread has its
+// own cache, so no thread ever waits for another.
+//
+//   PdfDrawingCache cache;   // on a thread, around many documents
+//   ... paint PDF documents ...
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QTextItem;
+
+namespace report {
+
+struct LaidOutItem;
+struct PdfBlock;
+class PdfFonts;
+
+class PdfDrawingCache {
+ public:
+  // Makes this the cache of the calling thread until it is destroyed (on the same thread).
+  PdfDrawingCache();
+  ~PdfDrawingCache();
+  PdfDrawingCache(const PdfDrawingCache&) = delete;
+  PdfDrawingCache& operator=(const PdfDrawingCache&) = delete;
+
+  // What LaidOutItem::From(item) gives: remembered by text, font, width and direction in the
+  // calling thread's cache, laid out afresh where the thread has none.
+  static std::shared_ptr<const LaidOutItem> LaidOut(const QTextItem& item);
+
+  // The fonts of the blocks recorded on the calling thread; null where the thread has no cache.
+  static std::shared_ptr<PdfFonts> BlockFonts();
+
+  // A block remembered with what it was drawn from (`Source`, which the caller compares).
+  struct KeptBlock {
+    std::shared_ptr<const void> Source;
+    std::shared_ptr<const PdfBlock> Block;
+  };
+  // The blocks the calling thread's cache remembers under `key`; none where the thread has no cache.
+  static std::vector<KeptBlock> Blocks(const QByteArray& key);
+  // Remembers `block`, drawn from `source`, under `key` in the calling thread's cache, if it has one.
+  static void KeepBlock(const QByteArray& key, std::shared_ptr<const void> source,
+                        std::shared_ptr<const PdfBlock> block);
+
+ private:
+  QHash<QString, std::shared_ptr<const LaidOutItem>> items_;
+  QHash<QByteArray, std::vector<KeptBlock>> blocks_;
+  int blockCount_ = 0;
+  std::shared_ptr<PdfFonts> blockFonts_;
+  PdfDrawingCache* previous_;
+};
+
+}  // namespace report
