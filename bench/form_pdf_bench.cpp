@@ -1,6 +1,9 @@
 // A whole form, both sides, from record to PDF, and the batch command over many forms.
 // Targets:
-//   BM_FillBuildRenderBothSidesPdf  at most 4 ms median per form (one core; in-memory PDF)
+//   BM_FillBuildRenderBothSidesPdf  at most 4 ms median per form (one core; in-memory PDF; the same
+//                                   form again, as the editor prints and exports it)
+//   BM_FillBuildRenderNewForms      no target: a form the thread has not drawn before, each time
+//                                   (the cost BM_Batch1000Forms pays per form)
 //   BM_Batch1000Forms               at least 300 forms per second (forms_per_second counter) for
 //                                   `rosterpad-cli batch` over 1,000 generated full records on
 //                                   this 2-core machine
@@ -66,6 +69,35 @@ void BM_FillBuildRenderBothSidesPdf(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FillBuildRenderBothSidesPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+rp::TRmspbRecord VariedRecord(const rp::TRmspbRecord& sample, int i);
+QByteArray VariedPhoto(int i);
+
+void BM_FillBuildRenderNewForms(benchmark::State& state) {
+  const report::Report front = report::ReadTemplateFile(kTemplates + QStringLiteral("RMSPBA_A4.fr3"));
+  const report::Report back = report::ReadTemplateFile(kTemplates + QStringLiteral("RMSPBB_A4.fr3"));
+  const report::FillInputs sample = SampleInputs();
+  // More forms than the thread's caches keep, so every form is one it has not drawn before.
+  std::vector<report::FillInputs> forms(40, sample);
+  for (int i = 0; i < int(forms.size()); ++i) {
+    forms[size_t(i)].Record = VariedRecord(sample.Record, i);
+    forms[size_t(i)].Photo = VariedPhoto(i);
+  }
+  const report::PdfDrawingCache texts;
+  size_t next = 0;
+  for (auto _ : state) {
+    const report::FillInputs& in = forms[next++ % forms.size()];
+    report::PreparedPages pages;
+    report::Report f = front;
+    report::FillCurrentReport(f, report::ViewMode::Front, in);
+    report::AppendPages(pages, f, front);
+    report::Report b = back;
+    report::FillCurrentReport(b, report::ViewMode::Back, in);
+    report::AppendPages(pages, b, back);
+    benchmark::DoNotOptimize(report::RenderPdf(pages).size());
+  }
+}
+BENCHMARK(BM_FillBuildRenderNewForms)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Form `i` of the batch: the sample with its name, birth, resume length, family and photo varied,
 // so that the batch fills forms of every resume size and family count, each with its own photo.

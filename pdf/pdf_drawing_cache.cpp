@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPaintEngine>
 
+#include <algorithm>
 #include <cstring>
 
 #include "pdf/laid_out_item.h"
@@ -46,6 +47,25 @@ std::shared_ptr<PdfFonts> PdfDrawingCache::BlockFonts() {
   if (!current) return nullptr;
   if (!current->blockFonts_) current->blockFonts_ = std::make_shared<PdfFonts>();
   return current->blockFonts_;
+}
+
+std::shared_ptr<const PdfFonts::Packed> PdfDrawingCache::PackedFont(const QByteArray& key) {
+  if (!current) return nullptr;
+  auto& kept = current->packedFonts_;
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    if (it->first != key) continue;
+    std::rotate(it, it + 1, kept.end());
+    return kept.back().second;
+  }
+  return nullptr;
+}
+
+void PdfDrawingCache::KeepPackedFont(const QByteArray& key, std::shared_ptr<const PdfFonts::Packed> packed) {
+  if (!current) return;
+  auto& kept = current->packedFonts_;
+  // A form's files use a face or two; a few more cover a form printed again after another.
+  if (kept.size() >= 8) kept.erase(kept.begin());
+  kept.emplace_back(key, std::move(packed));
 }
 
 std::vector<PdfDrawingCache::KeptBlock> PdfDrawingCache::Blocks(const QByteArray& key) {

@@ -1,7 +1,8 @@
 #pragma once
 // What a thread that paints many PDF files keeps from one file to the next: text items laid out once
-// (a batch of forms draws the same captions, and often the same names and dates, on every form), and
-// recorded blocks of drawing that are the same on every form of a template page. Each thread has its
+// (a batch of forms draws the same captions, and often the same names and dates, on every form),
+// recorded blocks of drawing that are the same on every form of a template page, and (through its
+// TextLayoutCache) the renderer's laid-out rich text. Each thread has its
 // own cache, so no thread ever waits for another.
 //
 //   PdfDrawingCache cache;   // on a thread, around many documents
@@ -14,13 +15,15 @@
 #include <memory>
 #include <vector>
 
+#include "pdf/pdf_fonts.h"
+#include "report/render/text_layout_cache.h"
+
 class QTextItem;
 
 namespace report {
 
 struct LaidOutItem;
 struct PdfBlock;
-class PdfFonts;
 
 class PdfDrawingCache {
  public:
@@ -37,6 +40,12 @@ class PdfDrawingCache {
   // The fonts of the blocks recorded on the calling thread; null where the thread has no cache.
   static std::shared_ptr<PdfFonts> BlockFonts();
 
+  // The font streams kept under `key` (what they were made from) on the calling thread; null where
+  // none are kept.
+  static std::shared_ptr<const PdfFonts::Packed> PackedFont(const QByteArray& key);
+  // Keeps `packed` under `key` on the calling thread, if it has a cache: the last few only.
+  static void KeepPackedFont(const QByteArray& key, std::shared_ptr<const PdfFonts::Packed> packed);
+
   // A block remembered with what it was drawn from (`Source`, which the caller compares).
   struct KeptBlock {
     std::shared_ptr<const void> Source;
@@ -49,10 +58,12 @@ class PdfDrawingCache {
                         std::shared_ptr<const PdfBlock> block);
 
  private:
+  TextLayoutCache layouts_;  // the renderer's laid-out text, kept as long as this
   QHash<QString, std::shared_ptr<const LaidOutItem>> items_;
   QHash<QByteArray, std::vector<KeptBlock>> blocks_;
   int blockCount_ = 0;
   std::shared_ptr<PdfFonts> blockFonts_;
+  std::vector<std::pair<QByteArray, std::shared_ptr<const PdfFonts::Packed>>> packedFonts_;  // last used last
   PdfDrawingCache* previous_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/io/rosterpad_error.h"
 #include "pdf/font_face.h"
+#include "pdf/pdf_drawing_cache.h"
 #include "pdf/glyphless_font.h"
 #include "pdf/pdf_file_writer.h"
 
@@ -181,8 +182,15 @@ const PdfFonts::Packed& PdfFonts::PackedFont(std::size_t index) const {
   if (packed_[index]) return *packed_[index];
   const Font& f = fonts_[index];
   const FontFace& face = *f.Face;
+  // Everything the streams are made from: the face, its glyphs with their codes, and their texts.
+  const FontFace* const facePointer = f.Face.get();
+  QByteArray key(reinterpret_cast<const char*>(&facePointer), sizeof facePointer);
+  key.append(reinterpret_cast<const char*>(f.Glyphs.data()), qsizetype(f.Glyphs.size() * sizeof(uint32_t)));
+  key.append(reinterpret_cast<const char*>(f.GlyphCodes.data()), qsizetype(f.GlyphCodes.size() * sizeof(uint16_t)));
+  for (uint16_t code : f.GlyphCodes) key.append(f.Texts.value(code).toUtf8()).append('\0');
+  if ((packed_[index] = PdfDrawingCache::PackedFont(key))) return *packed_[index];
   const FontFace::Subset subset = face.MakeSubset(f.Glyphs);
-  auto packed = std::make_unique<Packed>();
+  auto packed = std::make_shared<Packed>();
   packed->Name = SubsetTag(f.Glyphs) + '+' + face.PostScriptName();
   packed->Widths = WidthArray(face, f.Glyphs, f.GlyphCodes);
   packed->FontFile = Deflate(subset.FontFile);
@@ -196,6 +204,7 @@ const PdfFonts::Packed& PdfFonts::PackedFont(std::size_t index) const {
   }
   packed->ToUnicode = Deflate(ToUnicodeMap(f.Texts));
   packed_[index] = std::move(packed);
+  PdfDrawingCache::KeepPackedFont(key, packed_[index]);
   return *packed_[index];
 }
 

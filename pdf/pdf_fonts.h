@@ -51,15 +51,8 @@ class PdfFonts {
   // are made once and kept: writing the same fonts into further files costs only their objects.
   QByteArray Write(PdfFileWriter& writer) const;
 
- private:
-  struct Font {
-    std::shared_ptr<const FontFace> Face;  // null for the text-layer font
-    std::vector<uint32_t> Glyphs;       // glyphs used, in the order first used; [0] is .notdef
-    std::vector<uint16_t> GlyphCodes;   // the code of each of Glyphs
-    QHash<uint32_t, uint16_t> Codes;    // glyph -> code
-    QHash<uint16_t, QString> Texts;     // code -> text
-  };
-  // A font's streams, compressed, and what its objects say; made at the first Write.
+  // A font's streams, compressed, and what its objects say; made at the first Write, or taken from
+  // the thread's drawing cache when a file before drew the same glyphs with the same texts.
   struct Packed {
     QByteArray Name;       // subset tag + PostScript name
     QByteArray Widths;     // the /W array
@@ -67,6 +60,15 @@ class PdfFonts {
     qsizetype FontFileLength = 0;
     QByteArray GlyphMap;   // TrueType: the CIDToGIDMap
     QByteArray ToUnicode;
+  };
+
+ private:
+  struct Font {
+    std::shared_ptr<const FontFace> Face;  // null for the text-layer font
+    std::vector<uint32_t> Glyphs;       // glyphs used, in the order first used; [0] is .notdef
+    std::vector<uint16_t> GlyphCodes;   // the code of each of Glyphs
+    QHash<uint32_t, uint16_t> Codes;    // glyph -> code
+    QHash<uint16_t, QString> Texts;     // code -> text
   };
   const Packed& PackedFont(std::size_t index) const;
   void WriteFont(PdfFileWriter& writer, const Font& f, const Packed& packed, int type0) const;
@@ -78,7 +80,7 @@ class PdfFonts {
   int textLayer_ = -1;                      // index of the text-layer font, once used
   QHash<QPair<QString, int>, uint16_t> textLayerCodes_;  // (text, advance in 1/1000 em) -> code
   std::vector<int> textLayerWidths_;        // by code, 1/1000 em
-  mutable std::vector<std::unique_ptr<Packed>> packed_;  // by font, once written; cleared by any change
+  mutable std::vector<std::shared_ptr<const Packed>> packed_;  // by font, once written; cleared by any change
 };
 
 }  // namespace report

@@ -18,6 +18,7 @@
 #include "report/model/shape_view.h"
 #include "report/render/jpeg_passthrough.h"
 #include "report/render/rich_text_layout.h"
+#include "report/render/text_layout_cache.h"
 
 namespace report {
 
@@ -154,7 +155,7 @@ void DrawRich(QPainter& p, const RichView& rich, const QRectF& box) {
   if (rich.Fill.isValid()) p.fillRect(box, rich.Fill);
   if (!rich.Paragraphs.empty()) {
     const QRectF inner = box.adjusted(rich.GapX, rich.GapY, -rich.GapX, -rich.GapY);
-    auto doc = MakeRichDocument(rich, inner.width());
+    const std::shared_ptr<QTextDocument> doc = TextLayoutCache::RichDocument(rich, inner.width());
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
     p.translate(inner.topLeft());
