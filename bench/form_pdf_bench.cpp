@@ -7,6 +7,10 @@
 //   BM_Batch1000Forms               at least 300 forms per second (forms_per_second counter) for
 //                                   `rosterpad-cli batch` over 1,000 generated full records on
 //                                   this 2-core machine
+//   BM_RenderCommandBothSides       at most 35 ms median (wall) for the whole process of
+//                                   `rosterpad-cli render FORM --view both -o out.pdf`
+//   BM_StartCommandOnly             no target: the same process only started (`rosterpad-cli --help`:
+//                                   loading Qt and making the application object), for comparison
 // Templates come from the source tree's templates/; the record is tests/fixtures/render_sample.LRM,
 // varied for each of the 1,000 forms of the batch, each with a photo of its own.
 #include <benchmark/benchmark.h>
@@ -190,6 +194,30 @@ void BM_Batch1000Forms(benchmark::State& state) {
   state.counters["forms_per_second"] = formsPerSecond;
 }
 BENCHMARK(BM_Batch1000Forms)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// Wall time of `rosterpad-cli args...` as a whole process, per iteration.
+void RunCommand(benchmark::State& state, const QStringList& args) {
+  const QString cli = QStringLiteral(ROSTERPAD_BINARY_DIR "/rosterpad-cli");
+  for (auto _ : state) {
+    QProcess command;
+    command.start(cli, args);
+    if (!command.waitForFinished(-1) || command.exitStatus() != QProcess::NormalExit || command.exitCode() != 0) {
+      state.SkipWithError(("rosterpad-cli failed: " + command.readAllStandardError().right(500).toStdString()).c_str());
+      return;
+    }
+  }
+}
+
+void BM_RenderCommandBothSides(benchmark::State& state) {
+  QTemporaryDir dir;
+  RunCommand(state, {QStringLiteral("render"), QString::fromStdString(kSample), QStringLiteral("--view"),
+                     QStringLiteral("both"), QStringLiteral("-o"), dir.filePath(QStringLiteral("out.pdf")),
+                     QStringLiteral("--data"), kTemplates});
+}
+BENCHMARK(BM_RenderCommandBothSides)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->UseRealTime()->ReportAggregatesOnly(true);
+
+void BM_StartCommandOnly(benchmark::State& state) { RunCommand(state, {QStringLiteral("--help")}); }
+BENCHMARK(BM_StartCommandOnly)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->UseRealTime()->ReportAggregatesOnly(true);
 
 }  // namespace
 
