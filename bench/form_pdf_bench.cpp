@@ -56,20 +56,26 @@ report::FillInputs SampleInputs() {
   return in;
 }
 
+// The PDF of both sides of `in`, filled into copies of the templates as a batch worker fills them.
+QByteArray FillBuildRenderBothSides(const report::Report& front, const report::Report& back,
+                                    const report::FillInputs& in) {
+  report::PreparedPages pages;
+  report::Report f = front;
+  report::FillCurrentReport(f, report::ViewMode::Front, in);
+  report::AppendPages(pages, f, front);
+  report::Report b = back;
+  report::FillCurrentReport(b, report::ViewMode::Back, in);
+  report::AppendPages(pages, b, back);
+  return report::RenderPdf(pages);
+}
+
 void BM_FillBuildRenderBothSidesPdf(benchmark::State& state) {
   const report::Report front = report::ReadTemplateFile(kTemplates + QStringLiteral("RMSPBA_A4.fr3"));
   const report::Report back = report::ReadTemplateFile(kTemplates + QStringLiteral("RMSPBB_A4.fr3"));
   const report::FillInputs in = SampleInputs();
   const report::PdfDrawingCache texts;  // as the editor's and the command line's main threads have
   for (auto _ : state) {
-    report::PreparedPages pages;
-    report::Report f = front;
-    report::FillCurrentReport(f, report::ViewMode::Front, in);
-    report::AppendPages(pages, f, front);
-    report::Report b = back;
-    report::FillCurrentReport(b, report::ViewMode::Back, in);
-    report::AppendPages(pages, b, back);
-    benchmark::DoNotOptimize(report::RenderPdf(pages).size());
+    benchmark::DoNotOptimize(FillBuildRenderBothSides(front, back, in).size());
   }
 }
 BENCHMARK(BM_FillBuildRenderBothSidesPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -81,7 +87,8 @@ void BM_FillBuildRenderNewForms(benchmark::State& state) {
   const report::Report front = report::ReadTemplateFile(kTemplates + QStringLiteral("RMSPBA_A4.fr3"));
   const report::Report back = report::ReadTemplateFile(kTemplates + QStringLiteral("RMSPBB_A4.fr3"));
   const report::FillInputs sample = SampleInputs();
-  // More forms than the thread's caches keep, so every form is one it has not drawn before.
+  // More forms than the thread keeps resumes and font subsets of, so each form's are made anew; its
+  // short texts, as in a batch, are often ones laid out before.
   std::vector<report::FillInputs> forms(40, sample);
   for (int i = 0; i < int(forms.size()); ++i) {
     forms[size_t(i)].Record = VariedRecord(sample.Record, i);
@@ -91,14 +98,7 @@ void BM_FillBuildRenderNewForms(benchmark::State& state) {
   size_t next = 0;
   for (auto _ : state) {
     const report::FillInputs& in = forms[next++ % forms.size()];
-    report::PreparedPages pages;
-    report::Report f = front;
-    report::FillCurrentReport(f, report::ViewMode::Front, in);
-    report::AppendPages(pages, f, front);
-    report::Report b = back;
-    report::FillCurrentReport(b, report::ViewMode::Back, in);
-    report::AppendPages(pages, b, back);
-    benchmark::DoNotOptimize(report::RenderPdf(pages).size());
+    benchmark::DoNotOptimize(FillBuildRenderBothSides(front, back, in).size());
   }
 }
 BENCHMARK(BM_FillBuildRenderNewForms)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
