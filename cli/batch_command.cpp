@@ -17,6 +17,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/fill_job.h"
+#include "core/io/atomic_file_writer.h"
 #include "export/page_export.h"
 #include "form/fill/fill_dispatch.h"
 #include "pdf/pdf_drawing_cache.h"
@@ -151,6 +152,7 @@ std::vector<Failure> RenderAll(const std::vector<Job>& jobs, const QDir& target,
   std::vector<Failure> failures;
   auto work = [&] {
     const report::PdfDrawingCache texts;  // this thread's, for every form it renders
+    const rp::AtomicWriteSweep sweep;      // each output folder listed once, not at every file
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       const Job& job = jobs[i];
       bool ok = true;

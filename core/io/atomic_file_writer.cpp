@@ -13,6 +13,7 @@ namespace rp {
 namespace {
 
 std::atomic<AtomicWriteStage> g_failAt{AtomicWriteStage::None};
+thread_local AtomicWriteSweep* g_sweep = nullptr;
 std::atomic<unsigned long> g_serial{0};
 
 // 0, or EIO when the tests make `stage` fail.
@@ -50,13 +51,26 @@ long WriterOfTemporaryFile(const std::string& name, const std::string& base) {
   return static_cast<long>(pid);
 }
 
-// Removes what writers of `path` that were killed half-way left behind. Best effort: a leftover
-// that cannot be removed stays and does no harm.
+bool EndsWith(const std::string& name, const std::string& end) {
+  return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+}
+
+// Removes what writers of `path` that were killed half-way left behind (as the thread's sweep last
+// listed them, if it has one). Best effort: a leftover that cannot be removed stays and does no harm.
 void RemoveLeftovers(FileSystem& fs, const std::string& path) {
   const std::string folder = FolderOf(path), base = BaseNameOf(path);
-  for (const std::string& name : fs.ListFolder(folder)) {
-    const long pid = WriterOfTemporaryFile(name, base);
-    if (pid > 0 && !fs.ProcessIsAlive(pid)) fs.Remove(folder + "/" + name);
+  std::vector<std::string>* swept = AtomicWriteSweep::TemporaryFilesIn(fs, folder);
+  std::vector<std::string> listed;
+  if (!swept) listed = fs.ListFolder(folder);
+  std::vector<std::string>& names = swept ? *swept : listed;
+  for (auto it = names.begin(); it != names.end();) {
+    const long pid = WriterOfTemporaryFile(*it, base);
+    if (pid > 0 && !fs.ProcessIsAlive(pid)) {
+      fs.Remove(folder + "/" + *it);
+      it = names.erase(it);
+    } else {
+      ++it;
+    }
   }
 }
 
@@ -80,6 +94,20 @@ std::string CreateTemporaryFile(FileSystem& fs, const std::string& path, FileSys
 }
 
 }  // namespace
+
+AtomicWriteSweep::AtomicWriteSweep() : previous_(g_sweep) { g_sweep = this; }
+
+AtomicWriteSweep::~AtomicWriteSweep() { g_sweep = previous_; }
+
+std::vector<std::string>* AtomicWriteSweep::TemporaryFilesIn(FileSystem& fs, const std::string& folder) {
+  if (!g_sweep) return nullptr;
+  auto known = g_sweep->temporaryFiles_.find(folder);
+  if (known != g_sweep->temporaryFiles_.end()) return &known->second;
+  std::vector<std::string> temporary;
+  for (std::string& name : fs.ListFolder(folder))
+    if (name.size() > 1 && name[0] == '.' && EndsWith(name, ".tmp")) temporary.push_back(std::move(name));
+  return &g_sweep->temporaryFiles_.emplace(folder, std::move(temporary)).first->second;
+}
 
 std::string AtomicTemporaryFileName(const std::string& path, long pid, unsigned long serial) {
   return FolderOf(path) + "/." + BaseNameOf(path) + "." + std::to_string(pid) + "." + std::to_string(serial) +

@@ -2,7 +2,9 @@
 // Writes a file the user keeps so that a failure never leaves a half-written file: the bytes go to
 // a temporary file in the same folder, which is flushed to disk and then renamed over the target.
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace rp {
 
@@ -27,6 +29,28 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes,
 // The same through the given file system (NativeFileSystem() for the one above).
 void WriteFileAtomically(FileSystem& fileSystem, const std::string& path, const std::string& bytes,
                          Durability durability = Durability::Synced);
+
+// Many writes into the same folders, as a batch makes them: while a sweep lives on a thread, each
+// folder that thread writes into is listed once, at its first write, rather than at every write.
+// Each write still removes its own file's temporary files of dead writers as they were at that
+// listing; those left by writers that die later wait for a later write. Stack-bound, one thread.
+//
+//   AtomicWriteSweep sweep;   // around a batch worker's loop
+class AtomicWriteSweep {
+ public:
+  AtomicWriteSweep();
+  ~AtomicWriteSweep();
+  AtomicWriteSweep(const AtomicWriteSweep&) = delete;
+  AtomicWriteSweep& operator=(const AtomicWriteSweep&) = delete;
+
+  // The temporary files in `folder` (listed through `fileSystem` the first time it is asked for)
+  // that the calling thread's sweep still knows of; null where the thread has no sweep.
+  static std::vector<std::string>* TemporaryFilesIn(FileSystem& fileSystem, const std::string& folder);
+
+ private:
+  std::map<std::string, std::vector<std::string>> temporaryFiles_;  // by folder
+  AtomicWriteSweep* previous_;
+};
 
 // The name of a temporary file that the writer in process `pid` uses for `path`; `serial` tells
 // apart the writes of one process. It lies in the folder of `path`, begins with a dot and ends in

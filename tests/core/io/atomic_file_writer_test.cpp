@@ -206,6 +206,43 @@ TEST_F(AtomicWrite, LeftoversOfOtherFilesStay) {
   EXPECT_EQ(EntriesInDir(), before + 1) << "b.LRM replaced its own leftover";
 }
 
+// The platform's file system, counting how often a folder is listed.
+class CountingFileSystem : public InterruptedFileSystem {
+ public:
+  CountingFileSystem() : InterruptedFileSystem([] {}) {}
+  std::vector<std::string> ListFolder(const std::string& folder) override {
+    ++listings;
+    return InterruptedFileSystem::ListFolder(folder);
+  }
+  int listings = 0;
+};
+
+// A sweep lists a folder once for many writes, and each write still clears its own file's
+// leftovers of dead writers as they were then, leaving other files' and live writers' alone.
+TEST_F(AtomicWrite, ASweepListsEachFolderOnceAndClearsEachFilesOwnLeftovers) {
+  const long dead = DeadPid();
+  const std::string a = dir_ + "/a.pdf", b = dir_ + "/b.pdf", c = dir_ + "/c.pdf";
+  const std::string ourLeftover = AtomicTemporaryFileName(a, getpid(), 999999);
+  for (const std::string& name : {AtomicTemporaryFileName(b, dead, 0), ourLeftover}) std::ofstream(name) << "half";
+  CountingFileSystem fs;
+  {
+    const AtomicWriteSweep sweep;
+    WriteFileAtomically(fs, a, "a", Durability::Unsynced);
+    EXPECT_EQ(EntriesInDir(), 3) << "b's leftover waits for b";
+    const std::string later = AtomicTemporaryFileName(c, dead, 1);  // after the folder was listed
+    std::ofstream(later) << "half";
+    WriteFileAtomically(fs, b, "b", Durability::Unsynced);
+    WriteFileAtomically(fs, c, "c", Durability::Unsynced);
+    EXPECT_EQ(fs.listings, 1);
+    EXPECT_EQ(EntriesInDir(), 5) << "a, b, c, this process's leftover and c's later one";
+    EXPECT_EQ(Read(later), "half");
+  }
+  WriteFileAtomically(fs, c, "c again", Durability::Unsynced);
+  EXPECT_EQ(fs.listings, 2) << "without a sweep every write lists the folder";
+  EXPECT_EQ(EntriesInDir(), 4) << "c's later leftover cleared";
+  EXPECT_EQ(Read(ourLeftover), "half");
+}
+
 // A file system's refusal is reported with its reason, and the old file stays.
 TEST_F(AtomicWrite, AFileSystemThatRefusesAWriteKeepsTheOldFile) {
   const std::string path = dir_ + "/a.LRM";
