@@ -45,7 +45,7 @@ std::shared_ptr<const LaidOutItem> PdfDrawingCache::LaidOut(const QTextItem& ite
 
 std::shared_ptr<PdfFonts> PdfDrawingCache::BlockFonts() {
   if (!current) return nullptr;
-  if (!current->blockFonts_) current->blockFonts_ = std::make_shared<PdfFonts>();
+  if (!current->blockFonts_) current->blockFonts_ = std::make_shared<PdfFonts>("B");
   return current->blockFonts_;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/io/rosterpad_error.h"
 #include "pdf/font_face.h"
@@ -87,7 +88,7 @@ QByteArray Descriptor(const FontFace& face, const QByteArray& name, const QByteA
 
 }  // namespace
 
-PdfFonts::PdfFonts() = default;
+PdfFonts::PdfFonts(QByteArray resourcePrefix) : resourcePrefix_(std::move(resourcePrefix)) {}
 PdfFonts::~PdfFonts() = default;
 
 int PdfFonts::FontFor(const QRawFont& rawFont) {
@@ -104,12 +105,34 @@ int PdfFonts::FontFor(const QRawFont& rawFont) {
       font.GlyphCodes.push_back(font.Face->Cid(0));
       font.Codes.insert(0, font.GlyphCodes.back());
       fonts_.push_back(std::move(font));
+      notFound_.clear();
       index = static_cast<int>(fonts_.size()) - 1;
       byFace_.insert(fonts_.back().Face.get(), index);
     }
   }
   byRawFont_.insert(rawFont, index);
   return index;
+}
+
+int PdfFonts::FoundFontFor(const QRawFont& rawFont) {
+  auto known = byRawFont_.constFind(rawFont);
+  if (known != byRawFont_.constEnd()) return *known;
+  if (notFound_.contains(rawFont)) return -1;
+  std::shared_ptr<const FontFace> face = FontFace::For(rawFont);
+  const int index = face ? byFace_.value(face.get(), -1) : -1;
+  // A face this set does not have yet may be added to it later: FontFor forgets what was not found.
+  if (index >= 0) byRawFont_.insert(rawFont, index);
+  else notFound_.insert(rawFont);
+  return index;
+}
+
+bool PdfFonts::HasGlyph(int font, uint32_t glyph, const QString& text) const {
+  const Font& f = fonts_.at(font);
+  auto code = f.Codes.constFind(glyph);
+  if (code == f.Codes.constEnd()) return false;
+  if (text.isEmpty()) return true;
+  auto known = f.Texts.constFind(*code);
+  return known != f.Texts.constEnd() && *known == text;
 }
 
 const FontFace& PdfFonts::Face(int font) const { return *fonts_.at(font).Face; }
@@ -174,7 +197,7 @@ double PdfFonts::TextLayerAdvance(uint16_t code) const {
 }
 
 QByteArray PdfFonts::ResourceName(int font) const {
-  return "F" + QByteArray::number(font + 1);
+  return resourcePrefix_ + QByteArray::number(font + 1);
 }
 
 const PdfFonts::Packed& PdfFonts::PackedFont(std::size_t index) const {

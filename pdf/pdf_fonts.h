@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QRawFont>
 #include <QString>
 
@@ -20,12 +21,18 @@ class PdfFileWriter;
 
 class PdfFonts {
  public:
-  PdfFonts();
+  // Fonts named `resourcePrefix` followed by their number in resource dictionaries ("F1", ...).
+  explicit PdfFonts(QByteArray resourcePrefix = "F");
   ~PdfFonts();
 
   // The font for the face Qt drew with, or -1 when that face cannot be embedded (no sfnt tables,
   // damaged, or its licence forbids embedding).
   int FontFor(const QRawFont& font);
+  // The font already made for the face Qt drew with, or -1; adds nothing.
+  int FoundFontFor(const QRawFont& font);
+  // Whether `font` already has a code for `glyph` that stands for `text` (any text, when `text` is
+  // empty), so that it can be shown without adding anything.
+  bool HasGlyph(int font, uint32_t glyph, const QString& text) const;
   // The face of `font`.
   const FontFace& Face(int font) const;
   // The two-byte code that draws `glyph` of `font`.
@@ -43,7 +50,7 @@ class PdfFonts {
   uint16_t TextLayerCode(const QString& text, double advanceEms);
   // The advance of `code` of the text-layer font, in ems.
   double TextLayerAdvance(uint16_t code) const;
-  // The resource name of `font` ("F1", ...).
+  // The resource name of `font` (prefix and number: "F1", ...).
   QByteArray ResourceName(int font) const;
 
   // Writes every font used into `writer` and returns the entries of the /Font resource dictionary.
@@ -74,9 +81,11 @@ class PdfFonts {
   void WriteFont(PdfFileWriter& writer, const Font& f, const Packed& packed, int type0) const;
   void WriteTextLayerFont(PdfFileWriter& writer, const Font& f, int type0) const;
 
+  QByteArray resourcePrefix_;
   std::vector<Font> fonts_;
   QHash<QRawFont, int> byRawFont_;          // -> index into fonts_, or -1
   QHash<const FontFace*, int> byFace_;      // -> index into fonts_
+  QSet<QRawFont> notFound_;                 // asked of FoundFontFor since the last font was added
   int textLayer_ = -1;                      // index of the text-layer font, once used
   QHash<QPair<QString, int>, uint16_t> textLayerCodes_;  // (text, advance in 1/1000 em) -> code
   std::vector<int> textLayerWidths_;        // by code, 1/1000 em

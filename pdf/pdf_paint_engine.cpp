@@ -129,7 +129,7 @@ void PdfPaintEngine::BeginBlock() {
   recording_->SizePx = pageMm_ * (1200 / 25.4);
   recording_->Fonts = PdfDrawingCache::BlockFonts();
   if (!recording_->Fonts) {
-    if (!blockFonts_) blockFonts_ = std::make_shared<PdfFonts>();
+    if (!blockFonts_) blockFonts_ = std::make_shared<PdfFonts>("B");
     recording_->Fonts = blockFonts_;
   }
   fonts_ = recording_->Fonts.get();
@@ -454,24 +454,52 @@ bool PdfPaintEngine::DrawJpeg(const QRectF& target, const QByteArray& jpeg) {
   return true;
 }
 
-std::vector<PdfPaintEngine::ShownRun> PdfPaintEngine::EmbeddedRuns(const LaidOutItem& item, const std::vector<int>& fonts,
+std::shared_ptr<PdfFonts> PdfPaintEngine::BlockFonts() const {
+  std::shared_ptr<PdfFonts> set = PdfDrawingCache::BlockFonts();
+  return set ? set : blockFonts_;
+}
+
+PdfPaintEngine::RunFonts PdfPaintEngine::FontsForRun(const LaidOutRun& run) {
+  RunFonts fonts{SetFont{fonts_, fonts_->FontFor(run.Font)}, SetFont{nullptr, -1}};
+  if (recording_ || fonts.Own.Font < 0) return fonts;
+  if (const std::shared_ptr<PdfFonts> blocks = BlockFonts()) {
+    const int font = blocks->FoundFontFor(run.Font);
+    if (font >= 0) {
+      fonts.Shared = SetFont{blocks.get(), font};
+      if (std::find(pageBlockFonts_.begin(), pageBlockFonts_.end(), blocks) == pageBlockFonts_.end())
+        pageBlockFonts_.push_back(blocks);
+    }
+  }
+  return fonts;
+}
+
+std::vector<PdfPaintEngine::ShownRun> PdfPaintEngine::EmbeddedRuns(const LaidOutItem& item,
+                                                                  const std::vector<RunFonts>& fonts,
                                                                   const QFont& requested, bool& exact) {
   std::vector<ShownRun> shown;
   exact = true;
   for (std::size_t r = 0; r < item.Runs.size(); ++r) {
     const LaidOutRun& run = item.Runs[r];
-    const FontFace& face = fonts_->Face(fonts[r]);
-    ShownRun s{fonts[r], run.Font.pixelSize(), 0, 0, {}, {}, run.Positions};
-    // What the face lacks, Qt adds: a slant, or a stroke that thickens the outline.
-    if (requested.style() != QFont::StyleNormal && !face.IsItalic()) s.Slant = 0.2;
-    if (requested.weight() >= QFont::Bold && !face.IsBold()) s.Render = 2;
+    const SetFont shared = fonts[r].Shared;
     for (std::size_t g = 0; g < run.Glyphs.size(); ++g) {
-      const uint16_t code = fonts_->Code(fonts[r], run.Glyphs[g]);
-      if (!fonts_->SetText(fonts[r], code, run.Texts[g])) exact = false;
+      const bool inShared = shared.Font >= 0 && shared.Set->HasGlyph(shared.Font, run.Glyphs[g], run.Texts[g]);
+      const SetFont use = inShared ? shared : fonts[r].Own;
+      PdfFonts& set = *use.Set;
+      if (shown.empty() || g == 0 || shown.back().Font.Set != use.Set) {
+        ShownRun s{use, run.Font.pixelSize(), 0, 0, {}, {}, {}};
+        // What the face lacks, Qt adds: a slant, or a stroke that thickens the outline.
+        const FontFace& face = set.Face(use.Font);
+        if (requested.style() != QFont::StyleNormal && !face.IsItalic()) s.Slant = 0.2;
+        if (requested.weight() >= QFont::Bold && !face.IsBold()) s.Render = 2;
+        shown.push_back(std::move(s));
+      }
+      ShownRun& s = shown.back();
+      const uint16_t code = set.Code(use.Font, run.Glyphs[g]);
+      if (!set.SetText(use.Font, code, run.Texts[g])) exact = false;
       s.Codes.push_back(code);
-      s.Advances.push_back(fonts_->Advance(fonts[r], run.Glyphs[g]));
+      s.Advances.push_back(set.Advance(use.Font, run.Glyphs[g]));
+      s.Positions.push_back(run.Positions[g]);
     }
-    shown.push_back(std::move(s));
   }
   return shown;
 }
@@ -481,7 +509,7 @@ std::vector<PdfPaintEngine::ShownRun> PdfPaintEngine::TextLayerRuns(const LaidOu
   const int font = fonts_->TextLayerFont();
   for (const LaidOutRun& run : item.Runs) {
     const double size = run.Font.pixelSize();
-    ShownRun s{font, size, 0, 3, {}, {}, run.Positions};
+    ShownRun s{SetFont{fonts_, font}, size, 0, 3, {}, {}, run.Positions};
     QList<quint32> glyphs(run.Glyphs.begin(), run.Glyphs.end());
     const QList<QPointF> advances = run.Font.advancesForGlyphIndexes(glyphs);
     for (std::size_t g = 0; g < run.Glyphs.size(); ++g) {
@@ -511,7 +539,7 @@ void PdfPaintEngine::ShowRun(const ShownRun& run, const QPointF& p) {
     // previous glyph's advance.
     const QPointF start = p + run.Positions[i];
     const QTransform tm = QTransform(1, 0, run.Slant, -1, start.x(), start.y()) * matrix_;
-    out.append('/').append(fonts_->ResourceName(run.Font)).append(' ').append(Num(run.Size, 3)).append(" Tf ");
+    out.append('/').append(run.Font.Set->ResourceName(run.Font.Font)).append(' ').append(Num(run.Size, 3)).append(" Tf ");
     out.append(Num(tm.m11(), 5) + ' ' + Num(tm.m12(), 5) + ' ' + Num(tm.m21(), 5) + ' ' + Num(tm.m22(), 5) + ' ' +
                Num(tm.dx()) + ' ' + Num(tm.dy()) + " Tm [<");
     const double y = run.Positions[i].y();
@@ -530,9 +558,9 @@ void PdfPaintEngine::ShowRun(const ShownRun& run, const QPointF& p) {
 void PdfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
   const std::shared_ptr<const LaidOutItem> laidOut = PdfDrawingCache::LaidOut(textItem);
   const LaidOutItem& item = *laidOut;
-  std::vector<int> fonts;
-  for (const LaidOutRun& run : item.Runs) fonts.push_back(fonts_->FontFor(run.Font));
-  const bool embedded = std::count(fonts.begin(), fonts.end(), -1) == 0;
+  std::vector<RunFonts> fonts;
+  for (const LaidOutRun& run : item.Runs) fonts.push_back(FontsForRun(run));
+  const bool embedded = std::none_of(fonts.begin(), fonts.end(), [](const RunFonts& f) { return f.Own.Font < 0; });
   // A face that may not or cannot be embedded is drawn as outlines, with invisible text over it.
   if (item.Runs.empty() || !embedded) QPaintEngine::drawTextItem(p, textItem);
   if (item.Runs.empty()) return;
@@ -568,14 +596,18 @@ QByteArray PdfPaintEngine::Finish() {
     kids.append(QByteArray::number(pageObject)).append(" 0 R ");
   }
   QByteArray resourceDict = "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
-  const QByteArray fontEntries = pageFonts_.Write(w);
+  // Each block font set is written once, for the blocks that use it and for page text shown in it.
+  QHash<const PdfFonts*, QByteArray> blockFontEntries;
+  const auto entriesOf = [&](const PdfFonts* set) -> QByteArray {
+    if (!blockFontEntries.contains(set)) blockFontEntries.insert(set, set->Write(w));
+    return blockFontEntries.value(set);
+  };
+  QByteArray fontEntries = pageFonts_.Write(w);
+  for (const std::shared_ptr<PdfFonts>& set : pageBlockFonts_) fontEntries.append(entriesOf(set.get()));
   if (!fontEntries.isEmpty()) resourceDict.append(" /Font <<" + fontEntries + " >>");
   QByteArray xObjects = imageResources_;
-  QHash<const PdfFonts*, QByteArray> blockFontEntries;  // each font set written once
   for (std::size_t i = 0; i < blocks_.size(); ++i) {
-    const PdfFonts* set = blocks_[i]->Fonts.get();
-    if (!blockFontEntries.contains(set)) blockFontEntries.insert(set, set->Write(w));
-    const int object = WriteBlock(w, *blocks_[i], blockFontEntries.value(set));
+    const int object = WriteBlock(w, *blocks_[i], entriesOf(blocks_[i]->Fonts.get()));
     xObjects.append(" /Bk" + QByteArray::number(qsizetype(i) + 1) + ' ' + QByteArray::number(object) + " 0 R");
   }
   if (!xObjects.isEmpty()) resourceDict.append(" /XObject <<" + xObjects + " >>");

@@ -81,9 +81,14 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   void PaintPath(const QPainterPath& devicePath, bool stroke, bool fill, bool evenOdd);
   void PlaceImage(const QRectF& target, int imageObject);
   int ImageObject(const QImage& image);
+  // A font of one of the file's font sets: the pages' or the blocks'.
+  struct SetFont {
+    PdfFonts* Set;
+    int Font;  // in Set, or -1 when the face cannot be embedded
+  };
   // Glyphs in one font, as the content stream shows them.
   struct ShownRun {
-    int Font;                        // in fonts_
+    SetFont Font;
     double Size;                     // pixel size, logical units
     double Slant;                    // synthesized italic
     int Render;                      // text render mode: 0 fill, 2 fill and stroke (bold), 3 invisible
@@ -91,10 +96,20 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
     std::vector<double> Advances;    // ems, as the font's width table gives them
     std::vector<QPointF> Positions;  // from the item's origin
   };
+  // The fonts a run of text may be shown in: the pages' (or the block's being recorded), and the
+  // blocks' font set's for page text where that set has the face (Font -1 otherwise).
+  struct RunFonts {
+    SetFont Own;
+    SetFont Shared;
+  };
+  RunFonts FontsForRun(const LaidOutRun& run);
   // The runs of `item` in embedded fonts, recording each code's text; `exact` turns false when some
-  // code already stands for other text.
-  std::vector<ShownRun> EmbeddedRuns(const LaidOutItem& item, const std::vector<int>& fonts, const QFont& requested,
-                                     bool& exact);
+  // code already stands for other text. Glyphs the shared set already holds with the same text are
+  // shown in it (captions and values share many characters), the others in the run's own font.
+  std::vector<ShownRun> EmbeddedRuns(const LaidOutItem& item, const std::vector<RunFonts>& fonts,
+                                     const QFont& requested, bool& exact);
+  // The font set of blocks recorded on this thread (or in this file), if any.
+  std::shared_ptr<PdfFonts> BlockFonts() const;
   // The runs of `item` as invisible text in the text-layer font, advancing as the drawn glyphs do.
   std::vector<ShownRun> TextLayerRuns(const LaidOutItem& item);
   // Shows `run` with the item's origin at `p` (logical coordinates).
@@ -115,6 +130,7 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   QHash<QByteArray, QByteArray>* alphaStates_ = &pageAlphaStates_;
   std::shared_ptr<PdfBlock> recording_;  // the block being recorded, if any
   std::shared_ptr<PdfFonts> blockFonts_;  // for blocks recorded in this file where the thread has none
+  std::vector<std::shared_ptr<PdfFonts>> pageBlockFonts_;  // block font sets page text uses
   std::vector<std::shared_ptr<const PdfBlock>> blocks_;  // placed in this file; resource "Bk<index + 1>"
   QHash<qint64, int> images_;           // QImage::cacheKey() -> image object
   QHash<QByteArray, int> jpegs_;        // JPEG bytes -> image object
