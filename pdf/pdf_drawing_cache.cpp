@@ -13,8 +13,6 @@ namespace report {
 
 namespace {
 
-thread_local PdfDrawingCache* current = nullptr;
-
 // Everything LaidOutItem::From reads from `item`.
 QString KeyOf(const QTextItem& item) {
   const QFont font = item.font();
@@ -28,11 +26,8 @@ QString KeyOf(const QTextItem& item) {
 
 }  // namespace
 
-PdfDrawingCache::PdfDrawingCache() : previous_(current) { current = this; }
-
-PdfDrawingCache::~PdfDrawingCache() { current = previous_; }
-
 std::shared_ptr<const LaidOutItem> PdfDrawingCache::LaidOut(const QTextItem& item) {
+  PdfDrawingCache* const current = Current();
   if (!current) return std::make_shared<const LaidOutItem>(LaidOutItem::From(item));
   const QString key = KeyOf(item);
   auto known = current->items_.constFind(key);
@@ -44,12 +39,14 @@ std::shared_ptr<const LaidOutItem> PdfDrawingCache::LaidOut(const QTextItem& ite
 }
 
 std::shared_ptr<PdfFonts> PdfDrawingCache::BlockFonts() {
+  PdfDrawingCache* const current = Current();
   if (!current) return nullptr;
   if (!current->blockFonts_) current->blockFonts_ = std::make_shared<PdfFonts>("B");
   return current->blockFonts_;
 }
 
 std::shared_ptr<const PdfFonts::Packed> PdfDrawingCache::PackedFont(const QByteArray& key) {
+  PdfDrawingCache* const current = Current();
   if (!current) return nullptr;
   auto& kept = current->packedFonts_;
   for (auto it = kept.begin(); it != kept.end(); ++it) {
@@ -61,6 +58,7 @@ std::shared_ptr<const PdfFonts::Packed> PdfDrawingCache::PackedFont(const QByteA
 }
 
 void PdfDrawingCache::KeepPackedFont(const QByteArray& key, std::shared_ptr<const PdfFonts::Packed> packed) {
+  PdfDrawingCache* const current = Current();
   if (!current) return;
   auto& kept = current->packedFonts_;
   // A form's files use a face or two; a few more cover a form printed again after another.
@@ -69,12 +67,14 @@ void PdfDrawingCache::KeepPackedFont(const QByteArray& key, std::shared_ptr<cons
 }
 
 std::vector<PdfDrawingCache::KeptBlock> PdfDrawingCache::Blocks(const QByteArray& key) {
+  PdfDrawingCache* const current = Current();
   if (!current) return {};
   return current->blocks_.value(key);
 }
 
 void PdfDrawingCache::KeepBlock(const QByteArray& key, std::shared_ptr<const void> source,
                                 std::shared_ptr<const PdfBlock> block) {
+  PdfDrawingCache* const current = Current();
   if (!current || !block || !block->Reusable) return;
   // Bounds the memory of a long batch over many templates: a form has a few blocks per page.
   if (current->blockCount_ >= 512) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/thread_scope.h"
 #include "pdf/pdf_fonts.h"
 #include "report/render/text_layout_cache.h"
 
@@ -25,13 +26,9 @@ namespace report {
 struct LaidOutItem;
 struct PdfBlock;
 
-class PdfDrawingCache {
+// Made on a thread, it is that thread's cache until it is destroyed (on the same thread).
+class PdfDrawingCache : public rp::ThreadScope<PdfDrawingCache> {
  public:
-  // Makes this the cache of the calling thread until it is destroyed (on the same thread).
-  PdfDrawingCache();
-  ~PdfDrawingCache();
-  PdfDrawingCache(const PdfDrawingCache&) = delete;
-  PdfDrawingCache& operator=(const PdfDrawingCache&) = delete;
 
   // What LaidOutItem::From(item) gives: remembered by text, font, width and direction in the
   // calling thread's cache, laid out afresh where the thread has none.
@@ -64,7 +61,6 @@ class PdfDrawingCache {
   int blockCount_ = 0;
   std::shared_ptr<PdfFonts> blockFonts_;
   std::vector<std::pair<QByteArray, std::shared_ptr<const PdfFonts::Packed>>> packedFonts_;  // last used last
-  PdfDrawingCache* previous_;
 };
 
 }  // namespace report

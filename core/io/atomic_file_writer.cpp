@@ -13,7 +13,6 @@ namespace rp {
 namespace {
 
 std::atomic<AtomicWriteStage> g_failAt{AtomicWriteStage::None};
-thread_local AtomicWriteSweep* g_sweep = nullptr;
 std::atomic<unsigned long> g_serial{0};
 
 // 0, or EIO when the tests make `stage` fail.
@@ -95,18 +94,15 @@ std::string CreateTemporaryFile(FileSystem& fs, const std::string& path, FileSys
 
 }  // namespace
 
-AtomicWriteSweep::AtomicWriteSweep() : previous_(g_sweep) { g_sweep = this; }
-
-AtomicWriteSweep::~AtomicWriteSweep() { g_sweep = previous_; }
-
 std::vector<std::string>* AtomicWriteSweep::TemporaryFilesIn(FileSystem& fs, const std::string& folder) {
-  if (!g_sweep) return nullptr;
-  auto known = g_sweep->temporaryFiles_.find(folder);
-  if (known != g_sweep->temporaryFiles_.end()) return &known->second;
+  AtomicWriteSweep* sweep = Current();
+  if (!sweep) return nullptr;
+  auto known = sweep->temporaryFiles_.find(folder);
+  if (known != sweep->temporaryFiles_.end()) return &known->second;
   std::vector<std::string> temporary;
   for (std::string& name : fs.ListFolder(folder))
     if (name.size() > 1 && name[0] == '.' && EndsWith(name, ".tmp")) temporary.push_back(std::move(name));
-  return &g_sweep->temporaryFiles_.emplace(folder, std::move(temporary)).first->second;
+  return &sweep->temporaryFiles_.emplace(folder, std::move(temporary)).first->second;
 }
 
 std::string AtomicTemporaryFileName(const std::string& path, long pid, unsigned long serial) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/thread_scope.h"
+
 namespace rp {
 
 class FileSystem;
@@ -36,12 +38,8 @@ void WriteFileAtomically(FileSystem& fileSystem, const std::string& path, const 
 // listing; those left by writers that die later wait for a later write. Stack-bound, one thread.
 //
 //   AtomicWriteSweep sweep;   // around a batch worker's loop
-class AtomicWriteSweep {
+class AtomicWriteSweep : public ThreadScope<AtomicWriteSweep> {
  public:
-  AtomicWriteSweep();
-  ~AtomicWriteSweep();
-  AtomicWriteSweep(const AtomicWriteSweep&) = delete;
-  AtomicWriteSweep& operator=(const AtomicWriteSweep&) = delete;
 
   // The temporary files in `folder` (listed through `fileSystem` the first time it is asked for)
   // that the calling thread's sweep still knows of; null where the thread has no sweep.
@@ -49,7 +47,6 @@ class AtomicWriteSweep {
 
  private:
   std::map<std::string, std::vector<std::string>> temporaryFiles_;  // by folder
-  AtomicWriteSweep* previous_;
 };
 
 // The name of a temporary file that the writer in process `pid` uses for `path`; `serial` tells

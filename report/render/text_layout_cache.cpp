@@ -11,18 +11,13 @@ namespace report {
 
 namespace {
 
-thread_local TextLayoutCache* current = nullptr;
-
 // A form has one or two rich views; a few more cover the views of both sides and both papers.
 constexpr std::size_t kKeptDocuments = 8;
 
 }  // namespace
 
-TextLayoutCache::TextLayoutCache() : previous_(current) { current = this; }
-
-TextLayoutCache::~TextLayoutCache() { current = previous_; }
-
 std::shared_ptr<QTextDocument> TextLayoutCache::RichDocument(const RichView& view, double widthPx) {
+  TextLayoutCache* current = Current();
   if (!current) return MakeRichDocument(view, widthPx);
   std::vector<KeptDocument>& kept = current->documents_;
   for (auto it = kept.begin(); it != kept.end(); ++it) {

@@ -10,19 +10,17 @@
 #include <memory>
 #include <vector>
 
+#include "core/thread_scope.h"
+
 class QTextDocument;
 
 namespace report {
 
 class RichView;
 
-class TextLayoutCache {
+// Made on a thread, it is that thread's cache until it is destroyed (on the same thread).
+class TextLayoutCache : public rp::ThreadScope<TextLayoutCache> {
  public:
-  // Makes this the cache of the calling thread until it is destroyed (on the same thread).
-  TextLayoutCache();
-  ~TextLayoutCache();
-  TextLayoutCache(const TextLayoutCache&) = delete;
-  TextLayoutCache& operator=(const TextLayoutCache&) = delete;
 
   // MakeRichDocument(view, widthPx): the one the calling thread's cache made before for a view
   // equal to `view` and the same width, else made now (and kept, where the thread has a cache).
@@ -35,7 +33,6 @@ class TextLayoutCache {
     std::shared_ptr<QTextDocument> Document;
   };
   std::vector<KeptDocument> documents_;  // the most recently used last
-  TextLayoutCache* previous_;
 };
 
 }  // namespace report
