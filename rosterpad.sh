@@ -25,9 +25,10 @@ PACKAGES=(
 # Only `./rosterpad.sh test` installs these: fonts the PDF checks render with, and qpdf;
 # LibreOffice, which reads the RTF and spreadsheet exports back; GNU time for the memory benchmark;
 # lintian for the package check; the CUPS print server and its PDF printer (cups-pdf), which the
-# printing test starts privately, and Qt's CUPS print plugin (in libqt6printsupport6).
+# printing test starts privately, and Qt's CUPS print plugin (in libqt6printsupport6); Ghostscript, a
+# second PDF renderer that the batch's PDFs are checked with.
 TEST_PACKAGES=(fonts-noto-cjk fonts-urw-base35 qpdf libreoffice-writer-nogui libreoffice-calc-nogui time lintian
-               cups printer-driver-cups-pdf libqt6printsupport6)
+               cups printer-driver-cups-pdf libqt6printsupport6 ghostscript)
 # `./rosterpad.sh package` and the package check make the Debian package with these.
 PACKAGE_TOOLS=(dpkg-dev file)
 

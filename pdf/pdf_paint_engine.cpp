@@ -486,7 +486,7 @@ std::vector<PdfPaintEngine::ShownRun> PdfPaintEngine::EmbeddedRuns(const LaidOut
       const SetFont use = inShared ? shared : fonts[r].Own;
       PdfFonts& set = *use.Set;
       if (shown.empty() || g == 0 || shown.back().Font.Set != use.Set) {
-        ShownRun s{use, run.Font.pixelSize(), 0, 0, {}, {}, {}};
+        ShownRun s{use, run.Font.pixelSize(), 0, 0, {}, {}, {}, g > 0};
         // What the face lacks, Qt adds: a slant, or a stroke that thickens the outline.
         const FontFace& face = set.Face(use.Font);
         if (requested.style() != QFont::StyleNormal && !face.IsItalic()) s.Slant = 0.2;
@@ -509,7 +509,7 @@ std::vector<PdfPaintEngine::ShownRun> PdfPaintEngine::TextLayerRuns(const LaidOu
   const int font = fonts_->TextLayerFont();
   for (const LaidOutRun& run : item.Runs) {
     const double size = run.Font.pixelSize();
-    ShownRun s{SetFont{fonts_, font}, size, 0, 3, {}, {}, run.Positions};
+    ShownRun s{SetFont{fonts_, font}, size, 0, 3, {}, {}, run.Positions, false};
     QList<quint32> glyphs(run.Glyphs.begin(), run.Glyphs.end());
     const QList<QPointF> advances = run.Font.advancesForGlyphIndexes(glyphs);
     for (std::size_t g = 0; g < run.Glyphs.size(); ++g) {
@@ -523,7 +523,7 @@ std::vector<PdfPaintEngine::ShownRun> PdfPaintEngine::TextLayerRuns(const LaidOu
   return shown;
 }
 
-void PdfPaintEngine::ShowRun(const ShownRun& run, const QPointF& p) {
+void PdfPaintEngine::ShowRun(const ShownRun& run, const QPointF& p, TextCursor& cursor) {
   QByteArray& out = Out();
   if (run.Render == 2) {
     SetStrokeColor(pen_.color());
@@ -537,13 +537,20 @@ void PdfPaintEngine::ShowRun(const ShownRun& run, const QPointF& p) {
   while (i < run.Codes.size()) {
     // One line of glyphs: one text matrix, TJ adjustments where Qt placed a glyph elsewhere than the
     // previous glyph's advance.
-    const QPointF start = p + run.Positions[i];
-    const QTransform tm = QTransform(1, 0, run.Slant, -1, start.x(), start.y()) * matrix_;
-    out.append('/').append(run.Font.Set->ResourceName(run.Font.Font)).append(' ').append(Num(run.Size, 3)).append(" Tf ");
-    out.append(Num(tm.m11(), 5) + ' ' + Num(tm.m12(), 5) + ' ' + Num(tm.m21(), 5) + ' ' + Num(tm.m22(), 5) + ' ' +
-               Num(tm.dx()) + ' ' + Num(tm.dy()) + " Tm [<");
     const double y = run.Positions[i].y();
+    const bool continues = i == 0 && run.Continues && cursor.Valid && cursor.Y == y && cursor.Size == run.Size &&
+                           cursor.Slant == run.Slant;
+    out.append('/').append(run.Font.Set->ResourceName(run.Font.Font)).append(' ').append(Num(run.Size, 3)).append(" Tf ");
     double expectedX = run.Positions[i].x();
+    if (continues) {
+      expectedX = cursor.ExpectedX;
+      out.append("[<");
+    } else {
+      const QPointF start = p + run.Positions[i];
+      const QTransform tm = QTransform(1, 0, run.Slant, -1, start.x(), start.y()) * matrix_;
+      out.append(Num(tm.m11(), 5) + ' ' + Num(tm.m12(), 5) + ' ' + Num(tm.m21(), 5) + ' ' + Num(tm.m22(), 5) + ' ' +
+                 Num(tm.dx()) + ' ' + Num(tm.dy()) + " Tm [<");
+    }
     for (; i < run.Codes.size() && run.Positions[i].y() == y; ++i) {
       const double x = run.Positions[i].x();
       const double shift = run.Size > 0 ? (expectedX - x) * 1000 / run.Size : 0;
@@ -552,6 +559,7 @@ void PdfPaintEngine::ShowRun(const ShownRun& run, const QPointF& p) {
       expectedX = x + run.Advances[i] * run.Size;
     }
     out.append(">] TJ\n");
+    cursor = TextCursor{true, y, expectedX, run.Size, run.Slant};
   }
 }
 
@@ -575,7 +583,8 @@ void PdfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
   SetAlpha(color.alphaF() * opacity_, color.alphaF() * opacity_);
   if (!exact) Out().append("/Span << /ActualText " + PdfTextString(item.Text) + " >> BDC\n");
   Out().append("BT\n");
-  for (const ShownRun& run : runs) ShowRun(run, p);
+  TextCursor cursor;
+  for (const ShownRun& run : runs) ShowRun(run, p, cursor);
   Out().append("ET\n");
   if (!exact) Out().append("EMC\n");
 }

@@ -95,6 +95,17 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
     std::vector<uint16_t> Codes;
     std::vector<double> Advances;    // ems, as the font's width table gives them
     std::vector<QPointF> Positions;  // from the item's origin
+    // Its glyphs follow the previous run's in one laid-out run, in another font set: shown from
+    // where that run's text ended, as one run would be, not from a text matrix of its own.
+    bool Continues = false;
+  };
+  // Where the last glyphs shown in a text object ended, for a run that continues them.
+  struct TextCursor {
+    bool Valid = false;
+    double Y = 0;          // line of the glyphs, from the item's origin
+    double ExpectedX = 0;  // where the next glyph would stand without adjustment
+    double Size = 0;
+    double Slant = 0;
   };
   // The fonts a run of text may be shown in: the pages' (or the block's being recorded), and the
   // blocks' font set's for page text where that set has the face (Font -1 otherwise).
@@ -113,7 +124,7 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   // The runs of `item` as invisible text in the text-layer font, advancing as the drawn glyphs do.
   std::vector<ShownRun> TextLayerRuns(const LaidOutItem& item);
   // Shows `run` with the item's origin at `p` (logical coordinates).
-  void ShowRun(const ShownRun& run, const QPointF& p);
+  void ShowRun(const ShownRun& run, const QPointF& p, TextCursor& cursor);
 
   QByteArray& Out();
   QByteArray Num(double v, int decimals = 2) const;

@@ -59,6 +59,7 @@ struct Written {
   std::string Text;    // pdftotext, laid out as on the page
   std::string Fonts;   // pdffonts
   QImage Pages[2];     // as poppler draws them at 60 dpi
+  std::string GhostscriptPages;  // as Ghostscript draws them, 150 dpi without smoothing (empty without gs)
 };
 
 Written Write(const QTemporaryDir& dir, const QString& name, const QByteArray& pdf) {
@@ -75,6 +76,9 @@ Written Write(const QTemporaryDir& dir, const QString& name, const QByteArray& p
   const std::string stem = dir.filePath(name + QStringLiteral("-page")).toStdString();
   testsupport::RunProgram("pdftoppm", {"-r", "60", "-png", w.Path, stem});
   for (int p = 0; p < 2; ++p) w.Pages[p] = QImage(QString::fromStdString(stem + "-" + std::to_string(p + 1) + ".png"));
+  // Ghostscript places each glyph on whole pixels, so it also sees a glyph that moved a fraction.
+  w.GhostscriptPages = testsupport::RunProgram("gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pgmraw", "-r150",
+                                                      "-sOutputFile=-", w.Path}).out;
   return w;
 }
 
@@ -126,6 +130,12 @@ TEST(StaticBlocks, FilesWithBlocksLookAndReadAsFilesDrawnViewByView) {
     ASSERT_FALSE(plain.Pages[p].isNull()) << "pdftoppm drew nothing";
     EXPECT_EQ(recorded.Pages[p], plain.Pages[p]) << "page " << p + 1;
     EXPECT_EQ(placed.Pages[p], plainSecond.Pages[p]) << "page " << p + 1;
+  }
+  if (plain.GhostscriptPages.empty()) {
+    std::printf("skipped: Ghostscript (gs) is not installed\n");
+  } else {
+    EXPECT_TRUE(recorded.GhostscriptPages == plain.GhostscriptPages) << "Ghostscript draws the first file otherwise";
+    EXPECT_TRUE(placed.GhostscriptPages == plainSecond.GhostscriptPages) << "Ghostscript draws the second otherwise";
   }
   EXPECT_EQ(recorded.Text, plain.Text);
   EXPECT_EQ(placed.Text, plainSecond.Text);
