@@ -127,11 +127,8 @@ void PdfPaintEngine::BeginBlock() {
   CloseClip();
   recording_ = std::make_shared<PdfBlock>();
   recording_->SizePx = pageMm_ * (1200 / 25.4);
-  recording_->Fonts = PdfDrawingCache::BlockFonts();
-  if (!recording_->Fonts) {
-    if (!blockFonts_) blockFonts_ = std::make_shared<PdfFonts>("B");
-    recording_->Fonts = blockFonts_;
-  }
+  recording_->Fonts = BlockFonts();
+  if (!recording_->Fonts) recording_->Fonts = blockFonts_ = std::make_shared<PdfFonts>("B");
   fonts_ = recording_->Fonts.get();
   alphaStates_ = &recording_->AlphaStates;
 }

@@ -10,7 +10,7 @@
 #include "report/model/rich_view.h"
 #include "report/render/page_renderer.h"
 #include "report/render/prepared_pages.h"
-#include "report/render/rich_text_layout.h"
+#include "report/render/text_layout_cache.h"
 
 namespace report {
 
@@ -26,7 +26,8 @@ bool MemoOverflows(const MemoView& memo) {
 
 bool RichOverflows(const RichView& rich) {
   if (rich.Paragraphs.empty()) return false;
-  const auto doc = MakeRichDocument(rich, rich.Width - 2 * rich.GapX);
+  // The preview draws the same document: laid out once where the thread keeps a text layout cache.
+  const auto doc = TextLayoutCache::RichDocument(rich, rich.Width - 2 * rich.GapX);
   return doc->size().height() > rich.Height - 2 * rich.GapY + kBottomSlackPx;
 }
 

@@ -149,11 +149,7 @@ PreparedPages BuildPages(const Report& report) {
   return pages;
 }
 
-void AppendPages(PreparedPages& pages, const Report& report) {
-  for (const auto& page : report.Pages) {
-    if (page->IsPrintable() && page->Visible) pages.Pages.push_back(BuildPage(*page));
-  }
-}
+void AppendPages(PreparedPages& pages, const Report& report) { AppendPages(pages, report, Report()); }
 
 void AppendPages(PreparedPages& pages, const Report& report, const Report& filledFrom) {
   for (std::size_t i = 0; i < report.Pages.size(); ++i) {
