@@ -6,6 +6,9 @@
 #   ./rosterpad.sh install [PREFIX]  the same set-up, then install the program under PREFIX
 #                                    (default ~/.local) with launchers, desktop entry and file type
 #   ./rosterpad.sh package           the same set-up, then build/rosterpad_<version>_amd64.deb
+#   ./rosterpad.sh windows           the same set-up, then the Windows program cross-built with
+#                                    MinGW-w64 into build-windows/ (zip and installer), checked
+#                                    under Wine (tools/windows/build.sh)
 set -euo pipefail
 start_dir=$PWD
 cd "$(dirname "$(readlink -f "$0")")"
@@ -31,6 +34,12 @@ TEST_PACKAGES=(fonts-noto-cjk fonts-urw-base35 qpdf libreoffice-writer-nogui lib
                cups printer-driver-cups-pdf libqt6printsupport6 ghostscript)
 # `./rosterpad.sh package` and the package check make the Debian package with these.
 PACKAGE_TOOLS=(dpkg-dev file)
+# `./rosterpad.sh windows` (and the test run, when the Windows libraries are built) needs these:
+# the MinGW-w64 cross compiler, Debian's source packages of the libraries (dpkg-dev), Ninja, Wine,
+# NSIS for the installer, and what the checks under Wine use (a virtual X screen, xdotool, xwd,
+# ImageMagick, poppler-utils).
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools ninja-build wine64 nsis libz-mingw-w64-dev
+                  dpkg-dev xdotool x11-apps imagemagick poppler-utils)
 
 install_missing() {
   local missing=()
@@ -98,8 +107,29 @@ sanitized_checks() {
 }
 
 [ "${1:-}" = test ] && PACKAGES+=("${TEST_PACKAGES[@]}" "${PACKAGE_TOOLS[@]}")
+# The Windows build reads Debian's source packages: a deb-src entry for each of the machine's own
+# Debian entries, in a file of our own.
+add_source_entries() {
+  local ours=/etc/apt/sources.list.d/rosterpad-deb-src.sources
+  [ -f "$ours" ] && return 0
+  [ "$(id -u)" -eq 0 ] || { echo "Run as root once, to add Debian's source entries to $ours" >&2; exit 1; }
+  {
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources
+    fi
+    if [ -f /etc/apt/sources.list ]; then
+      sed -n 's/^deb \(.*\)/\1/p' /etc/apt/sources.list | while read -r uri suite components; do
+        printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n\n' "$uri" "$suite" "$components"
+      done
+    fi
+  } >"$ours"
+  apt-get update -q
+}
+
 [ "${1:-}" = package ] && PACKAGES+=("${PACKAGE_TOOLS[@]}")
+[ "${1:-}" = windows ] && PACKAGES+=("${WINDOWS_PACKAGES[@]}")
 install_missing
+[ "${1:-}" = windows ] && add_source_entries
 build
 
 case "${1:-}" in
@@ -110,10 +140,21 @@ case "${1:-}" in
     (cd build && cpack -G DEB)
     echo "Built: $(ls build/rosterpad_*_amd64.deb)"
     ;;
+  windows)
+    tools/windows/build.sh build
+    ;;
   test)
     sanitized_checks
-    cd build
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+    # The Windows build and its checks under Wine, where the libraries are already built (their
+    # first build takes long; `./rosterpad.sh windows` makes them).
+    if (source tools/windows/libraries.sh && windows_libraries_cached); then
+      PACKAGES=("${WINDOWS_PACKAGES[@]}")
+      install_missing
+      tools/windows/build.sh build
+    else
+      echo "Windows check skipped: libraries not built"
+    fi
     ;;
   *)
     # The editor starts in its program folder (it finds Splash.png there); a form named on the

@@ -1,0 +1,8 @@
+# libxlsxwriter: the .xlsx export and the roster (zlib from MinGW's libz-mingw-w64-dev).
+LINUX_PACKAGE=libxlsxwriter-dev
+SOURCE_PACKAGE=libxlsxwriter
+build_library() {
+  windows_cmake "$1" "$2" "$3" -DBUILD_SHARED_LIBS=ON -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF \
+    -DUSE_SYSTEM_MINIZIP=OFF -DUSE_STANDARD_TMPFILE=ON
+  cmake --build "$2" && cmake --install "$2"
+}

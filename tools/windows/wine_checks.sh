@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The Windows program checked under Wine: tools/windows/wine_checks.sh OUT LINUX_BUILD
+#   1. the tests built for Windows (GoogleTest) run in a private Wine prefix (OUT/wineprefix);
+#   2. rosterpad-cli.exe against the Linux rosterpad-cli on the sample forms (compare_cli.sh);
+#   3. the installer installs silently, the installed tool renders a form from another folder,
+#      the uninstaller removes everything it made;
+#   4. the editor starts on a virtual X screen with the full sample (screenshots in OUT/screenshots).
+# Any failure ends the run with exit status 1.
+set -euo pipefail
+out=$(cd "$1" && pwd)
+linux_build=$(cd "$2" && pwd)
+source "$(dirname "$(readlink -f "$0")")/wine_env.sh"
+wine_prefix_ready "$out/wineprefix"
+
+program="$out/Rosterpad"
+export WINEPATH
+WINEPATH=$(windows_path "$program")
+
+echo "  tests built for Windows:"
+failed=0
+for test in "$out"/build/tests/*.exe; do
+  name=$(basename "$test" .exe)
+  if (cd "$out/build" && QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$program/plugins" \
+        timeout 600 wine64 "$test" --gtest_brief=1 >"$out/build/tests/$name.log" 2>&1); then
+    echo "    $name: passed ($(grep -c '^\[       OK \]\|^\[  PASSED  \]' "$out/build/tests/$name.log" >/dev/null; sed -n 's/^\[  PASSED  \] //p' "$out/build/tests/$name.log"))"
+  else
+    echo "    $name: FAILED"
+    tail -30 "$out/build/tests/$name.log"
+    failed=1
+  fi
+done
+[ $failed -eq 0 ] || exit 1
+
+echo "  rosterpad-cli.exe against the Linux build:"
+"$(dirname "$0")/compare_cli.sh" "$program/rosterpad-cli.exe" "$linux_build/rosterpad-cli"
+
+echo "  installer:"
+"$(dirname "$0")/installer_check.sh" "$out"
+
+echo "  the editor on a virtual screen:"
+"$(dirname "$0")/editor_check.sh" "$out"
