@@ -18,15 +18,22 @@ std::atomic<unsigned long> g_serial{0};
 // 0, or EIO when the tests make `stage` fail.
 int InjectedFailure(AtomicWriteStage stage) { return g_failAt.load() == stage ? EIO : 0; }
 
+// Where the last separator of `path` is, or npos.
+std::size_t LastSeparator(const std::string& path) {
+  for (std::size_t i = path.size(); i > 0; --i)
+    if (IsPathSeparator(path[i - 1])) return i - 1;
+  return std::string::npos;
+}
+
 std::string FolderOf(const std::string& path) {
-  auto slash = path.rfind('/');
+  auto slash = LastSeparator(path);
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
 
 std::string BaseNameOf(const std::string& path) {
-  auto slash = path.rfind('/');
+  auto slash = LastSeparator(path);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

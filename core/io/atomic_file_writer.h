@@ -17,10 +17,11 @@ class FileSystem;
 enum class Durability { Synced, Unsynced };
 
 // Replaces the file at `path` with `bytes`. On success the file holds exactly `bytes` (a new file
-// gets mode 0666 less the umask, a replaced one keeps its mode). On any failure the old file is
-// left byte for byte as it was, the temporary file is removed, and FileError is raised naming the
-// file and the system's reason. Either way no reader ever sees a partly written file; Synced also
-// flushes the file and its folder to the disk before returning.
+// gets mode 0666 less the umask, a replaced one keeps its mode; on Windows either gets the
+// folder's permissions). On any failure the old file is left byte for byte as it was, the
+// temporary file is removed, and FileError is raised naming the file and the system's reason.
+// Either way no reader ever sees a partly written file; Synced also flushes the file and its
+// folder to the disk before returning.
 //
 // A writer that is killed half-way leaves its temporary file behind. Each write first removes
 // the temporary files of `path` whose writer process is gone; those of a running writer, and

@@ -9,4 +9,9 @@ namespace rp {
 // as the system knows it.
 std::string FileErrorMessage(const std::string& what, const std::string& path, int err);
 
+// The system's reason for the <cerrno> number `err`: strerror on POSIX systems; on Windows the
+// same English texts as glibc's for the errors the program meets, so that a message reads the
+// same on both.
+std::string ErrorReason(int err);
+
 }  // namespace rp

@@ -93,4 +93,6 @@ FileSystem& NativeFileSystem() {
   return fileSystem;
 }
 
+bool IsPathSeparator(char c) { return c == '/'; }
+
 }  // namespace rp
