@@ -1,6 +1,6 @@
 #pragma once
 // The conversion between GBK and UTF-8 that gbk.h builds on, behind one interface: another
-// platform needs one new file that implements it (this one has gbk_codec_iconv.cpp).
+// platform needs one new file that implements it (gbk_codec_iconv.cpp, gbk_codec_windows.cpp).
 
 #include <cstddef>
 #include <string>
