@@ -1,9 +1,10 @@
 #include "pdf/font_file.h"
 
-#include <fontconfig/fontconfig.h>
 #include <hb.h>
 
 #include <utility>
+
+#include "pdf/installed_font_files.h"
 
 namespace report {
 
@@ -43,31 +44,19 @@ QByteArray FontFile::Table(uint32_t tag) const {
   return blob_ ? TableOfFace(blob_, index_, tag) : QByteArray();
 }
 
+FontFile FontFile::FromFile(const QByteArray& path, unsigned index) {
+  hb_blob_t* blob = MapFontFile(path);
+  return blob ? FontFile(blob, path, index) : FontFile();
+}
+
 FontFile FontFile::Of(const QRawFont& font) {
   const QByteArray head = font.fontTable("head");
   if (head.isEmpty()) return FontFile();
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.familyName().toUtf8().constData()));
-  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
-  FcFontSet* candidates = FcFontList(nullptr, pattern, objects);
-  FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
-  FontFile found;
-  for (int i = 0; candidates && i < candidates->nfont && found.IsEmpty(); ++i) {
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (FcPatternGetString(candidates->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
-    FcPatternGetInteger(candidates->fonts[i], FC_INDEX, 0, &index);
-    const QByteArray path(reinterpret_cast<const char*>(file));
-    hb_blob_t* blob = hb_blob_create_from_file_or_fail(path.constData());
-    if (!blob) continue;
-    // The low 16 bits of a fontconfig index name the face; the high ones a variable instance.
-    const unsigned face = unsigned(index) & 0xFFFF;
-    if (TableOfFace(blob, face, HB_TAG('h', 'e', 'a', 'd')) == head) found = FontFile(blob, path, face);
-    else hb_blob_destroy(blob);
+  for (const InstalledFontFile& installed : InstalledFilesOfFamily(font.familyName())) {
+    FontFile file = FromFile(installed.Path, installed.Index);
+    if (!file.IsEmpty() && file.Table(HB_TAG('h', 'e', 'a', 'd')) == head) return file;
   }
-  if (candidates) FcFontSetDestroy(candidates);
-  return found;
+  return FontFile();
 }
 
 }  // namespace report

@@ -12,10 +12,13 @@ namespace report {
 // A font file mapped read-only, and which face of it (collections hold several).
 class FontFile {
  public:
-  // The installed file (through fontconfig) of `font`'s family whose face has the same head table
-  // as `font`; an empty FontFile when no installed file holds that face (a font loaded from memory,
+  // The installed file (installed_font_files.h) of `font`'s family whose face has the same head
+  // table as `font`; an empty FontFile when no installed file holds that face (a font loaded from memory,
   // a Type 1 font, a file that cannot be read).
   static FontFile Of(const QRawFont& font);
+  // Face `index` of the font file at `path` (named as InstalledFontFile::Path is), mapped; empty
+  // when the file cannot be read.
+  static FontFile FromFile(const QByteArray& path, unsigned index);
 
   FontFile() = default;
   FontFile(FontFile&& other) noexcept;
