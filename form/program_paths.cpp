@@ -1,14 +1,11 @@
 #include "form/program_paths.h"
 
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
-#include "report/model/local_path.h"
+#include "form/settings_folder.h"
 
 namespace report {
 
@@ -16,13 +13,6 @@ namespace {
 
 QString WithSlash(const QString& folder) {
   return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-// True when `file` can be written: an existing file by this user, a missing one in its folder.
-bool CanWrite(const QString& file) {
-  const QFileInfo info(file);
-  const QString target = info.exists() ? file : info.absolutePath();
-  return access(LocalPath(target).c_str(), W_OK) == 0;
 }
 
 }  // namespace
@@ -59,10 +49,6 @@ QString ProgramPaths::SettingWritePathFor(const QString& path) const {
   const QString absolute = QFileInfo(path).absoluteFilePath();
   if (!absolute.startsWith(ExePath)) return path;
   return SettingWritePath(absolute.mid(ExePath.size()));
-}
-
-QString UserConfigFolder() {
-  return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) + QStringLiteral("rosterpad/");
 }
 
 }  // namespace report

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "form/settings_folder.h"
+
 namespace report {
 
 struct ProgramPaths {
@@ -26,7 +28,8 @@ struct ProgramPaths {
   // else the program folder's file.
   QString SettingReadPath(const QString& relative) const;
   // The file to save it to: the user's copy when there is one or when the program folder's file
-  // cannot be written (a program folder the user does not own, such as /usr/lib/rosterpad);
+  // cannot be written (a program folder the user does not own, such as /usr/lib/rosterpad or one
+  // under Program Files);
   // otherwise the program folder's file. Reading after saving finds what was saved. When the
   // user's copy is chosen, the folders it needs are made.
   QString SettingWritePath(const QString& relative) const;
@@ -34,9 +37,5 @@ struct ProgramPaths {
   // setting of its relative name; any other path is returned unchanged.
   QString SettingWritePathFor(const QString& path) const;
 };
-
-// The user's configuration folder for this program: $XDG_CONFIG_HOME/rosterpad/ (by default
-// ~/.config/rosterpad/), with a trailing '/'.
-QString UserConfigFolder();
 
 }  // namespace report
