@@ -1,0 +1,20 @@
+#include "form/fonts.h"
+
+#include <QFont>
+#include <QStringList>
+
+namespace report {
+
+void InstallFontSubstitutions() {
+  // Windows has the faces the templates ask for. A font list read from the font files themselves
+  // (the command line's offscreen platform) knows 宋体 only by its English name, SimSun; the free
+  // faces follow for a system without it.
+  QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
+                                                    QStringLiteral("AR PL UMing CN"), QStringLiteral("Noto Serif CJK SC")});
+  QFont::insertSubstitutions(QStringLiteral("SimSun"), {QStringLiteral("NSimSun"), QStringLiteral("AR PL UMing CN"),
+                                                      QStringLiteral("Noto Serif CJK SC")});
+  QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
+  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("DejaVu Sans"));
+}
+
+}  // namespace report
