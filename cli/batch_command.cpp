@@ -1,7 +1,5 @@
 // rosterpad-cli batch DIR -o OUTDIR [options]
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -16,6 +14,7 @@
 #include <thread>
 
 #include "cli/cli_command.h"
+#include "cli/console.h"
 #include "cli/fill_job.h"
 #include "core/io/atomic_file_writer.h"
 #include "export/page_export.h"
@@ -62,7 +61,7 @@ std::string OneLine(std::string text) {
 
 class Progress {
  public:
-  Progress(int total) : total_(total), terminal_(isatty(2) == 1) {}
+  Progress(int total) : total_(total), terminal_(ErrorIsTerminal()) {}
 
   void Done(int done, const QString& file, bool ok) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -2,14 +2,12 @@
 
 #include <QGuiApplication>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <exception>
 
 #include "cli/cli_command.h"
+#include "cli/console.h"
 #include "form/fonts.h"
 #include "pdf/pdf_drawing_cache.h"
 
@@ -35,12 +33,7 @@ void PrintOverview(FILE* to) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    // Qt wants a private runtime folder even without a display; make the one it would pick.
-    QByteArray dir = "/tmp/runtime-" + QByteArray::number(getuid());
-    mkdir(dir.constData(), 0700);
-    qputenv("XDG_RUNTIME_DIR", dir);
-  }
+  cli::PrepareProcess();
   QGuiApplication app(argc, argv);
   report::InstallFontSubstitutions();
   const report::PdfDrawingCache pdfTexts;  // texts the commands draw on this thread are laid out once
