@@ -1,5 +1,6 @@
 #include "cli/fill_job.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "cli/cli_command.h"
@@ -80,7 +81,7 @@ FillOptions TakeFillOptions(QStringList& args, bool allowBoth) {
     } else if (a == QLatin1String("--filler")) {
       o.matters.FillerName = GbkOption(a, TakeValue(args, i));
     } else if (a == QLatin1String("--data")) {
-      o.dataPath = TakeValue(args, i);
+      o.dataPath = QDir::fromNativeSeparators(TakeValue(args, i));  // "C:\\Data\\" as "C:/Data/"
       if (!o.dataPath.endsWith(QLatin1Char('/'))) o.dataPath += QLatin1Char('/');
     } else {
       ++i;
