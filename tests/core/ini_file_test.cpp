@@ -12,6 +12,7 @@
 #include "core/io/gbk.h"
 #include "core/ini_file.h"
 #include "core/io/rosterpad_error.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -94,9 +95,7 @@ TEST(IniFile, EmptyInputHasNoSections) {
 class IniFileOnDisk : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "rosterpad-ini-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = testsupport::ScratchDir("rosterpad-ini");
   }
   void TearDown() override {
     std::error_code ec;

@@ -12,6 +12,7 @@
 #include "core/ini_file.h"
 #include "core/layout_settings.h"
 #include "core/io/rosterpad_error.h"
+#include "support/scratch_dir.h"
 
 namespace report {
 // Shows a table as its runs of equal sizes, "1-24:11 25-27:10 ...".
@@ -68,9 +69,7 @@ void ExpectDefaultMargins(const LayoutSettings& s) {
 class LayoutSettingsFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "rosterpad-zolv-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = testsupport::ScratchDir("rosterpad-zolv");
   }
   void TearDown() override {
     std::error_code ec;

@@ -4,24 +4,28 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <functional>
+#include <iterator>
 
 #include "core/io/file_bytes.h"
+#include "core/io/file_reason.h"
 #include "core/io/file_system.h"
 #include "core/io/rosterpad_error.h"
+#include "core/support/interrupted_file_system.h"
+#include "core/support/writer_process.h"
 #include "support/scratch_dir.h"
 
 namespace rp {
 namespace {
+
+using testsupport::DeadPid;
+using testsupport::InterruptedFileSystem;
+using testsupport::RunningChild;
+using testsupport::StartSaveThatStops;
 
 class AtomicWrite : public ::testing::Test {
  protected:
@@ -32,11 +36,8 @@ class AtomicWrite : public ::testing::Test {
 
   std::string Read(const std::string& path) { return ReadFileBytes(path); }
   int EntriesInDir() {
-    int n = 0;
-    DIR* d = opendir(dir_.c_str());
-    while (dirent* e = readdir(d)) n += e->d_name[0] != '.' || std::string(e->d_name).size() > 2;
-    closedir(d);
-    return n;
+    using std::filesystem::directory_iterator;
+    return static_cast<int>(std::distance(directory_iterator(dir_), directory_iterator()));
   }
   std::string dir_;
 };
@@ -44,12 +45,10 @@ class AtomicWrite : public ::testing::Test {
 TEST_F(AtomicWrite, ReplacesTheFileAndKeepsItsMode) {
   std::string path = dir_ + "/a.LRM";
   WriteFileAtomically(path, "old");
-  chmod(path.c_str(), 0640);
+  testsupport::SetFileMode(path, 0640);
   WriteFileAtomically(path, std::string("new\0bytes", 9));
   EXPECT_EQ(Read(path), std::string("new\0bytes", 9));
-  struct stat st {};
-  stat(path.c_str(), &st);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  if (testsupport::kFilesHaveModes) EXPECT_EQ(testsupport::FileMode(path), 0640u);
   EXPECT_EQ(EntriesInDir(), 1);
 }
 
@@ -75,80 +74,8 @@ TEST_F(AtomicWrite, EveryFailingStageKeepsTheOldFile) {
 TEST_F(AtomicWrite, MissingFolderIsReported) {
   EXPECT_THROW(WriteFileAtomically(dir_ + "/no/such/folder/a.LRM", "x"), FileError);
   // A folder where the file should be: the rename fails and the folder stays.
-  mkdir((dir_ + "/sub").c_str(), 0700);
+  std::filesystem::create_directory(dir_ + "/sub");
   EXPECT_THROW(WriteFileAtomically(dir_ + "/sub", "x"), FileError);
-}
-
-// The platform's file system, with `beforeWrite` run before the bytes of a file are written.
-class InterruptedFileSystem : public FileSystem {
- public:
-  explicit InterruptedFileSystem(std::function<void()> beforeWrite) : beforeWrite_(std::move(beforeWrite)) {}
-  int CreateNew(const std::string& path, const std::string& like, Handle& handle) override {
-    return native_.CreateNew(path, like, handle);
-  }
-  int Write(Handle handle, const char* data, std::size_t size) override {
-    beforeWrite_();
-    return native_.Write(handle, data, size);
-  }
-  int Sync(Handle handle) override { return native_.Sync(handle); }
-  int Close(Handle handle) override { return native_.Close(handle); }
-  int Rename(const std::string& from, const std::string& to) override { return native_.Rename(from, to); }
-  int Remove(const std::string& path) override { return native_.Remove(path); }
-  void SyncFolder(const std::string& folder) override { native_.SyncFolder(folder); }
-  std::vector<std::string> ListFolder(const std::string& folder) override { return native_.ListFolder(folder); }
-  long ProcessId() override { return native_.ProcessId(); }
-  bool ProcessIsAlive(long pid) override { return native_.ProcessIsAlive(pid); }
-
- private:
-  FileSystem& native_ = NativeFileSystem();
-  std::function<void()> beforeWrite_;
-};
-
-// A save of `path` in a child process that stops once its temporary file exists: the child dies
-// there (and is reaped) when `dies`, otherwise it waits there until it is killed. Returns its pid.
-pid_t StartSaveThatStops(const std::string& path, bool dies) {
-  int ready[2];
-  if (pipe(ready) != 0) return -1;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(ready[0]);
-    InterruptedFileSystem fs([&] {
-      if (write(ready[1], "x", 1) != 1 || dies) _exit(0);
-      for (;;) pause();
-    });
-    WriteFileAtomically(fs, path, "never finished");
-    _exit(1);
-  }
-  close(ready[1]);
-  char c = 0;
-  const bool stopped = read(ready[0], &c, 1) == 1;
-  close(ready[0]);
-  if (dies || !stopped) waitpid(child, nullptr, 0);
-  return stopped ? child : -1;
-}
-
-// A running child process, killed and reaped by Stop() or at the latest when the test ends.
-class RunningChild {
- public:
-  explicit RunningChild(pid_t pid) : pid_(pid) {}
-  ~RunningChild() { Stop(); }
-  void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_;
-};
-
-// The id of a process that has ended.
-long DeadPid() {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  waitpid(child, nullptr, 0);
-  return child;
 }
 
 TEST_F(AtomicWrite, LeftoverOfADeadWriterIsRemovedByTheNextSave) {
@@ -183,7 +110,7 @@ TEST_F(AtomicWrite, LeftoversOfLiveWritersStay) {
 
 TEST_F(AtomicWrite, LeftoversOfOtherFilesStay) {
   const std::string path = dir_ + "/a.LRM";
-  ASSERT_EQ(mkdir((dir_ + "/sub").c_str(), 0700), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir_ + "/sub"));
   const long dead = DeadPid();
   const std::string dot = dir_ + "/.a.LRM.";
   const std::string others[] = {
@@ -255,7 +182,7 @@ TEST_F(AtomicWrite, AFileSystemThatRefusesAWriteKeepsTheOldFile) {
     WriteFileAtomically(disk, path, "new");
     ADD_FAILURE() << "no error";
   } catch (const FileError& e) {
-    EXPECT_NE(std::string(e.what()).find(std::strerror(ENOSPC)), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(ErrorReason(ENOSPC)), std::string::npos) << e.what();
   }
   EXPECT_EQ(Read(path), "old");
   EXPECT_EQ(EntriesInDir(), 1);
