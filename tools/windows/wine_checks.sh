@@ -18,11 +18,11 @@ WINEPATH=$(windows_path "$program")
 
 echo "  tests built for Windows:"
 failed=0
-for test in "$out"/build/tests/*.exe; do
+for test in "$out"/build/tests/*_test.exe; do
   name=$(basename "$test" .exe)
   if (cd "$out/build" && QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$program/plugins" \
         timeout 600 wine64 "$test" --gtest_brief=1 >"$out/build/tests/$name.log" 2>&1); then
-    echo "    $name: passed ($(grep -c '^\[       OK \]\|^\[  PASSED  \]' "$out/build/tests/$name.log" >/dev/null; sed -n 's/^\[  PASSED  \] //p' "$out/build/tests/$name.log"))"
+    echo "    $name: $(sed -n 's/^\[  PASSED  \] //p' "$out/build/tests/$name.log")"
   else
     echo "    $name: FAILED"
     tail -30 "$out/build/tests/$name.log"
@@ -30,6 +30,10 @@ for test in "$out"/build/tests/*.exe; do
   fi
 done
 [ $failed -eq 0 ] || exit 1
+
+echo "  GBK on both builds, every code:"
+cmake --build "$linux_build" --target gbk_table >/dev/null
+tests/core/io/gbk_table_compare.sh "$linux_build/tests/gbk_table" "$out/build/tests/gbk_table.exe" | sed 's/^/    /'
 
 echo "  rosterpad-cli.exe against the Linux build:"
 "$(dirname "$0")/compare_cli.sh" "$program/rosterpad-cli.exe" "$linux_build/rosterpad-cli"
