@@ -88,15 +88,33 @@ void RemoveLeftovers(FileSystem& fs, const std::string& path) {
   throw FileError(path, FileErrorMessage("无法写入文件", path, err));
 }
 
-// Creates a temporary file for `path` that no other writer uses; returns its name.
-std::string CreateTemporaryFile(FileSystem& fs, const std::string& path, FileSystem::Handle& handle) {
+// Creates a temporary file for `file` that no other writer uses; returns its name. A failure is
+// reported for `path`, the name the save was given.
+std::string CreateTemporaryFile(FileSystem& fs, const std::string& file, const std::string& path,
+                                FileSystem::Handle& handle) {
   for (;;) {
-    const std::string temp = AtomicTemporaryFileName(path, fs.ProcessId(), g_serial.fetch_add(1));
+    const std::string temp = AtomicTemporaryFileName(file, fs.ProcessId(), g_serial.fetch_add(1));
     int err = InjectedFailure(AtomicWriteStage::Open);
-    if (err == 0) err = fs.CreateNew(temp, path, handle);
+    if (err == 0) err = fs.CreateNew(temp, file, handle);
     if (err == 0) return temp;
     if (err != EEXIST) Fail(fs, path, err, nullptr, "");
   }
+}
+
+// The file a save of `path` replaces (where its symbolic links lead); raises FileError naming
+// `path` when the save would change what that file is rather than its content.
+std::string FileToReplace(FileSystem& fs, const std::string& path) {
+  FileSystem::SaveTarget target;
+  int err = fs.FindSaveTarget(path, target);
+  if (err == 0 && target.exists) {
+    if (target.folder) err = EISDIR;
+    else if (!target.regular) err = kNotRegularFile;
+    else if (target.readOnly) err = kReadOnlyFile;
+    // The rename would give this name a new file and leave the other names the old one.
+    else if (target.links > 1) err = kHardLinkedFile;
+  }
+  if (err != 0) Fail(fs, path, err, nullptr, "");
+  return target.path;
 }
 
 }  // namespace
@@ -125,9 +143,11 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes, Dura
 
 void WriteFileAtomically(FileSystem& fs, const std::string& path, const std::string& bytes,
                          Durability durability) {
-  RemoveLeftovers(fs, path);
+  // Through a symbolic link the file it leads to is written, in its own folder: the link stays.
+  const std::string file = FileToReplace(fs, path);
+  RemoveLeftovers(fs, file);
   FileSystem::Handle handle = -1;
-  const std::string temp = CreateTemporaryFile(fs, path, handle);
+  const std::string temp = CreateTemporaryFile(fs, file, path, handle);
   int err = InjectedFailure(AtomicWriteStage::Write);
   if (err == 0) err = fs.Write(handle, bytes.data(), bytes.size());
   if (err != 0) Fail(fs, path, err, &handle, temp);
@@ -137,10 +157,10 @@ void WriteFileAtomically(FileSystem& fs, const std::string& path, const std::str
   if (err != 0) Fail(fs, path, err, &handle, temp);
   if ((err = fs.Close(handle)) != 0) Fail(fs, path, err, nullptr, temp);
   err = InjectedFailure(AtomicWriteStage::Rename);
-  if (err == 0) err = fs.Rename(temp, path);
+  if (err == 0) err = fs.Rename(temp, file);
   if (err != 0) Fail(fs, path, err, nullptr, temp);
   // Make the rename itself durable; a failure here no longer endangers either version.
-  if (sync) fs.SyncFolder(FolderOf(path));
+  if (sync) fs.SyncFolder(FolderOf(file));
 }
 
 }  // namespace rp

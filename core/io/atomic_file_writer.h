@@ -17,9 +17,14 @@ class FileSystem;
 enum class Durability { Synced, Unsynced };
 
 // Replaces the file at `path` with `bytes`. On success the file holds exactly `bytes` (a new file
-// gets mode 0666 less the umask, a replaced one keeps its mode; on Windows either gets the
-// folder's permissions). On any failure the old file is left byte for byte as it was, the
-// temporary file is removed, and FileError is raised naming the file and the system's reason.
+// gets mode 0666 less the umask, a replaced one keeps its mode, and its owner and group as far as
+// the system lets this process give them; on Windows either gets the folder's permissions).
+// Through a symbolic link the file the link leads to is replaced, and the link stays a link.
+// What a save would make something else is refused and left as it is: a folder, a pipe, socket
+// or device ("不是普通文件"), a file no one may write or this user may not ("文件是只读的", for
+// root too), and a file with several hard links, which a new file would part from its other
+// names. On any failure the old file is left byte for byte as it was, the temporary file is
+// removed, and FileError is raised naming `path` and the reason.
 // Either way no reader ever sees a partly written file; Synced also flushes the file and its
 // folder to the disk before returning.
 //

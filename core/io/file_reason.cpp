@@ -6,4 +6,17 @@ std::string FileErrorMessage(const std::string& what, const std::string& path, i
   return what + ": " + path + "\n" + ErrorReason(err);
 }
 
+std::string ErrorReason(int err) {
+  switch (err) {
+    case kNotRegularFile:
+      return "不是普通文件";
+    case kReadOnlyFile:
+      return "文件是只读的";
+    case kHardLinkedFile:
+      return "文件有多个硬链接，保存会使其他链接仍是旧内容";
+    default:
+      return SystemErrorReason(err);
+  }
+}
+
 }  // namespace rp

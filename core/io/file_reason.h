@@ -1,17 +1,26 @@
 #pragma once
-// Message texts for file errors: what failed, the file, and the system's reason.
+// Message texts for file errors: what failed, the file, and the reason.
 
 #include <string>
 
 namespace rp {
 
-// "<what>: <path>\n<system reason for err>", in UTF-8. `what` is UTF-8, `path` is the file name
-// as the system knows it.
+// Reasons of the program's own, numbered past the system's <cerrno> numbers, which the file seams
+// return as they return those; ErrorReason gives their texts.
+constexpr int kNotRegularFile = 0x10001;  // "不是普通文件": a pipe, socket or device, never waited on
+constexpr int kReadOnlyFile = 0x10002;    // "文件是只读的": no write bit for anyone, or not for this user
+constexpr int kHardLinkedFile = 0x10003;  // a save would part the file from its other names
+
+// "<what>: <path>\n<reason for err>", in UTF-8. `what` is UTF-8, `path` is the file name as the
+// system knows it.
 std::string FileErrorMessage(const std::string& what, const std::string& path, int err);
 
-// The system's reason for the <cerrno> number `err`: strerror on POSIX systems; on Windows the
-// same English texts as glibc's for the errors the program meets, so that a message reads the
-// same on both.
+// The reason for `err`: the program's own text for the numbers above, else SystemErrorReason.
 std::string ErrorReason(int err);
+
+// The system's reason for the <cerrno> number `err`, one file per platform: strerror on POSIX
+// systems; on Windows the same English texts as glibc's for the errors the program meets, so that
+// a message reads the same on both.
+std::string SystemErrorReason(int err);
 
 }  // namespace rp

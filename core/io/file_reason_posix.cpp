@@ -5,6 +5,6 @@
 
 namespace rp {
 
-std::string ErrorReason(int err) { return std::strerror(err); }
+std::string SystemErrorReason(int err) { return std::strerror(err); }
 
 }  // namespace rp

@@ -7,7 +7,7 @@
 
 namespace rp {
 
-std::string ErrorReason(int err) {
+std::string SystemErrorReason(int err) {
   static const struct {
     int err;
     const char* reason;

@@ -11,17 +11,35 @@
 namespace rp {
 
 // Every operation that can fail returns 0 or an error number from <cerrno> (ENOENT, EACCES, ...),
-// which FileErrorMessage turns into the system's reason.
+// (or one of the program's own, file_reason.h), which FileErrorMessage turns into its reason.
 class FileSystem {
  public:
   using Handle = std::intptr_t;
 
   virtual ~FileSystem() = default;
 
+  // What a save must know of the file it is to replace.
+  struct SaveTarget {
+    // Where the bytes go: `path` itself, or the file at the end of its chain of symbolic links
+    // (that file's name even when it does not exist yet).
+    std::string path;
+    bool exists = false;    // something is there: a file, a folder, a pipe, ...
+    bool folder = false;    // it is a folder
+    bool regular = false;   // it is a regular file, not a folder, pipe, socket or device
+    bool readOnly = false;  // no one may write it (POSIX: no write bit, whoever runs the program;
+                            // Windows: the read-only attribute), or this user may not
+    unsigned long links = 0;  // its number of hard links
+  };
+  // Finds out the above for `path`, following symbolic links. Returns 0 also when nothing is
+  // there (exists false); an error number when it cannot be found out (ELOOP for links that go
+  // round, EACCES for a folder on the way that may not be searched). On Windows a link whose
+  // target is missing is replaced itself, as a file.
+  virtual int FindSaveTarget(const std::string& path, SaveTarget& target) = 0;
   // Creates the file at `path`, which must not exist yet (EEXIST otherwise), open for writing.
-  // Its permissions are those of the regular file at `like` when there is one, otherwise those a
-  // new file gets (0666 less the umask). On Windows they are always those a new file in its folder
-  // gets, with no attributes set.
+  // Its permissions are those of the regular file at `like` when there is one, and so are its
+  // owner and group as far as the system allows (both for root, the group for its owner when
+  // the owner belongs to it); otherwise it gets those a new file gets (0666 less the umask). On
+  // Windows they are always those a new file in its folder gets, with no attributes set.
   virtual int CreateNew(const std::string& path, const std::string& like, Handle& handle) = 0;
   // Writes all of `size` bytes at the end of the file.
   virtual int Write(Handle handle, const char* data, std::size_t size) = 0;

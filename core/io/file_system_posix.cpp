@@ -21,14 +21,71 @@ mode_t NewFileMode() {
 
 int Result(int status) { return status == 0 ? 0 : errno; }
 
+// The text of the symbolic link at `path`, whose lstat gave `size` (0 on some file systems).
+int ReadLink(const std::string& path, off_t size, std::string& text) {
+  for (std::size_t room = size > 0 ? static_cast<std::size_t>(size) + 1 : 256;; room *= 2) {
+    text.resize(room);
+    const ssize_t n = readlink(path.c_str(), &text[0], room);
+    if (n < 0) return errno;
+    if (static_cast<std::size_t>(n) < room) {
+      text.resize(static_cast<std::size_t>(n));
+      return 0;
+    }
+  }
+}
+
+// Where the link at `link` whose text is `text` points: `text` itself when absolute, else
+// `text` in the folder of `link`.
+std::string LinkTarget(const std::string& link, const std::string& text) {
+  if (!text.empty() && text[0] == '/') return text;
+  const std::size_t slash = link.rfind('/');
+  return slash == std::string::npos ? text : link.substr(0, slash + 1) + text;
+}
+
+// Gives the new file `fd` the owner and group of `old` where this process may: root may give
+// both; another user only a group it belongs to. What may not be given stays this process's.
+void KeepOwner(int fd, const struct stat& old) {
+  struct stat made {};
+  if (fstat(fd, &made) != 0 || (made.st_uid == old.st_uid && made.st_gid == old.st_gid)) return;
+  if (fchown(fd, old.st_uid, old.st_gid) == 0) return;
+  if (made.st_gid != old.st_gid) (void)fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+}
+
 class PosixFileSystem : public FileSystem {
  public:
+  int FindSaveTarget(const std::string& path, SaveTarget& target) override {
+    target = SaveTarget();
+    target.path = path;
+    struct stat st {};
+    for (int hops = 0;; ++hops) {
+      if (lstat(target.path.c_str(), &st) != 0) {
+        // Nothing there (or no folder on the way): the save creates it, or reports why it cannot.
+        return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+      }
+      if (!S_ISLNK(st.st_mode)) break;
+      if (hops == 40) return ELOOP;
+      std::string text;
+      if (const int err = ReadLink(target.path, st.st_size, text)) return err;
+      target.path = LinkTarget(target.path, text);
+    }
+    target.exists = true;
+    target.folder = S_ISDIR(st.st_mode);
+    target.regular = S_ISREG(st.st_mode);
+    // access() lets root write anything; the bits say what the file's owner meant.
+    target.readOnly = target.regular && ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                                         (access(target.path.c_str(), W_OK) != 0 && errno == EACCES));
+    target.links = static_cast<unsigned long>(st.st_nlink);
+    return 0;
+  }
+
   int CreateNew(const std::string& path, const std::string& like, Handle& handle) override {
     struct stat old {};
-    const mode_t mode = (stat(like.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ? (old.st_mode & 07777)
-                                                                                : NewFileMode();
+    const bool replacing = stat(like.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const mode_t mode = replacing ? (old.st_mode & 07777) : NewFileMode();
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return errno;
+    // Owner first: a change of owner clears the set-id bits that fchmod then restores.
+    if (replacing) KeepOwner(fd, old);
     // Set after creating, so that the umask does not narrow the mode of the file replaced.
     if (fchmod(fd, mode) != 0) {
       const int err = errno;

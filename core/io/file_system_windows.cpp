@@ -31,8 +31,72 @@ int RefusedRename(const std::wstring& to, DWORD error) {
   return GetLastError() == ERROR_SHARING_VIOLATION ? EBUSY : EACCES;
 }
 
+// The path of the open `file` as the system names it after following every link, in UTF-8 with
+// the "\\?\" the system puts before it taken off; false when it cannot be had.
+bool FinalPathOf(HANDLE file, std::string& utf8) {
+  std::wstring wide(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetFinalPathNameByHandleW(file, &wide[0], static_cast<DWORD>(wide.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return false;
+    if (n < wide.size()) {
+      wide.resize(n);
+      break;
+    }
+    wide.resize(n);
+  }
+  if (wide.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
+    wide = L"\\\\" + wide.substr(8);
+  } else if (wide.compare(0, 4, L"\\\\?\\") == 0) {
+    wide.erase(0, 4);
+  }
+  return Utf8FromWide(wide, utf8);
+}
+
 class WindowsFileSystem : public FileSystem {
  public:
+  // A symbolic link or junction (a reparse point) leads to the file the system opens through it.
+  int FindSaveTarget(const std::string& path, SaveTarget& target) override {
+    target = SaveTarget();
+    target.path = path;
+    std::wstring wide;
+    if (const int err = WidePath(path, wide)) return err;
+    const DWORD attributes = AttributesOf(wide);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      const DWORD error = GetLastError();
+      return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : ErrnoFromWindowsError(error);
+    }
+    // No access asked: only what the file is, so that one held open by another program answers too.
+    const HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      // A link whose target is missing: replaced as a file.
+      if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+          (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) {
+        return 0;
+      }
+      return ErrnoFromWindowsError(error);
+    }
+    int err = 0;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+      target.exists = true;  // a device or pipe: neither a folder nor a regular file
+    } else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !FinalPathOf(file, target.path)) {
+      err = LastErrno();
+    } else if (!GetFileInformationByHandle(file, &info)) {
+      err = LastErrno();
+    } else {
+      target.exists = true;
+      target.folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      target.regular = !target.folder;
+      target.readOnly = target.regular && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+      target.links = info.nNumberOfLinks;
+    }
+    CloseHandle(file);
+    return err;
+  }
+
   // The new file gets the folder's permissions and normal attributes, whatever `like` has.
   int CreateNew(const std::string& path, const std::string& /*like*/, Handle& handle) override {
     std::wstring wide;

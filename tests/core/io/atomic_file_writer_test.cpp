@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -73,7 +76,7 @@ TEST_F(AtomicWrite, EveryFailingStageKeepsTheOldFile) {
 
 TEST_F(AtomicWrite, MissingFolderIsReported) {
   EXPECT_THROW(WriteFileAtomically(dir_ + "/no/such/folder/a.LRM", "x"), FileError);
-  // A folder where the file should be: the rename fails and the folder stays.
+  // A folder where the file should be is refused and stays.
   std::filesystem::create_directory(dir_ + "/sub");
   EXPECT_THROW(WriteFileAtomically(dir_ + "/sub", "x"), FileError);
 }
@@ -133,7 +136,8 @@ TEST_F(AtomicWrite, LeftoversOfOtherFilesStay) {
   EXPECT_EQ(EntriesInDir(), before + 1) << "b.LRM replaced its own leftover";
 }
 
-// The platform's file system, counting how often a folder is listed.
+// The platform's file system, counting how often a folder is listed and noting the syncs and
+// the rename in the order they come: "sync", "rename" and "sync <folder>".
 class CountingFileSystem : public InterruptedFileSystem {
  public:
   CountingFileSystem() : InterruptedFileSystem([] {}) {}
@@ -141,8 +145,46 @@ class CountingFileSystem : public InterruptedFileSystem {
     ++listings;
     return InterruptedFileSystem::ListFolder(folder);
   }
+  int Sync(Handle handle) override {
+    steps.push_back("sync");
+    return InterruptedFileSystem::Sync(handle);
+  }
+  int Rename(const std::string& from, const std::string& to) override {
+    steps.push_back("rename");
+    return InterruptedFileSystem::Rename(from, to);
+  }
+  void SyncFolder(const std::string& folder) override {
+    steps.push_back("sync " + folder);
+    InterruptedFileSystem::SyncFolder(folder);
+  }
   int listings = 0;
+  std::vector<std::string> steps;
 };
+
+// A synced save flushes the file before the rename and the folder the rename changed after it
+// (the folder of the file a link leads to, where a link is saved through); an unsynced one neither.
+TEST_F(AtomicWrite, ASyncedSaveSyncsTheFileBeforeTheRenameAndItsFolderAfter) {
+  ASSERT_TRUE(std::filesystem::create_directory(dir_ + "/real"));
+  std::vector<std::string> paths = {dir_ + "/a.LRM"};
+  std::vector<std::string> folders = {dir_};
+#ifndef _WIN32
+  ASSERT_EQ(symlink("real/b.LRM", (dir_ + "/b.LRM").c_str()), 0);
+  paths.push_back(dir_ + "/b.LRM");
+  folders.push_back(dir_ + "/real");
+#endif
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    for (Durability durability : {Durability::Synced, Durability::Unsynced}) {
+      SCOPED_TRACE(paths[i] + (durability == Durability::Synced ? " synced" : " unsynced"));
+      CountingFileSystem fs;
+      WriteFileAtomically(fs, paths[i], "form", durability);
+      const std::vector<std::string> expected =
+          durability == Durability::Synced ? std::vector<std::string>{"sync", "rename", "sync " + folders[i]}
+                                           : std::vector<std::string>{"rename"};
+      EXPECT_EQ(fs.steps, expected);
+      EXPECT_EQ(Read(paths[i]), "form");
+    }
+  }
+}
 
 // A sweep lists a folder once for many writes, and each write still clears its own file's
 // leftovers of dead writers as they were then, leaving other files' and live writers' alone.
@@ -187,6 +229,115 @@ TEST_F(AtomicWrite, AFileSystemThatRefusesAWriteKeepsTheOldFile) {
   EXPECT_EQ(Read(path), "old");
   EXPECT_EQ(EntriesInDir(), 1);
 }
+
+#ifndef _WIN32
+// What a save would make something else is refused with the reason, and left as it was: a file
+// without a write bit (also for root, whom access() lets write anything), a file with another
+// name (a hard link) that a new file would leave with the old content, a pipe, a folder.
+TEST_F(AtomicWrite, WhatASaveWouldMakeSomethingElseIsRefusedAndLeftAsItIs) {
+  const struct {
+    const char* what;
+    void (*make)(const std::string& path);
+    const char* reason;
+  } cases[] = {
+      {"no write bit", [](const std::string& path) { chmod(path.c_str(), 0444); }, "文件是只读的"},
+      {"owner may only read", [](const std::string& path) { chmod(path.c_str(), 0400); }, "文件是只读的"},
+      {"a second name",
+       [](const std::string& path) { ASSERT_EQ(link(path.c_str(), (path + ".also").c_str()), 0); },
+       "文件有多个硬链接，保存会使其他链接仍是旧内容"},
+      {"a pipe",
+       [](const std::string& path) {
+         unlink(path.c_str());
+         ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+       },
+       "不是普通文件"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir_ + "/" + c.what + ".LRM";
+    std::ofstream(path) << "old form";
+    c.make(path);
+    struct stat before {};
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    const int entries = EntriesInDir();
+    try {
+      WriteFileAtomically(path, "new form");
+      ADD_FAILURE() << "saved";
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()), "无法写入文件: " + path + "\n" + c.reason);
+    }
+    struct stat after {};
+    ASSERT_EQ(lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (S_ISREG(after.st_mode)) EXPECT_EQ(Read(path), "old form");
+    EXPECT_EQ(EntriesInDir(), entries) << "temporary file left behind";
+  }
+}
+
+// Saving through a symbolic link (relative or absolute, a chain of them, one whose file is not
+// there yet) writes the file at the end, in its own folder; each link stays as it was.
+TEST_F(AtomicWrite, ASaveThroughALinkWritesTheFileItLeadsTo) {
+  ASSERT_TRUE(std::filesystem::create_directory(dir_ + "/forms"));
+  ASSERT_TRUE(std::filesystem::create_directory(dir_ + "/links"));
+  const std::string forms = dir_ + "/forms", links = dir_ + "/links";
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link, its text; the first is saved
+    std::string file;                                         // where the bytes go
+    bool exists;
+  } cases[] = {
+      {"relative", {{links + "/a.LRM", "../forms/a.LRM"}}, forms + "/a.LRM", true},
+      {"absolute", {{links + "/b.LRM", forms + "/b.LRM"}}, forms + "/b.LRM", true},
+      {"chain", {{links + "/c.LRM", "c2.LRM"}, {links + "/c2.LRM", "../forms/c.LRM"}}, forms + "/c.LRM", true},
+      {"to a new file", {{links + "/d.LRM", "../forms/d.LRM"}}, forms + "/d.LRM", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.exists) {
+      std::ofstream(c.file) << "old form";
+      chmod(c.file.c_str(), 0640);
+    }
+    for (const auto& l : c.links) ASSERT_EQ(symlink(l.second.c_str(), l.first.c_str()), 0);
+    WriteFileAtomically(c.links[0].first, "new form");
+    EXPECT_EQ(Read(c.file), "new form");
+    if (c.exists) EXPECT_EQ(testsupport::FileMode(c.file), 0640u);
+    for (const auto& l : c.links) {
+      char text[4096];
+      const ssize_t n = readlink(l.first.c_str(), text, sizeof text);
+      EXPECT_EQ(n >= 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string("not a link"), l.second);
+    }
+  }
+  using std::filesystem::directory_iterator;
+  EXPECT_EQ(std::distance(directory_iterator(forms), directory_iterator()), 4) << "only the four forms";
+  EXPECT_EQ(std::distance(directory_iterator(links), directory_iterator()), 5) << "only the five links";
+
+  ASSERT_EQ(symlink("loop.LRM", (links + "/loop.LRM").c_str()), 0);
+  try {
+    WriteFileAtomically(links + "/loop.LRM", "x");
+    ADD_FAILURE() << "saved";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "无法写入文件: " + links + "/loop.LRM\n" + ErrorReason(ELOOP));
+  }
+}
+
+// The replaced file keeps its owner, group and mode, set-id bits included, which a change of
+// owner would clear. Only root may give a file to another user.
+TEST_F(AtomicWrite, ASaveKeepsTheOwnerGroupAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving files to other users needs root";
+  const std::string path = dir_ + "/a.LRM";
+  std::ofstream(path) << "old form";
+  ASSERT_EQ(chown(path.c_str(), 4321, 8765), 0);
+  ASSERT_EQ(chmod(path.c_str(), 06750), 0);
+  WriteFileAtomically(path, "new form");
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 8765u);
+  EXPECT_EQ(st.st_mode & 07777, 06750u);
+  EXPECT_EQ(Read(path), "new form");
+}
+#endif
 
 }  // namespace
 }  // namespace rp

@@ -125,7 +125,7 @@ TEST_F(WindowsFiles, AFileThatCannotBeReplacedIsLeftWhole) {
   } cases[] = {
       {"read-only",
        [](const std::wstring& path, HANDLE&) { ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY)); },
-       "Permission denied"},
+       "文件是只读的"},
       {"open in another program that does not share deleting",
        [](const std::wstring& path, HANDLE& open) {
          open = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

@@ -14,6 +14,9 @@ namespace testsupport {
 class InterruptedFileSystem : public rp::FileSystem {
  public:
   explicit InterruptedFileSystem(std::function<void()> beforeWrite) : beforeWrite_(std::move(beforeWrite)) {}
+  int FindSaveTarget(const std::string& path, SaveTarget& target) override {
+    return native_.FindSaveTarget(path, target);
+  }
   int CreateNew(const std::string& path, const std::string& like, Handle& handle) override {
     return native_.CreateNew(path, like, handle);
   }
