@@ -1,6 +1,7 @@
 #pragma once
 // The icons of the editor's commands, drawn from our own SVG files (resources/icons/commands/,
-// compiled into the editor), so that a command shows the same picture in every window.
+// compiled into the editor; see command_icon_pictures.h), so that a command shows the same picture
+// in every window.
 
 #include <QIcon>
 #include <QString>
