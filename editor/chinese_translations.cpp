@@ -36,13 +36,18 @@ bool InstallChineseTranslations(QCoreApplication& app) {
   QLocale::setDefault(chinese);
   // Installed first, so asked last: Qt's own translation wins wherever it has the text.
   QCoreApplication::installTranslator(new MissingQtTexts(&app));
-  auto* translator = new QTranslator(&app);
-  if (!translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  // A program folder that carries Qt's translations (Windows) has them in translations/; else
+  // they are where Qt was installed.
+  const QString folders[] = {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+  for (const QString& folder : folders) {
+    auto* translator = new QTranslator(&app);
+    if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+      return QCoreApplication::installTranslator(translator);
+    }
     delete translator;
-    return false;
   }
-  return QCoreApplication::installTranslator(translator);
+  return false;
 }
 
 }  // namespace ui
