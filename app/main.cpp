@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "app/start_folder.h"
 #include "editor/chinese_translations.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/splash_form.h"
@@ -18,6 +19,10 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // A form named on the command line, as an absolute path before the working folder may change.
+  const QStringList args = QApplication::arguments();
+  const QString document = args.size() > 1 ? QFileInfo(args.at(1)).absoluteFilePath() : QString();
+  EnterProgramFolder();
   QApplication::setApplicationName(QStringLiteral("Rostersys"));
   QApplication::setApplicationDisplayName(QStringLiteral("Rostersys"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -41,10 +46,8 @@ int main(int argc, char** argv) {
   splash.reset();
   form.show();
 
-  const QStringList args = QApplication::arguments();
-  if (args.size() > 1) {
-    const QString path = QFileInfo(args.at(1)).absoluteFilePath();
-    QTimer::singleShot(0, &form, [&form, path] { form.OpenFromCommandLine(path); });
+  if (!document.isEmpty()) {
+    QTimer::singleShot(0, &form, [&form, document] { form.OpenFromCommandLine(document); });
   }
   return app.exec();
 }

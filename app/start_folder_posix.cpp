@@ -1,0 +1,3 @@
+#include "app/start_folder.h"
+
+void EnterProgramFolder() {}
