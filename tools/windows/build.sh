@@ -17,6 +17,8 @@ echo "Windows libraries:"
 build_windows_libraries
 
 echo "Rosterpad for Windows:"
+# The command icons, drawn from their SVG files by the Linux build (the Windows Qt has no Svg).
+cmake --build "$linux_build" --target command_icon_pngs >/dev/null
 pkgconfig=""
 IFS=';' read -r -a prefixes <<<"$WINDOWS_PREFIXES"
 for p in "${prefixes[@]}"; do pkgconfig="${pkgconfig:+$pkgconfig:}$p/lib/pkgconfig"; done
