@@ -11,7 +11,7 @@
 
 #include "core/io/rosterpad_error.h"
 #include "export/export_file.h"
-#include "report/model/local_path.h"
+#include "export/workbook_file_name.h"
 
 namespace report {
 
@@ -129,7 +129,8 @@ void ExportRosterXlsx(const RosterSheet& sheet, const QString& path) {
   QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/rosterpad-XXXXXX.xlsx"));
   if (!temp.open()) Fail(path, temp.errorString().toStdString());
   temp.close();
-  lxw_workbook* book = workbook_new(LocalPath(temp.fileName()).c_str());
+  const std::string bookFile = WorkbookFileName(temp.fileName());
+  lxw_workbook* book = bookFile.empty() ? nullptr : workbook_new(bookFile.c_str());
   if (!book) Fail(path, "无法创建工作簿");
   try {
     WriteSheet(book, sheet, path);

@@ -12,6 +12,7 @@
 #include "core/io/rosterpad_error.h"
 #include "export/export_file.h"
 #include "export/page_cells.h"
+#include "export/workbook_file_name.h"
 #include "report/model/memo_view.h"
 #include "report/model/local_path.h"
 #include "report/model/picture_view.h"
@@ -168,7 +169,8 @@ void ExportXlsx(const PreparedPages& pages, const QString& path) {
   QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/rosterpad-XXXXXX.xlsx"));
   if (!temp.open()) Fail(path, temp.errorString().toStdString());
   temp.close();
-  lxw_workbook* book = workbook_new(LocalPath(temp.fileName()).c_str());
+  const std::string bookFile = WorkbookFileName(temp.fileName());
+  lxw_workbook* book = bookFile.empty() ? nullptr : workbook_new(bookFile.c_str());
   if (!book) Fail(path, "无法创建工作簿");
   std::vector<QByteArray> keep;  // bytes the workbook reads when it is closed
   try {
