@@ -1,0 +1,22 @@
+# The Windows resources of an executable (program.rc.in): the program icon and the version
+# information Explorer shows, from the project's version. Text in UTF-8.
+enable_language(RC)
+
+function(rosterpad_windows_resources target description)
+  set(RC_NAME ${target})
+  set(RC_FILE_NAME ${target}.exe)
+  set(RC_DESCRIPTION ${description})
+  set(RC_ICON ${CMAKE_SOURCE_DIR}/resources/icons/rosterpad.ico)
+  set(parts)
+  foreach(part MAJOR MINOR PATCH TWEAK)
+    if("${PROJECT_VERSION_${part}}" STREQUAL "")
+      list(APPEND parts 0)
+    else()
+      list(APPEND parts ${PROJECT_VERSION_${part}})
+    endif()
+  endforeach()
+  list(JOIN parts "," RC_VERSION_COMMAS)
+  configure_file(${CMAKE_SOURCE_DIR}/resources/windows/program.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+  set_property(SOURCE ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc APPEND PROPERTY OBJECT_DEPENDS ${RC_ICON})
+endfunction()
