@@ -84,11 +84,12 @@ class Progress {
 };
 
 // Every .LRM file under `root` (an absolute, clean folder path), with its path relative to `root`,
-// sorted by that path.
+// sorted by that path. A pipe, socket or device of such a name and a link that leads nowhere are
+// listed too: reading them fails at once, and the failure is reported with the others.
 std::vector<Job> FindForms(const QString& root) {
   const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
   std::vector<Job> jobs;
-  QDirIterator it(root, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  QDirIterator it(root, QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
     if (QFileInfo(path).suffix().compare(QLatin1String("LRM"), Qt::CaseInsensitive) != 0) continue;

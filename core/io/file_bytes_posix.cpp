@@ -1,4 +1,6 @@
-// The whole-file reader on POSIX systems.
+// The whole-file reader on POSIX systems: regular files only. A pipe, socket or device is refused
+// before it is opened (opening some devices acts on them, and reading a pipe could wait forever);
+// the open itself does not wait either, in case the name was given to such a thing meanwhile.
 #include "core/io/file_bytes.h"
 
 #include <fcntl.h>
@@ -7,33 +9,50 @@
 
 #include <cerrno>
 
+#include "core/io/file_reason.h"
+
 namespace rp {
 
-int ReadWholeFile(const std::string& path, std::string& bytes) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+namespace {
+
+// 0 for a regular file, EISDIR for a folder, kNotRegularFile for anything else.
+int KindError(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return 0;
+  return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+}
+
+int ReadOpenFile(int fd, std::string& bytes) {
   struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    close(fd);
-    return err;
-  }
+  if (fstat(fd, &st) != 0) return errno;
+  if (const int err = KindError(st)) return err;
+  // A regular file never blocks; the flag only kept the open from waiting.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
   bytes.clear();
-  if (S_ISREG(st.st_mode)) bytes.reserve(static_cast<size_t>(st.st_size));
+  bytes.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
+    const ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      close(fd);
-      return err;
+      return errno;
     }
-    if (n == 0) break;
+    if (n == 0) return 0;
     bytes.append(buf, static_cast<size_t>(n));
   }
+}
+
+}  // namespace
+
+int ReadWholeFile(const std::string& path, std::string& bytes) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return errno;
+  if (const int err = KindError(st)) return err;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno;
+  const int err = ReadOpenFile(fd, bytes);
   close(fd);
-  return 0;
+  return err;
 }
 
 }  // namespace rp

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "core/io/file_reason.h"
 #include "core/io/windows_support.h"
 
 namespace rp {
@@ -20,7 +21,7 @@ int FolderOr(const std::wstring& path, int err) {
 
 // Reads the open disk file `file` to its end.
 int ReadOpenFile(HANDLE file, std::string& bytes) {
-  if (GetFileType(file) != FILE_TYPE_DISK) return EINVAL;
+  if (GetFileType(file) != FILE_TYPE_DISK) return kNotRegularFile;
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(file, &info)) return LastErrno();
   if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return EISDIR;

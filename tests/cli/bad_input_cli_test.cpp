@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "support/cli_runner.h"
 
@@ -136,6 +138,49 @@ TEST(BadInput, Templates) {
   EXPECT_NE(many.out.find("\"text\": \"陈思远\""), std::string::npos);
   EXPECT_EQ(RunCli({"render", kSample, "--view", "front", "--data", dir + "/Data", "-o", dir + "/many.pdf"}).exitCode,
             0);
+}
+
+// A pipe (or socket, or device) given as any file a command reads is refused at once with the
+// reason, never read or waited on: no one ever writes into these pipes, so a reader that opened
+// one would wait until RunCli kills it. In a folder given to roster or batch it is one failure.
+TEST(BadInput, WhatIsNotARegularFileIsRefusedAtOnce) {
+  const std::string dir = testsupport::MakeTempDir();
+  mkdir((dir + "/Data").c_str(), 0700);
+  mkdir((dir + "/forms").c_str(), 0700);
+  WriteFileBytes(dir + "/forms/a.LRM", ReadFileBytes(kSample));
+  for (const char* name : {"/p.LRM", "/p.json", "/p.fr3", "/p.pic", "/p.ini", "/Data/RMSPBA_A4.fr3", "/forms/p.LRM"}) {
+    ASSERT_EQ(mkfifo((dir + name).c_str(), 0600), 0) << name;
+  }
+  const std::string fifo = dir + "/p";
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string message;  // in standard error
+  } cases[] = {
+      {"form", {"dump", fifo + ".LRM"}, "无法打开文件: " + fifo + ".LRM\n不是普通文件"},
+      {"form to render", {"render", fifo + ".LRM", "--view", "front", "-o", dir + "/o.pdf"},
+       "无法打开文件: " + fifo + ".LRM\n不是普通文件"},
+      {"record", {"import", fifo + ".json", "-o", dir + "/o.LRM"}, "无法打开文件: " + fifo + ".json\n不是普通文件"},
+      {"template", {"template", fifo + ".fr3"}, "无法打开文件: " + fifo + ".fr3 不是普通文件"},  // on one line
+      {"template of the data folder", {"render", kSample, "--view", "front", "--data", dir + "/Data", "-o", dir + "/o.pdf"},
+       "无法打开文件: " + dir + "/Data/RMSPBA_A4.fr3\n不是普通文件"},
+      {"photo", {"render", kSample, "--view", "front", "--photo", fifo + ".pic", "-o", dir + "/o.pdf"},
+       "无法打开文件: " + fifo + ".pic\n不是普通文件"},
+      {"layout settings", {"render", kSample, "--view", "front", "--settings", fifo + ".ini", "-o", dir + "/o.pdf"},
+       "无法打开文件: " + fifo + ".ini\n不是普通文件"},
+      {"form in a roster", {"roster", dir + "/forms", "-o", dir + "/roster.csv"},
+       "FAILED p.LRM: 无法打开文件: " + dir + "/forms/p.LRM: 不是普通文件"},
+      {"form in a batch", {"batch", dir + "/forms", "-o", dir + "/out"},
+       "FAILED p.LRM: 无法打开文件: " + dir + "/forms/p.LRM: 不是普通文件"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto r = RunCli(c.args);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(ReadFileBytes(dir + "/out/a.pdf").substr(0, 5), "%PDF-") << "the batch went on past the pipe";
+  EXPECT_NE(ReadFileBytes(dir + "/roster.csv").find("陈思远"), std::string::npos) << "the roster lists the form";
 }
 
 }  // namespace

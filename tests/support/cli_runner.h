@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built rosterpad-cli as a child process and captures what it prints.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,12 @@ struct CliResult {
   std::string err;  // standard error
 };
 
+// How long RunCli waits for the command to end.
+constexpr std::chrono::seconds kCliTimeout{60};
+
 // Runs rosterpad-cli with the given arguments (no shell involved) and waits for it; in
-// `workingDir` when it is not empty, else in the test's own working folder.
+// `workingDir` when it is not empty, else in the test's own working folder. One that has not
+// ended after kCliTimeout is killed (exit code 128 + SIGKILL) and fails the test, naming it.
 CliResult RunCli(const std::vector<std::string>& args, const std::string& workingDir = std::string());
 
 // A fresh empty folder under the temporary folder, removed when the test program ends.

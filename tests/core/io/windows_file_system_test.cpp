@@ -174,8 +174,8 @@ TEST_F(WindowsFiles, WhatIsNotADiskFileIsRefused) {
     const char* reason;
   } cases[] = {
       {dir_ + "/文件夹.LRM", "Is a directory"},
-      {"NUL", "Invalid argument"},
-      {pipePath, "Invalid argument"},
+      {"NUL", "不是普通文件"},
+      {pipePath, "不是普通文件"},
   };
   for (const auto& c : cases) {
     std::string bytes;
