@@ -2,10 +2,15 @@
 // brings it down.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <random>
+#include <string>
 
 #include "core/io/atomic_file_writer.h"
 #include "core/io/rosterpad_error.h"
@@ -88,6 +93,67 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
   ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
   pic.write(QByteArray(garbage.data(), 4096));
   pic.close();
+  form->OpenDocument(withPhoto);
+  EXPECT_EQ(form->Document().FFileName, withPhoto);
+  EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
+}
+
+// A save that would change what the form's file is shows why, names the file, and leaves the
+// file and the edit as they were; through a symbolic link the file it leads to gets the form.
+TEST_F(RobustnessTest, ASaveThatWouldChangeWhatTheFileIsIsRefusedAndShown) {
+  const auto openDiscardingTheEdit = [&](const QString& path) {
+    if (form->Document().FDataChanged) dialogs->yesNo = {false};
+    form->OpenDocument(path);
+  };
+  const struct {
+    const char* what;
+    void (*make)(const std::string& path);
+    const char* reason;
+  } cases[] = {
+      {"read-only", [](const std::string& path) { chmod(path.c_str(), 0444); }, "文件是只读的"},
+      {"a second name", [](const std::string& path) { link(path.c_str(), (path + ".also").c_str()); },
+       "文件有多个硬链接，保存会使其他链接仍是旧内容"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = CopyFixture("full_sample.LRM", QString::fromUtf8(c.what) + QStringLiteral(".LRM"));
+    openDiscardingTheEdit(path);
+    c.make(Local(path));
+    const QByteArray before = ReadBytes(path);
+    EditName(QStringLiteral("失败"));
+    dialogs->errors.clear();
+    Click(Find<QPushButton>("bsSkinButtonSave"));
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_EQ(dialogs->errors[0], QStringLiteral("无法写入文件: ") + path + QStringLiteral("\n") + QString::fromUtf8(c.reason));
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_TRUE(form->Document().FDataChanged);
+    EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("失败"));
+  }
+
+  const QString target = CopyFixture("full_sample.LRM", QStringLiteral("target.LRM"));
+  const QString link = dir.filePath(QStringLiteral("link.LRM"));
+  ASSERT_EQ(symlink("target.LRM", Local(link).c_str()), 0);
+  openDiscardingTheEdit(link);
+  EditName(QStringLiteral("成功"));
+  dialogs->errors.clear();
+  Click(Find<QPushButton>("bsSkinButtonSave"));
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QStringLiteral("\n")));
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), target) << "still a link";
+  EXPECT_EQ(ReadRecord(target).Name, rp::Gbk("成功"));
+}
+
+// A pipe named like a form, or as its photo, is refused at once rather than waited on.
+TEST_F(RobustnessTest, APipeNamedLikeAFormOrItsPhotoDoesNotHoldTheEditor) {
+  const QString pipe = dir.filePath(QStringLiteral("pipe.LRM"));
+  ASSERT_EQ(mkfifo(Local(pipe).c_str(), 0600), 0);
+  try {
+    form->OpenDocument(pipe);
+    ADD_FAILURE() << "opened";
+  } catch (const rp::FileError& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("无法打开文件: ") + pipe + QStringLiteral("\n不是普通文件"));
+  }
+  const QString withPhoto = CopyFixture("full_sample.LRM", QStringLiteral("photo.LRM"));
+  ASSERT_EQ(mkfifo(Local(dir.filePath(QStringLiteral("photo.pic"))).c_str(), 0600), 0);
   form->OpenDocument(withPhoto);
   EXPECT_EQ(form->Document().FFileName, withPhoto);
   EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
