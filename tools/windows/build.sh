@@ -12,6 +12,7 @@ source tools/windows/libraries.sh
 source tools/windows/program_folder.sh
 
 out=$PWD/build-windows
+mkdir -p "$out"
 started=$SECONDS
 echo "Windows libraries:"
 build_windows_libraries
@@ -19,7 +20,7 @@ build_windows_libraries
 echo "Rosterpad for Windows:"
 # The command icons, drawn from their SVG files by the Linux build (the Windows Qt has no Svg).
 cmake --build "$linux_build" --target command_icon_pngs >/dev/null
-pkgconfig=""
+pkgconfig=/usr/x86_64-w64-mingw32/lib/pkgconfig  # zlib (libz-mingw-w64-dev)
 IFS=';' read -r -a prefixes <<<"$WINDOWS_PREFIXES"
 for p in "${prefixes[@]}"; do pkgconfig="${pkgconfig:+$pkgconfig:}$p/lib/pkgconfig"; done
 qt_prefix=$(printf '%s\n' "${prefixes[@]}" | grep '/qtbase-')
