@@ -24,11 +24,16 @@ pkgconfig=/usr/x86_64-w64-mingw32/lib/pkgconfig  # zlib (libz-mingw-w64-dev)
 IFS=';' read -r -a prefixes <<<"$WINDOWS_PREFIXES"
 for p in "${prefixes[@]}"; do pkgconfig="${pkgconfig:+$pkgconfig:}$p/lib/pkgconfig"; done
 qt_prefix=$(printf '%s\n' "${prefixes[@]}" | grep '/qtbase-')
+# CMake keeps what pkg-config found: a library rebuilt into another folder needs a fresh configure.
+if [ "$(cat "$out/build/.library-folders" 2>/dev/null)" != "$WINDOWS_PREFIXES" ]; then
+  rm -f "$out/build/CMakeCache.txt"
+fi
 PKG_CONFIG_LIBDIR="$pkgconfig" PKG_CONFIG_SYSROOT_DIR=/ \
   windows_cmake . "$out/build" "$out/install" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DQt6_DIR="$qt_prefix/lib/cmake/Qt6" \
     -DROSTERPAD_BENCH=OFF -DROSTERPAD_COMMAND_ICON_PNGS="$linux_build/command-icons" >"$out/configure.log" 2>&1 ||
   { tail -40 "$out/configure.log"; exit 1; }
+echo "$WINDOWS_PREFIXES" >"$out/build/.library-folders"
 cmake --build "$out/build" -j"$(nproc)"
 
 echo "Program folder, zip and installer:"
