@@ -1,13 +1,12 @@
 // The system's font files behind the faces Qt draws with (pdf/installed_font_files.h): a family's
-// files hold the face Qt loaded, a file is mapped whatever its name, and a family the system does
-// not have lists nothing.
+// files are font files, mapped whatever their names, one holds the face Qt loaded where the system
+// lists it, and a family the system does not have lists nothing.
 #include "pdf/installed_font_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QFont>
-#include <QGuiApplication>
 #include <QRawFont>
 #include <QTemporaryDir>
 
@@ -22,28 +21,42 @@ namespace {
 
 uint32_t SfntTag(const char* name) { return SfntReader(QByteArray(name, 4)).U32(0); }
 
-TEST(InstalledFontFiles, AFamilysFilesHoldTheFaceQtLoadedAndAreReadUnderAnyName) {
-  const QRawFont raw = QRawFont::fromFont(QGuiApplication::font());
-  const QByteArray head = raw.fontTable("head");
-  if (head.isEmpty()) GTEST_SKIP() << "the default face has no sfnt tables";
-  const std::vector<InstalledFontFile> files = InstalledFilesOfFamily(raw.familyName());
-  ASSERT_FALSE(files.empty()) << raw.familyName().toStdString();
-  const FontFile found = FontFile::Of(raw);
-  ASSERT_FALSE(found.IsEmpty()) << raw.familyName().toStdString();
-  EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const InstalledFontFile& f) {
-    return f.Path == found.Path() && f.Index == found.Index();
-  })) << "found among the family's files: " << found.Path().constData();
-  EXPECT_EQ(found.Table(SfntTag("head")), head);
+// A head table: 54 bytes with the magic number at offset 12.
+bool IsHeadTable(const QByteArray& table) { return table.size() == 54 && SfntReader(table).U32(12) == 0x5F0F3CF5; }
 
-  // The file under a name in another script, with blanks, as a user's own fonts folder may hold it.
+TEST(InstalledFontFiles, AFamilysFilesAreMappedUnderAnyNameAndHoldTheFaceQtLoaded) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString copy = dir.filePath(QStringLiteral("字体 副本 (1).ttf"));
-  ASSERT_TRUE(QFile::copy(FromLocalPath(found.Path().toStdString()), copy));
-  const FontFile copied = FontFile::FromFile(QByteArray::fromStdString(LocalPath(copy)), found.Index());
-  ASSERT_FALSE(copied.IsEmpty()) << "mapped under its new name";
-  EXPECT_EQ(copied.Table(SfntTag("head")), head);
-  EXPECT_EQ(copied.Table(SfntTag("name")), raw.fontTable("name"));
+  int listed = 0;
+  // The faces the forms are drawn in (宋体 and Arial as the substitutions map them on this system).
+  for (const char* family : {"宋体", "Arial"}) {
+    SCOPED_TRACE(family);
+    const QRawFont raw = QRawFont::fromFont(QFont(QString::fromUtf8(family)));
+    const std::vector<InstalledFontFile> files = InstalledFilesOfFamily(raw.familyName());
+    if (files.empty()) continue;  // a face the system does not list is read through Qt
+    for (const InstalledFontFile& f : files) {
+      EXPECT_TRUE(IsHeadTable(FontFile::FromFile(f.Path, f.Index).Table(SfntTag("head")))) << f.Path.constData();
+    }
+    // The face Qt drew with, where the system lists its file (Wine's list leaves out some).
+    const FontFile installed = FontFile::Of(raw);
+    if (!installed.IsEmpty()) {
+      EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const InstalledFontFile& f) {
+        return f.Path == installed.Path() && f.Index == installed.Index();
+      })) << "found among the family's files: " << installed.Path().constData();
+      for (const char* tag : {"head", "name", "cmap"}) {
+        EXPECT_EQ(installed.Table(SfntTag(tag)), raw.fontTable(tag)) << tag;
+      }
+    }
+    // A file under a name in another script, with blanks, as a user's own fonts folder may hold it.
+    const FontFile original = FontFile::FromFile(files.front().Path, files.front().Index);
+    const QString copy = dir.filePath(QStringLiteral("字体 副本 (%1).ttf").arg(++listed));
+    ASSERT_TRUE(QFile::copy(FromLocalPath(files.front().Path.toStdString()), copy));
+    const FontFile copied = FontFile::FromFile(QByteArray::fromStdString(LocalPath(copy)), files.front().Index);
+    ASSERT_FALSE(copied.IsEmpty()) << "mapped under its new name";
+    EXPECT_EQ(copied.Table(SfntTag("head")), original.Table(SfntTag("head")));
+    EXPECT_EQ(copied.Table(SfntTag("name")), original.Table(SfntTag("name")));
+  }
+  EXPECT_GT(listed, 0) << "the system lists no file of the forms' fonts";
 
   EXPECT_TRUE(FontFile::FromFile(QByteArray::fromStdString(LocalPath(dir.filePath(QStringLiteral("缺少.ttf")))), 0)
                   .IsEmpty());
