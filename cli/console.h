@@ -7,9 +7,7 @@ namespace cli {
 // Readies the process before the Qt application object is made (after QT_QPA_PLATFORM is chosen).
 // On Linux: a private runtime folder for Qt where XDG_RUNTIME_DIR is not set. On Windows: standard
 // output and error in binary mode, so that the commands print the same bytes as on Linux ("\n",
-// never "\r\n"), a console window showing UTF-8 while the process runs, and the system's fonts
-// folder for the offscreen platform, which reads its fonts from the files of one folder
-// (QT_QPA_FONTDIR, when not set already).
+// never "\r\n"), and a console window showing UTF-8 while the process runs.
 void PrepareProcess();
 
 // True when standard error is a terminal (batch draws its progress bar there).

@@ -2,12 +2,7 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <shlobj.h>
 #include <windows.h>
-
-#include <QDir>
-#include <QString>
-#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,13 +26,6 @@ void PrepareProcess() {
     if (consoleCodePage != 0 && consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
       std::atexit(RestoreConsoleCodePage);
     }
-  }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) {
-    PWSTR fonts = nullptr;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Fonts, 0, nullptr, &fonts))) {
-      qputenv("QT_QPA_FONTDIR", QDir::fromNativeSeparators(QString::fromWCharArray(fonts)).toLocal8Bit());
-    }
-    CoTaskMemFree(fonts);
   }
 }
 

@@ -34,6 +34,7 @@ void PrintOverview(FILE* to) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   cli::PrepareProcess();
+  report::PrepareFontFolder();
   QGuiApplication app(argc, argv);
   report::InstallFontSubstitutions();
   const report::PdfDrawingCache pdfTexts;  // texts the commands draw on this thread are laid out once

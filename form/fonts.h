@@ -11,4 +11,10 @@ namespace report {
 // Call once after the Qt application object exists.
 void InstallFontSubstitutions();
 
+// Where the offscreen platform (the command line, the tests) finds its fonts; call before the Qt
+// application object is made. On Linux fontconfig lists the system's fonts: nothing to do. On
+// Windows the offscreen platform reads the font files of one folder, QT_QPA_FONTDIR, which
+// becomes the system's fonts folder unless it is set already.
+void PrepareFontFolder();
+
 }  // namespace report

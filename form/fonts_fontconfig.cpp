@@ -14,4 +14,6 @@ void InstallFontSubstitutions() {
   QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("DejaVu Sans"));
 }
 
+void PrepareFontFolder() {}
+
 }  // namespace report

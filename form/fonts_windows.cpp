@@ -1,5 +1,9 @@
 #include "form/fonts.h"
 
+#include <shlobj.h>
+#include <windows.h>
+
+#include <QDir>
 #include <QFont>
 #include <QStringList>
 
@@ -15,6 +19,15 @@ void InstallFontSubstitutions() {
                                                       QStringLiteral("Noto Serif CJK SC")});
   QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
   QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("DejaVu Sans"));
+}
+
+void PrepareFontFolder() {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) return;
+  PWSTR fonts = nullptr;
+  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Fonts, 0, nullptr, &fonts))) {
+    qputenv("QT_QPA_FONTDIR", QDir::fromNativeSeparators(QString::fromWCharArray(fonts)).toLocal8Bit());
+  }
+  CoTaskMemFree(fonts);
 }
 
 }  // namespace report
