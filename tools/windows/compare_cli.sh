@@ -80,7 +80,7 @@ for form in "张 三.LRM" "第二批/render_sample.LRM"; do
   for side in linux windows; do identify -format '%wx%h\n' "$work/$side/png-$key.png" >"$work/$side/png-$key.size"; done
   same_bytes "render $form to PNG: size $(cat "$work/linux/png-$key.size")" "png-$key.size"
   pixels=$(compare -metric AE "$work/linux/png-$key.png" "$work/windows/png-$key.png" null: 2>&1 || true)
-  echo "    render $form to PNG: $pixels pixels differ (fonts drawn by FreeType on Linux, by Windows' engine here)"
+  echo "    render $form to PNG: $pixels pixels differ (both drawn offscreen; they may differ where the installed fonts differ)"
 done
 
 # The roster of the folder, from outside it by its absolute Windows name too.

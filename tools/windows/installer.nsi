@@ -2,7 +2,7 @@
 ;   makensis -DVERSION=0.22 -DPROGRAM_FOLDER=... -DICON=... -DOUTFILE=... installer.nsi
 ; Installs the program folder into Program Files, a Start-menu entry and the .LRM file type, and
 ; an uninstaller that removes all of them. /S installs (and uninstalls) silently.
-Unicode true
+Target amd64-unicode  ; a 64-bit installer for the 64-bit program (Unicode)
 SetCompressor /SOLID lzma
 !include MUI2.nsh
 !include x64.nsh
@@ -44,10 +44,12 @@ Function .onInit
     Abort
   ${EndIf}
   SetRegView 64
+  SetShellVarContext all  ; the Start-menu entry for every user of the machine
 FunctionEnd
 
 Function un.onInit
   SetRegView 64
+  SetShellVarContext all
 FunctionEnd
 
 Section "Install"
