@@ -11,7 +11,7 @@
 
 #include "core/io/rosterpad_error.h"
 #include "export/export_file.h"
-#include "export/workbook_file_name.h"
+#include "export/new_workbook.h"
 
 namespace report {
 
@@ -129,8 +129,7 @@ void ExportRosterXlsx(const RosterSheet& sheet, const QString& path) {
   QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/rosterpad-XXXXXX.xlsx"));
   if (!temp.open()) Fail(path, temp.errorString().toStdString());
   temp.close();
-  const std::string bookFile = WorkbookFileName(temp.fileName());
-  lxw_workbook* book = bookFile.empty() ? nullptr : workbook_new(bookFile.c_str());
+  lxw_workbook* book = NewWorkbook(temp.fileName());
   if (!book) Fail(path, "无法创建工作簿");
   try {
     WriteSheet(book, sheet, path);

@@ -1,5 +1,5 @@
 #pragma once
-// The name libxlsxwriter opens the workbook file by. The library's own file calls take a name in
+// The names libxlsxwriter opens its files by. The library's own file calls take a name in
 // the C library's 8-bit encoding: on Linux the local file-name encoding (as LocalPath), on Windows,
 // built with MinGW, fopen's ANSI code page, not the UTF-8 the core takes. One implementation per
 // platform: workbook_file_name_posix.cpp, workbook_file_name_windows.cpp.
@@ -10,9 +10,9 @@
 
 namespace report {
 
-// The name libxlsxwriter can open the existing file `path` by (a temporary file the export made);
-// empty when the system has none (on Windows: a name outside the ANSI code page on a drive without
-// short names).
+// The name libxlsxwriter can open the existing file or folder `path` by (the workbook's temporary
+// file, the temporary folder for its scratch files); empty when the system has none (on Windows: a
+// name outside the ANSI code page on a drive without short names).
 std::string WorkbookFileName(const QString& path);
 
 }  // namespace report

@@ -11,8 +11,8 @@
 #include "core/io/file_bytes.h"
 #include "core/io/rosterpad_error.h"
 #include "export/export_file.h"
+#include "export/new_workbook.h"
 #include "export/page_cells.h"
-#include "export/workbook_file_name.h"
 #include "report/model/memo_view.h"
 #include "report/model/local_path.h"
 #include "report/model/picture_view.h"
@@ -169,8 +169,7 @@ void ExportXlsx(const PreparedPages& pages, const QString& path) {
   QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/rosterpad-XXXXXX.xlsx"));
   if (!temp.open()) Fail(path, temp.errorString().toStdString());
   temp.close();
-  const std::string bookFile = WorkbookFileName(temp.fileName());
-  lxw_workbook* book = bookFile.empty() ? nullptr : workbook_new(bookFile.c_str());
+  lxw_workbook* book = NewWorkbook(temp.fileName());
   if (!book) Fail(path, "无法创建工作簿");
   std::vector<QByteArray> keep;  // bytes the workbook reads when it is closed
   try {
