@@ -53,6 +53,16 @@ name=$(xdotool getwindowname "$id")
 xwd -silent -id "$id" | convert xwd:- "$out/screenshots/editor-window.png"
 dark=$(shows_form "$out/screenshots/editor-window.png") || { echo "    FAILED: the window shows no form ($dark dark pixels)" >&2; exit 1; }
 echo "    main window '$name' with the full sample: $dark dark pixels drawn ($out/screenshots/editor-window.png)"
+# The front page's preview: its tab, clicked where the main window lays it out.
+xdotool mousemove --window "$id" 392 69 click 1
+sleep 6
+xwd -silent -id "$id" | convert xwd:- "$out/screenshots/editor-front-preview.png"
+changed=$(compare -metric AE "$out/screenshots/editor-window.png" "$out/screenshots/editor-front-preview.png" null: 2>&1 || true)
+if [ "${changed%%.*}" -lt 20000 ]; then
+  echo "    FAILED: the front preview did not appear ($changed pixels changed)" >&2
+  exit 1
+fi
+echo "    the front page's preview drawn: $changed pixels changed ($out/screenshots/editor-front-preview.png)"
 wineserver -k || true
 wineserver -w || true
 
