@@ -83,6 +83,14 @@ for form in "张 三.LRM" "第二批/render_sample.LRM"; do
   echo "    render $form to PNG: $pixels pixels differ (both drawn offscreen; they may differ where the installed fonts differ)"
 done
 
+# The roster as a workbook: the same sheet and texts (the file's own dates differ).
+run_both roster-xlsx roster . -o @OUT@/roster.xlsx --today 2026-12-14
+for side in linux windows; do
+  unzip -p "$work/$side/roster.xlsx" xl/worksheets/sheet1.xml xl/sharedStrings.xml >"$work/$side/roster-xlsx.xml" 2>/dev/null || true
+done
+[ -s "$work/linux/roster-xlsx.xml" ] || differs "the Linux roster workbook has no sheet"
+same_bytes "roster as .xlsx: sheet and texts" roster-xlsx.xml
+
 # The roster of the folder, from outside it by its absolute Windows name too.
 run_both roster roster . -o @OUT@/roster.csv --today 2026-12-14
 same_bytes "roster" roster.csv
