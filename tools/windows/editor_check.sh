@@ -42,6 +42,10 @@ shows_form() {
   [ "$dark" -gt 5000 ]
 }
 
+# A Wine server left from programs run without a display (the command line's checks) keeps a
+# desktop that cannot show windows: end it, so that the editor starts one on this screen.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 cd "$work"
 wine64 "$program" "$form" >/dev/null 2>&1 &
 if ! id=$(wait_for_window 90); then
