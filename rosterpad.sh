@@ -67,9 +67,11 @@ build() {
 # targets: short fuzz runs of the file readers, then every test once more under the sanitizers.
 # Any crash, leak or undefined behaviour fails the run.
 sanitized_checks() {
+  # clang is installed with the other packages: without it, or without a fuzz target for each
+  # fuzz_*.cpp, the run fails rather than passing with less checked.
   if ! command -v clang++ >/dev/null; then
-    echo "clang++ not found: fuzz runs and sanitized tests skipped"
-    return 0
+    echo "clang++ not found: the sanitized build and the fuzz runs cannot be made" >&2
+    return 1
   fi
   CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DROSTERPAD_FUZZ=ON -DROSTERPAD_BENCH=OFF >/dev/null
@@ -78,10 +80,15 @@ sanitized_checks() {
   export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   local seconds="${ROSTERPAD_FUZZ_SECONDS:-30}"
-  for target in build-asan/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
-    local name corpus work
-    name=$(basename "$target")
+  local source
+  for source in tests/fuzz/fuzz_*.cpp; do
+    local name corpus work target
+    name=$(basename "$source" .cpp)
+    target="build-asan/fuzz/$name"
+    if [ ! -x "$target" ]; then
+      echo "fuzz target $target was not built" >&2
+      return 1
+    fi
     corpus="tests/fuzz/corpus/${name#fuzz_}"
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
