@@ -1,14 +1,9 @@
-#pragma once
-// Scratch folders for the core tests on Windows: tests/support/scratch_dir.h made without mkdtemp,
-// which Windows lacks. tests/CMakeLists.txt puts this folder first on the core tests' include path
-// there, so that "support/scratch_dir.h" is this file; the same contract, and the folders are
-// named with '/' as the program's paths are.
+#include "support/scratch_dir.h"
 
 #include <windows.h>
 
 #include <filesystem>
 #include <random>
-#include <string>
 #include <system_error>
 #include <vector>
 
@@ -16,9 +11,10 @@
 #include "core/io/windows_support.h"
 
 namespace testsupport {
+namespace {
 
-// The folders made by ScratchDir in this process, removed with their contents at its normal exit
-// (read-only files too, which Windows would otherwise keep).
+// The folders made in this process, removed at its normal exit; read-only files are made writable
+// first, which Windows would otherwise keep.
 class ScratchDirs {
  public:
   static ScratchDirs& Instance() {
@@ -39,9 +35,9 @@ class ScratchDirs {
   std::vector<std::wstring> dirs_;
 };
 
-// A fresh empty folder named `prefix`-XXXXXX in the user's temporary folder (%TMP%), removed when
-// the test program ends; raises rp::RosterpadError when it cannot be made.
-inline std::string ScratchDir(const std::string& prefix = "rosterpad-test") {
+}  // namespace
+
+std::string ScratchDir(const std::string& prefix) {
   wchar_t buffer[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
   if (length == 0 || length > MAX_PATH) throw rp::RosterpadError("no temporary folder");
