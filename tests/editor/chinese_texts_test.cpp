@@ -85,7 +85,8 @@ class EnglishTextFinder {
   void Visit(QWidget* widget) {
     if (!widget->isVisible()) return;
     Check(widget, QStringLiteral("tooltip"), widget->toolTip());
-    if (auto* label = qobject_cast<QLabel*>(widget)) Check(widget, QStringLiteral("label"), label->text());
+    if (auto* label = qobject_cast<QLabel*>(widget); label && !IsSystemValue(label))
+      Check(widget, QStringLiteral("label"), label->text());
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) Check(widget, QStringLiteral("button"), button->text());
     if (auto* box = qobject_cast<QGroupBox*>(widget)) Check(widget, QStringLiteral("group title"), box->title());
     if (auto* dock = qobject_cast<QDockWidget*>(widget)) Check(widget, QStringLiteral("dock title"), dock->windowTitle());
@@ -110,6 +111,12 @@ class EnglishTextFinder {
     for (QObject* child : widget->children()) {
       if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow()) Visit(w);
     }
+  }
+
+  // The print dialog's labels that show what the system says of the chosen printer (its make and
+  // model, its location): English on a machine whose print server has a queue.
+  static bool IsSystemValue(const QLabel* label) {
+    return label->objectName() == QLatin1String("type") || label->objectName() == QLatin1String("location");
   }
 
   static bool IsProgramList(const QComboBox* combo) {
