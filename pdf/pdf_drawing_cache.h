@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/thread_scope.h"
+#include "core/io/thread_scope.h"
 #include "pdf/pdf_fonts.h"
 #include "report/render/text_layout_cache.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/thread_scope.h"
+#include "core/io/thread_scope.h"
 
 namespace rp {
 

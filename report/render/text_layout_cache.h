@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/thread_scope.h"
+#include "core/io/thread_scope.h"
 
 class QTextDocument;
 
