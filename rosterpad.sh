@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Rosterpad set-up and build.
 #   ./rosterpad.sh [FILE.LRM]        install what is missing, build Release into build/, start the editor
-#   ./rosterpad.sh test              the same set-up, then fuzz runs and every test in a sanitized
-#                                    build, then every test (CTest) in the Release build
+#   ./rosterpad.sh test              the same set-up, then every test (CTest) in the Release build,
+#                                    then the fuzz targets on their corpora and the tests in a
+#                                    sanitized build, then the Windows check when its libraries
+#                                    are built (ROSTERPAD_FUZZ_SECONDS=N also fuzzes N s per target)
+#   ./rosterpad.sh test quick        the same set-up, then the Release build's tests only
 #   ./rosterpad.sh install [PREFIX]  the same set-up, then install the program under PREFIX
 #                                    (default ~/.local) with launchers, desktop entry and file type
 #   ./rosterpad.sh package           the same set-up, then build/rosterpad_<version>_amd64.deb
@@ -58,14 +61,17 @@ install_missing() {
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The Release build, build/ (CMakePresets.json names both builds).
 build() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build -j"$(nproc)"
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j"$(nproc)"
 }
 
 # The sanitized build (clang, AddressSanitizer + UndefinedBehaviorSanitizer) with the libFuzzer
-# targets: short fuzz runs of the file readers, then every test once more under the sanitizers.
-# Any crash, leak or undefined behaviour fails the run.
+# targets: each target replays its corpus (and, with ROSTERPAD_FUZZ_SECONDS=N, explores for N
+# seconds), then the tests run once more under the sanitizers (those labelled release-only, which
+# drive other programs, are left to the Release stage). Any crash, leak or undefined behaviour
+# fails the run.
 sanitized_checks() {
   # clang is installed with the other packages: without it, or without a fuzz target for each
   # fuzz_*.cpp, the run fails rather than passing with less checked.
@@ -73,13 +79,17 @@ sanitized_checks() {
     echo "clang++ not found: the sanitized build and the fuzz runs cannot be made" >&2
     return 1
   fi
-  CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DROSTERPAD_FUZZ=ON -DROSTERPAD_BENCH=OFF >/dev/null
-  cmake --build build-asan -j"$(nproc)"
+  cmake --preset asan-fuzz >/dev/null
+  cmake --build --preset asan-fuzz -j"$(nproc)"
+  # The fuzz targets run outside CTest: the same options as the asan-fuzz test preset.
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  local seconds="${ROSTERPAD_FUZZ_SECONDS:-30}"
+  local run=(-runs=0) doing="replaying its corpus"
+  if [ -n "${ROSTERPAD_FUZZ_SECONDS:-}" ]; then
+    run=(-max_total_time="$ROSTERPAD_FUZZ_SECONDS")
+    doing="fuzzing for ${ROSTERPAD_FUZZ_SECONDS}s"
+  fi
   local source
   for source in tests/fuzz/fuzz_*.cpp; do
     local name corpus work target
@@ -99,8 +109,8 @@ sanitized_checks() {
     esac
     local dict=()
     [ -f "tests/fuzz/${name#fuzz_}.dict" ] && dict=("-dict=tests/fuzz/${name#fuzz_}.dict")
-    echo "fuzzing ${name} for ${seconds}s"
-    if ! "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-asan/${name}-" \
+    echo "$name: $doing"
+    if ! "$target" "${run[@]}" -print_final_stats=1 -artifact_prefix="build-asan/${name}-" \
          "${dict[@]}" "$work" >"build-asan/${name}.log" 2>&1; then
       tail -60 "build-asan/${name}.log"
       rm -rf "$work"
@@ -110,7 +120,7 @@ sanitized_checks() {
     rm -rf "$work"
   done
   echo "tests under AddressSanitizer and UndefinedBehaviorSanitizer:"
-  (cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" -E install_test)
+  ctest --preset asan-fuzz -j"$(nproc)"
 }
 
 [ "${1:-}" = test ] && PACKAGES+=("${TEST_PACKAGES[@]}" "${PACKAGE_TOOLS[@]}")
@@ -151,8 +161,9 @@ case "${1:-}" in
     tools/windows/build.sh build
     ;;
   test)
+    ctest --preset release -j"$(nproc)"
+    [ "${2:-}" = quick ] && exit 0
     sanitized_checks
-    (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
     # The Windows build and its checks under Wine, where the libraries are already built (their
     # first build takes long; `./rosterpad.sh windows` makes them).
     if (source tools/windows/libraries.sh && windows_libraries_cached); then
