@@ -114,12 +114,18 @@ class Progress {
 
 // Gives each job its PDF name relative to the output folder: its own path with .pdf for the
 // extension, or, where an earlier form (in sorted order) already takes that name, "NAME (2).pdf",
-// "NAME (3).pdf", ... never a name another form takes as its own.
+// "NAME (3).pdf", ... never a name another form takes as its own. A folder that could not be
+// listed ("sub/") gets none.
 void PlanPdfNames(std::vector<Job>& jobs) {
   std::set<std::string> taken;
-  for (const Job& job : jobs) taken.insert(job.form.Relative.substr(0, job.form.Relative.size() - 4) + ".pdf");
+  for (const Job& job : jobs) {
+    if (report::LooksLikeForm(job.form.Relative)) {
+      taken.insert(job.form.Relative.substr(0, job.form.Relative.size() - 4) + ".pdf");
+    }
+  }
   std::set<std::string> given;
   for (Job& job : jobs) {
+    if (!report::LooksLikeForm(job.form.Relative)) continue;
     const std::string stem = job.form.Relative.substr(0, job.form.Relative.size() - 4);
     job.pdf = stem + ".pdf";
     if (given.insert(job.pdf).second) continue;
@@ -193,19 +199,22 @@ bool InsideAny(const std::string& outDir, const std::vector<std::pair<std::uint6
 }
 
 // Makes `dir` and the folders above it that are missing (following links: OUTDIR is where the
-// user asked). Raises rp::FileError when it cannot, or when something else than a folder is there.
+// user asked). Raises rp::FileError when it is not a folder afterwards, with the first reason a
+// folder could not be made.
 void MakeOutputFolder(const std::string& dir) {
+  int failure = 0;
+  std::string failed;
   for (std::size_t at = 1; at <= dir.size(); ++at) {
     if (at < dir.size() && dir[at] != '/') continue;
     const std::string prefix = dir.substr(0, at);
     if (rp::StatPath(prefix, true).error != ENOENT) continue;
     const int err = rp::MakeFolder(prefix);
-    if (err != 0 && err != EEXIST) throw rp::FileError(dir, rp::FileErrorMessage("无法创建文件夹", Shown(prefix), err));
+    if (err != 0 && err != EEXIST && failure == 0) failure = err, failed = prefix;
   }
   const rp::PathStatus status = rp::StatPath(dir, true);
-  if (status.error != 0 || status.kind != rp::PathKind::Folder) {
-    throw rp::FileError(dir, rp::FileErrorMessage("无法创建文件夹", Shown(dir), status.error ? status.error : ENOTDIR));
-  }
+  if (status.error == 0 && status.kind == rp::PathKind::Folder) return;
+  if (failure != 0) throw rp::FileError(dir, rp::FileErrorMessage("无法创建文件夹", Shown(failed), failure));
+  throw rp::FileError(dir, rp::FileErrorMessage("无法创建文件夹", Shown(dir), status.error ? status.error : ENOTDIR));
 }
 
 // The output folder and what the jobs may do in it.
@@ -275,7 +284,7 @@ JobResult RenderJob(const Job& job, Output& output, const FillOptions& options, 
     result.line = "FAILED " + Shown(job.form.Relative) + ": " + OneLine(reason) + (stale ? StalePdf(output, job) : "");
     return result;
   };
-  if (!job.form.Failure.empty()) return fail(job.form.Failure, true);
+  if (!job.form.Failure.empty()) return fail(job.form.Failure, !job.pdf.empty());
   if (const std::string problem = output.Folders(job.pdf, true); !problem.empty()) return fail(problem, false);
   const std::string pdf = output.PathOf(job.pdf);
   const rp::PathStatus target = rp::StatPath(pdf, false);

@@ -187,6 +187,28 @@ TEST(BatchCli, CountsEveryEntryNamedLikeAFormAndNamesPdfsFromTheSameBytes) {
   EXPECT_EQ(pdfs, (std::set<std::string>{"out/a.pdf", "out/" + kGbkStem + ".pdf", "out/linked/c.pdf"}));
 }
 
+// A file and a folder this user may not read are failures with the reason, and no PDF of that name
+// (the folder's "closed/" names none) is touched.
+TEST(BatchCli, WhatThisUserMayNotReadIsAFailureWithItsReason) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root, which reads files and folders of mode 0: nothing to refuse";
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string in = dir + "/in", out = dir + "/out";
+  for (const std::string& d : {in, in + "/closed", out}) mkdir(d.c_str(), 0700);
+  WriteFileBytes(in + "/a.LRM", ReadFileBytes(kSample));
+  WriteFileBytes(in + "/locked.LRM", ReadFileBytes(kSample));
+  WriteFileBytes(in + "/closed/x.LRM", ReadFileBytes(kSample));
+  WriteFileBytes(out + "/clo.pdf", "the user's own");
+  chmod((in + "/locked.LRM").c_str(), 0);
+  chmod((in + "/closed").c_str(), 0);
+  const auto r = RunCli({"batch", in, "-o", out, "--overwrite"});
+  chmod((in + "/closed").c_str(), 0700);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Contains(r.out, "batch: 3 forms found, 1 done, 2 failed, 0 skipped")) << r.out;
+  EXPECT_TRUE(Contains(r.err, "FAILED locked.LRM: 无法打开文件: " + in + "/locked.LRM: Permission denied")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "FAILED closed/: 无法读取文件夹: " + in + "/closed: Permission denied")) << r.err;
+  EXPECT_EQ(ReadFileBytes(out + "/clo.pdf"), "the user's own");
+}
+
 // The output folder holds a.pdf and b.pdf that no run made, and sub -> ../elsewhere.
 struct OutputCase {
   const char* what;
