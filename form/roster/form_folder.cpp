@@ -49,6 +49,8 @@ int ListFolder(Walk& walk, const std::string& path, const std::string& relative)
     }
     switch (status.kind) {
       case rp::PathKind::Folder: {
+        // A folder named like a form is no form; what it holds is listed all the same.
+        if (form) Fail(walk, entryPath, entryRelative, "无法打开文件", rp::ErrorReason(EISDIR));
         if (!walk.entered.insert({status.device, status.inode}).second) {
           walk.listing.Repeated.push_back(entryRelative);
           break;

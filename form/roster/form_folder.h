@@ -33,8 +33,9 @@ struct FormFolderListing {
 
 // Every entry under `dir` (sub-folders included, hidden ones too, symbolic links to folders
 // followed, each real folder listed once) whose name ends in ".LRM" in any letter case. Entries
-// that cannot be read as a form are listed too, with the reason; so is a sub-folder that cannot
-// be listed ("sub/", with the reason), since forms may be in it. `dir` may be relative (to the
+// that cannot be read as a form are listed too, with the reason (a folder named like a form is
+// such an entry, and its contents are listed as well); so is a sub-folder that cannot be listed
+// ("sub/", with the reason), since forms may be in it. `dir` may be relative (to the
 // working folder) and is kept as given in FormFile::Path. Raises rp::FileError when `dir` itself
 // is not a folder that can be listed.
 FormFolderListing ListFormFolder(const std::string& dir);

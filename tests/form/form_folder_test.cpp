@@ -33,15 +33,16 @@ void Write(const std::string& path, const std::string& bytes = "\"x\"") {
 
 // root/
 //   a.LRM  干部.LRM (GBK bytes)  notes.txt  dangling.LRM -> nowhere  pipe.LRM (FIFO)  locked.LRM (mode 0)
-//   sub/b.lrm  sub/loop -> root  sub/again -> ../sub
+//   sub/b.lrm  sub/loop -> root  sub/again -> ../sub  sub/odd.LRM/ (a folder)  sub/odd.LRM/d.LRM
 //   linked -> ../elsewhere        (elsewhere/c.Lrm, outside the root)
 std::string MakeTree(const std::string& base) {
   const std::string root = base + "/root";
-  for (const std::string& d : {root, root + "/sub", base + "/elsewhere"}) mkdir(d.c_str(), 0755);
+  for (const std::string& d : {root, root + "/sub", root + "/sub/odd.LRM", base + "/elsewhere"}) mkdir(d.c_str(), 0755);
   Write(root + "/a.LRM");
   Write(root + "/" + kGbkName);
   Write(root + "/notes.txt");
   Write(root + "/sub/b.lrm");
+  Write(root + "/sub/odd.LRM/d.LRM");
   Write(base + "/elsewhere/c.Lrm");
   Write(root + "/locked.LRM");
   chmod((root + "/locked.LRM").c_str(), 0);
@@ -68,6 +69,8 @@ TEST(FormFolder, ListsEveryEntryNamedLikeAFormOnceWithTheReasonItCannotBeRead) {
       {"locked.LRM", "Permission denied"},
       {"pipe.LRM", "不是普通文件"},
       {"sub/b.lrm", ""},
+      {"sub/odd.LRM", "Is a directory"},
+      {"sub/odd.LRM/d.LRM", ""},
       {kGbkName, ""},
   };
   const bool root_user = geteuid() == 0;
@@ -96,7 +99,7 @@ TEST(FormFolder, ListsEveryEntryNamedLikeAFormOnceWithTheReasonItCannotBeRead) {
   }
   // sub/loop leads back to the root and sub/again to sub itself: both seen, neither entered again.
   EXPECT_EQ(listing.Repeated, (std::vector<std::string>{"sub/again", "sub/loop"}));
-  EXPECT_EQ(listing.Folders.size(), 3u) << "root, sub and elsewhere";
+  EXPECT_EQ(listing.Folders.size(), 4u) << "root, sub, sub/odd.LRM and elsewhere";
 }
 
 TEST(FormFolder, AnUnreadableFileIsAFailureForAnyoneButRoot) {
