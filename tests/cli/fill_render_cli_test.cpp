@@ -195,8 +195,25 @@ TEST(RenderCli, WarnsOnceOfTextThatDoesNotFitUnlessQuiet) {
     const size_t at = r.err.find("warning: ");
     EXPECT_EQ(at != std::string::npos, c.warned) << r.err;
     if (c.warned) {
-      EXPECT_TRUE(Contains(r.err, "warning: " + form + ": text does not fit: front ")) << r.err;
-      EXPECT_TRUE(Contains(r.err, "Rich1")) << r.err;
+      // The objects fill marks "overflow": true, side by side, front first.
+      std::string expected;
+      for (const char* side : {"front", "back"}) {
+        const auto fill = RunCli({"fill", form, "--view", side});
+        ASSERT_EQ(fill.exitCode, 0) << fill.err;
+        std::string names;
+        size_t from = 0;
+        for (size_t end; (end = fill.out.find('\n', from)) != std::string::npos; from = end + 1) {
+          const std::string line = fill.out.substr(from, end - from);
+          const std::string key = "{\"name\": \"";
+          const size_t at = line.find(key);
+          if (at == std::string::npos || !Contains(line, "\"overflow\": true")) continue;
+          const size_t start = at + key.size();
+          names += (names.empty() ? "" : ", ") + line.substr(start, line.find('"', start) - start);
+        }
+        if (!names.empty()) expected += (expected.empty() ? "" : "; ") + std::string(side) + " " + names;
+      }
+      EXPECT_TRUE(Contains(expected, "Rich1")) << expected;
+      EXPECT_TRUE(Contains(r.err, "warning: " + form + ": text does not fit: " + expected + "\n")) << r.err;
       EXPECT_EQ(r.err.find("warning: ", at + 1), std::string::npos) << "one line: " << r.err;
     }
   }
