@@ -1,13 +1,11 @@
 // rosterpad-cli batch DIR -o OUTDIR [options]
 
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -17,9 +15,14 @@
 #include "cli/console.h"
 #include "cli/fill_job.h"
 #include "core/io/atomic_file_writer.h"
+#include "core/io/file_reason.h"
+#include "core/io/file_system_entries.h"
 #include "export/page_export.h"
 #include "form/fill/fill_dispatch.h"
+#include "form/fill/text_overflow.h"
+#include "form/roster/form_folder.h"
 #include "pdf/pdf_drawing_cache.h"
+#include "report/model/local_path.h"
 #include "report/render/prepared_pages.h"
 
 namespace cli {
@@ -27,30 +30,53 @@ namespace cli {
 const char kBatchHelp[] =
     "usage: rosterpad-cli batch DIR -o OUTDIR [options]\n"
     "\n"
-    "Renders every .LRM file under DIR (any letter case of the extension, sub-folders included) to\n"
-    "a PDF of both sides, front pages then back pages: DIR/a/b.LRM becomes OUTDIR/a/b.pdf,\n"
-    "whatever form DIR is given in. Two forms that would get the same PDF (a.LRM and a.lrm) both\n"
-    "get one: the second in sorted order becomes 'a (2).pdf', and the output names each such\n"
-    "renaming. Uses every core, shows a progress bar on a terminal (plain lines otherwise), goes\n"
-    "on past a failing file, lists each failure with its reason, and ends with a summary line.\n"
-    "Exit status 1 when any file failed. The fill options of 'render' apply to every file.\n"
+    "Renders every .LRM file under DIR (any letter case of the extension, sub-folders included,\n"
+    "symbolic links to folders followed, each real folder once) to a PDF of both sides, front\n"
+    "pages then back pages: DIR/a/b.LRM becomes OUTDIR/a/b.pdf, whatever form DIR is given in,\n"
+    "named from the same bytes as the form (a name that is not UTF-8, as GBK names from Windows\n"
+    "zip archives, included). Two forms that would get the same PDF (a.LRM and a.lrm) both get\n"
+    "one: the second in sorted order becomes 'a (2).pdf', and the output names each such renaming.\n"
+    "Uses every core, shows a progress bar on a terminal (plain lines otherwise), goes on past a\n"
+    "failing file, lists each failure with its reason (an entry named like a form that cannot be\n"
+    "read, a link leading nowhere, a pipe, a file without read permission), one warning line per\n"
+    "form whose text does not fit its boxes, and ends with a summary line: forms found, done,\n"
+    "failed and skipped.\n"
+    "\n"
+    "What is written: only regular files, directly in OUTDIR or its real sub-folders (created as\n"
+    "needed); a symbolic link under OUTDIR (a folder or a PDF) is never written through, and the\n"
+    "forms whose PDF would go through it fail, naming it. An existing file is never replaced\n"
+    "without --overwrite: its form is skipped and the file named. With --overwrite, an existing\n"
+    "PDF whose form fails in this run is removed (and said so), so that no PDF of an earlier run\n"
+    "is left looking fresh; without it such a PDF is named as left from an earlier run. OUTDIR\n"
+    "may not be DIR or inside it (nor inside a folder DIR leads to) without --in-place.\n"
+    "\n"
+    "Exit status 1 when any form was not done (failed or skipped), or with --strict when the\n"
+    "text of any form does not fit. The fill options of 'render' apply to every file.\n"
     "\n"
     "options:\n"
-    "  -o OUTDIR                the folder for the PDF files (created when missing)\n" ROSTERPAD_FILL_OPTIONS_HELP;
+    "  -o OUTDIR                the folder for the PDF files (created when missing)\n"
+    "  --overwrite              replace PDFs that are already there; remove those whose form failed\n"
+    "  --in-place               allow OUTDIR to be DIR or a folder inside it\n"
+    "  --strict                 exit status 1 also when the text of a form does not fit\n"
+    "  --quiet                  no warning lines for text that does not fit\n" ROSTERPAD_FILL_OPTIONS_HELP;
 
 namespace {
 
-struct Failure {
-  QString file;
-  std::string reason;
+// One form to render: the listing's entry, and its PDF's path relative to OUTDIR (bytes).
+struct Job {
+  report::FormFile form;
+  std::string pdf;
+  bool renamed;  // the PDF is not named after the form, whose name another form takes
 };
 
-// One form to render: its path, its path relative to DIR, and its PDF's path relative to OUTDIR.
-struct Job {
-  QString form;
-  QString relative;
-  QString pdf;
-  bool renamed;  // the PDF is not named after the form, whose name another form takes
+enum class Outcome { Done, Failed, Skipped };
+
+// What became of one job: the line that says so (empty when done), and the warning about text
+// that does not fit (empty when all fits).
+struct JobResult {
+  Outcome outcome = Outcome::Done;
+  std::string line;
+  std::string overflow;
 };
 
 // One line: the message without its line breaks.
@@ -59,11 +85,13 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+std::string Shown(const std::string& path) { return report::DisplayPath(path).toStdString(); }
+
 class Progress {
  public:
   Progress(int total) : total_(total), terminal_(ErrorIsTerminal()) {}
 
-  void Done(int done, const QString& file, bool ok) {
+  void Done(int done, const std::string& file, Outcome outcome) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (terminal_) {
       const int width = 30;
@@ -72,7 +100,8 @@ class Progress {
                    std::string(width - filled, '.').c_str(), done, total_);
       if (done == total_) std::fputc('\n', stderr);
     } else {
-      std::fprintf(stderr, "[%d/%d] %s %s\n", done, total_, ok ? "ok" : "FAILED", file.toUtf8().constData());
+      const char* said = outcome == Outcome::Done ? "ok" : outcome == Outcome::Failed ? "FAILED" : "skipped";
+      std::fprintf(stderr, "[%d/%d] %s %s\n", done, total_, said, Shown(file).c_str());
     }
     std::fflush(stderr);
   }
@@ -83,36 +112,25 @@ class Progress {
   bool terminal_;
 };
 
-// Every .LRM file under `root` (an absolute, clean folder path), with its path relative to `root`,
-// sorted by that path. A pipe, socket or device of such a name and a link that leads nowhere are
-// listed too: reading them fails at once, and the failure is reported with the others.
-std::vector<Job> FindForms(const QString& root) {
-  const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
-  std::vector<Job> jobs;
-  QDirIterator it(root, QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    if (QFileInfo(path).suffix().compare(QLatin1String("LRM"), Qt::CaseInsensitive) != 0) continue;
-    if (!path.startsWith(prefix)) throw rp::RosterpadError("found outside " + root.toStdString() + ": " + path.toStdString());
-    jobs.push_back({path, path.mid(prefix.size()), QString(), false});
-  }
-  std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.relative < b.relative; });
-  return jobs;
-}
-
 // Gives each job its PDF name relative to the output folder: its own path with .pdf for the
 // extension, or, where an earlier form (in sorted order) already takes that name, "NAME (2).pdf",
-// "NAME (3).pdf", ... never a name another form takes as its own.
+// "NAME (3).pdf", ... never a name another form takes as its own. A folder that could not be
+// listed ("sub/") gets none.
 void PlanPdfNames(std::vector<Job>& jobs) {
-  std::set<QString> taken;
-  for (const Job& job : jobs) taken.insert(job.relative.left(job.relative.size() - 4) + QStringLiteral(".pdf"));
-  std::set<QString> given;
+  std::set<std::string> taken;
+  for (const Job& job : jobs) {
+    if (report::LooksLikeForm(job.form.Relative)) {
+      taken.insert(job.form.Relative.substr(0, job.form.Relative.size() - 4) + ".pdf");
+    }
+  }
+  std::set<std::string> given;
   for (Job& job : jobs) {
-    const QString stem = job.relative.left(job.relative.size() - 4);
-    job.pdf = stem + QStringLiteral(".pdf");
+    if (!report::LooksLikeForm(job.form.Relative)) continue;
+    const std::string stem = job.form.Relative.substr(0, job.form.Relative.size() - 4);
+    job.pdf = stem + ".pdf";
     if (given.insert(job.pdf).second) continue;
     for (int n = 2;; ++n) {
-      const QString candidate = stem + QStringLiteral(" (%1).pdf").arg(n);
+      const std::string candidate = stem + " (" + std::to_string(n) + ").pdf";
       if (taken.count(candidate) == 0 && given.insert(candidate).second) {
         job.pdf = candidate;
         job.renamed = true;
@@ -125,6 +143,10 @@ void PlanPdfNames(std::vector<Job>& jobs) {
 struct BatchArguments {
   QString dir;
   QString outDir;
+  bool overwrite = false;
+  bool inPlace = false;
+  bool strict = false;
+  bool quiet = false;
 };
 
 BatchArguments TakeBatchArguments(const QStringList& args) {
@@ -132,50 +154,185 @@ BatchArguments TakeBatchArguments(const QStringList& args) {
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == QLatin1String("-o") && i + 1 < args.size()) {
       b.outDir = args[++i];
+    } else if (args[i] == QLatin1String("--overwrite")) {
+      b.overwrite = true;
+    } else if (args[i] == QLatin1String("--in-place")) {
+      b.inPlace = true;
+    } else if (args[i] == QLatin1String("--strict")) {
+      b.strict = true;
+    } else if (args[i] == QLatin1String("--quiet")) {
+      b.quiet = true;
     } else if (!args[i].startsWith(QLatin1Char('-')) && b.dir.isEmpty()) {
       b.dir = args[i];
     } else {
-      throw UsageError("unexpected argument '" + args[i].toStdString() + "'");
+      throw UsageError("unexpected argument '" + Shown(report::LocalPath(args[i])) + "'");
     }
   }
   if (b.dir.isEmpty() || b.outDir.isEmpty()) throw UsageError("expects DIR and -o OUTDIR");
   return b;
 }
 
-// Renders every job into `target` on every core; returns the failures sorted by file.
-std::vector<Failure> RenderAll(const std::vector<Job>& jobs, const QDir& target, const FillOptions& options,
-                               const report::Report& front, const report::Report& back) {
+// The folder that holds `path`, by its text: "a/b" → "a", "/a" → "/", "a" → ".".
+std::string ParentPath(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Whether the folder `outDir` (made or not) is one of `folders` or inside one, as the system
+// resolves it: its nearest existing folder and each folder above it, through "..".
+bool InsideAny(const std::string& outDir, const std::vector<std::pair<std::uint64_t, std::uint64_t>>& folders) {
+  std::string path = outDir;
+  for (int up = 0; up < 4096 && rp::StatPath(path, true).error == ENOENT; ++up) path = ParentPath(path);
+  std::pair<std::uint64_t, std::uint64_t> last{~0ull, ~0ull};
+  for (int up = 0; up < 4096; ++up) {
+    const rp::PathStatus status = rp::StatPath(path, true);
+    if (status.error != 0 || status.kind != rp::PathKind::Folder) return false;
+    const std::pair<std::uint64_t, std::uint64_t> id{status.device, status.inode};
+    if (id == last) return false;  // the root: its ".." is itself
+    if (std::find(folders.begin(), folders.end(), id) != folders.end()) return true;
+    last = id;
+    path = rp::JoinPath(path, "..");
+  }
+  return false;
+}
+
+// Makes `dir` and the folders above it that are missing (following links: OUTDIR is where the
+// user asked). Raises rp::FileError when it is not a folder afterwards, with the first reason a
+// folder could not be made.
+void MakeOutputFolder(const std::string& dir) {
+  int failure = 0;
+  std::string failed;
+  for (std::size_t at = 1; at <= dir.size(); ++at) {
+    if (at < dir.size() && dir[at] != '/') continue;
+    const std::string prefix = dir.substr(0, at);
+    if (rp::StatPath(prefix, true).error != ENOENT) continue;
+    const int err = rp::MakeFolder(prefix);
+    if (err != 0 && err != EEXIST && failure == 0) failure = err, failed = prefix;
+  }
+  const rp::PathStatus status = rp::StatPath(dir, true);
+  if (status.error == 0 && status.kind == rp::PathKind::Folder) return;
+  if (failure != 0) throw rp::FileError(dir, rp::FileErrorMessage("无法创建文件夹", Shown(failed), failure));
+  throw rp::FileError(dir, rp::FileErrorMessage("无法创建文件夹", Shown(dir), status.error ? status.error : ENOTDIR));
+}
+
+// The output folder and what the jobs may do in it.
+class Output {
+ public:
+  Output(std::string dir, bool overwrite) : dir_(std::move(dir)), overwrite_(overwrite) {}
+
+  std::string PathOf(const std::string& relative) const { return rp::JoinPath(dir_, relative); }
+
+  // Makes (when `make`) the folders of `relative` below the output folder, none through a
+  // symbolic link. Returns an empty string, or why the file cannot be written there.
+  std::string Folders(const std::string& relative, bool make) {
+    std::lock_guard<std::mutex> lock(mutex_);  // two forms of one new sub-folder
+    for (std::size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
+      const std::string folder = PathOf(relative.substr(0, slash));
+      rp::PathStatus status = rp::StatPath(folder, false);
+      if (status.error == ENOENT && make) {
+        if (const int err = rp::MakeFolder(folder)) {
+          if (err != EEXIST) return OneLine(rp::FileErrorMessage("无法创建文件夹", Shown(folder), err));
+        }
+        status = rp::StatPath(folder, false);
+      }
+      if (status.error != 0) return OneLine(rp::FileErrorMessage("无法创建文件夹", Shown(folder), status.error));
+      if (status.link) return "the output folder " + Shown(folder) + " is a symbolic link; nothing is written through it";
+      if (status.kind != rp::PathKind::Folder) return Shown(folder) + " is in the way: it is not a folder";
+    }
+    return std::string();
+  }
+
+  bool Overwrite() const { return overwrite_; }
+
+ private:
+  std::string dir_;
+  bool overwrite_;
+  std::mutex mutex_;
+};
+
+// Says what became of an existing PDF whose form failed: removed with --overwrite (it would
+// otherwise look like this run's), else named as left from an earlier run.
+std::string StalePdf(Output& output, const Job& job) {
+  if (!output.Folders(job.pdf, false).empty()) return std::string();
+  const std::string pdf = output.PathOf(job.pdf);
+  const rp::PathStatus status = rp::StatPath(pdf, false);
+  if (status.error != 0 || status.link || status.kind != rp::PathKind::Regular) return std::string();
+  if (!output.Overwrite()) return "; " + Shown(pdf) + " is from an earlier run and was left as it was (--overwrite removes it)";
+  if (const int err = rp::RemoveFile(pdf)) {
+    return "; " + Shown(pdf) + " of an earlier run could not be removed: " + rp::ErrorReason(err);
+  }
+  return "; removed " + Shown(pdf) + " of an earlier run";
+}
+
+// The names of the filled objects of `report` whose text does not fit, "side NAME, NAME".
+std::string OverflowText(const report::Report& report, report::ViewMode view) {
+  std::string names;
+  for (const report::TextOverflow& overflow : report::FindTextOverflows(report, view)) {
+    names += (names.empty() ? "" : ", ") + overflow.Object->Name.toStdString();
+  }
+  if (names.empty()) return names;
+  return std::string(view == report::ViewMode::Front ? "front " : "back ") + names;
+}
+
+JobResult RenderJob(const Job& job, Output& output, const FillOptions& options, const report::Report& front,
+                    const report::Report& back) {
+  JobResult result;
+  auto fail = [&](const std::string& reason, bool stale) {
+    result.outcome = Outcome::Failed;
+    result.line = "FAILED " + Shown(job.form.Relative) + ": " + OneLine(reason) + (stale ? StalePdf(output, job) : "");
+    return result;
+  };
+  if (!job.form.Failure.empty()) return fail(job.form.Failure, !job.pdf.empty());
+  if (const std::string problem = output.Folders(job.pdf, true); !problem.empty()) return fail(problem, false);
+  const std::string pdf = output.PathOf(job.pdf);
+  const rp::PathStatus target = rp::StatPath(pdf, false);
+  if (target.link) return fail(Shown(pdf) + " is a symbolic link; nothing is written through it", false);
+  if (target.error == 0 && target.kind != rp::PathKind::Regular) {
+    return fail(Shown(pdf) + " is in the way: it is not a regular file", false);
+  }
+  if (target.error != 0 && target.error != ENOENT) {
+    return fail(rp::FileErrorMessage("无法写入文件", Shown(pdf), target.error), false);
+  }
+  if (target.error == 0 && !output.Overwrite()) {
+    result.outcome = Outcome::Skipped;
+    result.line = "skipped " + Shown(job.form.Relative) + ": " + Shown(pdf) + " is already there (--overwrite replaces it)";
+    return result;
+  }
+  try {
+    const report::FillInputs inputs = LoadFillInputs(report::FromLocalPath(job.form.Path), options);
+    report::PreparedPages pages;
+    std::string overflow;
+    for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back}) {
+      const report::Report& original = view == report::ViewMode::Front ? front : back;
+      report::Report report = original;
+      report::FillCurrentReport(report, view, inputs);
+      const std::string side = OverflowText(report, view);
+      if (!side.empty()) overflow += (overflow.empty() ? "" : "; ") + side;
+      report::AppendPages(pages, report, original);  // what the fill left alone is drawn once per thread
+    }
+    report::ExportPdf(pages, report::FromLocalPath(pdf));
+    if (!overflow.empty()) result.overflow = "warning: " + Shown(job.form.Relative) + ": text does not fit: " + overflow;
+  } catch (const std::exception& e) {
+    return fail(e.what(), true);
+  }
+  return result;
+}
+
+// Renders every job on every core; returns what became of each, in the jobs' order.
+std::vector<JobResult> RenderAll(const std::vector<Job>& jobs, Output& output, const FillOptions& options,
+                                 const report::Report& front, const report::Report& back) {
   Progress progress(static_cast<int>(jobs.size()));
   std::atomic<size_t> next{0};
   std::atomic<int> done{0};
-  std::mutex failuresMutex;
-  std::vector<Failure> failures;
+  std::vector<JobResult> results(jobs.size());
   auto work = [&] {
     const report::PdfDrawingCache texts;  // this thread's, for every form it renders
     const rp::AtomicWriteSweep sweep;      // each output folder listed once, not at every file
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-      const Job& job = jobs[i];
-      bool ok = true;
-      try {
-        const report::FillInputs inputs = LoadFillInputs(job.form, options);
-        report::PreparedPages pages;
-        for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back}) {
-          const report::Report& original = view == report::ViewMode::Front ? front : back;
-          report::Report report = original;
-          report::FillCurrentReport(report, view, inputs);
-          report::AppendPages(pages, report, original);  // what the fill left alone is drawn once per thread
-        }
-        const QString pdf = target.filePath(job.pdf);
-        if (!QDir().mkpath(QFileInfo(pdf).path())) {
-          throw rp::RosterpadError("cannot create the folder " + QFileInfo(pdf).path().toStdString());
-        }
-        report::ExportPdf(pages, pdf);
-      } catch (const std::exception& e) {
-        ok = false;
-        std::lock_guard<std::mutex> lock(failuresMutex);
-        failures.push_back({job.relative, OneLine(e.what())});
-      }
-      progress.Done(done.fetch_add(1) + 1, job.relative, ok);
+      results[i] = RenderJob(jobs[i], output, options, front, back);
+      progress.Done(done.fetch_add(1) + 1, jobs[i].form.Relative, results[i].outcome);
     }
   };
   const int threads = std::max(1, std::min(QThread::idealThreadCount(), static_cast<int>(jobs.size())));
@@ -183,8 +340,7 @@ std::vector<Failure> RenderAll(const std::vector<Job>& jobs, const QDir& target,
   for (int t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (auto& t : pool) t.join();
-  std::sort(failures.begin(), failures.end(), [](const Failure& a, const Failure& b) { return a.file < b.file; });
-  return failures;
+  return results;
 }
 
 }  // namespace
@@ -194,12 +350,21 @@ int RunBatch(const QStringList& arguments) {
   const FillOptions options = TakeFillOptions(args, false);
   if (options.side) throw UsageError("batch always renders both sides; --view is not taken");
   const BatchArguments paths = TakeBatchArguments(args);
-  const QFileInfo dirInfo(paths.dir);
-  if (!dirInfo.isDir()) throw rp::RosterpadError("not a folder: " + paths.dir.toStdString());
-  std::vector<Job> jobs = FindForms(QDir::cleanPath(dirInfo.absoluteFilePath()));
-  if (jobs.empty()) throw rp::RosterpadError("no .LRM files under " + paths.dir.toStdString());
+  const std::string dir = report::LocalPath(paths.dir), outDir = report::LocalPath(paths.outDir);
+  const rp::PathStatus dirStatus = rp::StatPath(dir, true);
+  if (dirStatus.error != 0 || dirStatus.kind != rp::PathKind::Folder) {
+    throw rp::RosterpadError("not a folder: " + Shown(dir));
+  }
+  const report::FormFolderListing listing = report::ListFormFolder(dir);
+  if (listing.Forms.empty()) throw rp::RosterpadError("no .LRM files under " + Shown(dir));
+  if (!paths.inPlace && InsideAny(outDir, listing.Folders)) {
+    throw rp::RosterpadError("the output folder " + Shown(outDir) + " is the folder of the forms or inside it; " +
+                             "give --in-place to write the PDFs there");
+  }
+  std::vector<Job> jobs;
+  for (const report::FormFile& form : listing.Forms) jobs.push_back({form, std::string(), false});
   PlanPdfNames(jobs);
-  if (!QDir().mkpath(paths.outDir)) throw rp::RosterpadError("cannot create the folder " + paths.outDir.toStdString());
+  MakeOutputFolder(outDir);
 
   // Each worker fills copies of the two templates, read once here.
   const report::Report front = LoadSideTemplate(report::ViewMode::Front, options);
@@ -209,25 +374,38 @@ int RunBatch(const QStringList& arguments) {
       throw rp::RosterpadError("no templates for this paper in " + options.dataPath.toStdString());
     }
   }
+  for (const std::string& repeated : listing.Repeated) {
+    std::printf("note: %s leads to a folder already listed; its forms are counted once\n", Shown(repeated).c_str());
+  }
   QElapsedTimer clock;
   clock.start();
-  const std::vector<Failure> failures =
-      RenderAll(jobs, QDir(QDir::cleanPath(QFileInfo(paths.outDir).absoluteFilePath())), options, front, back);
-  for (const auto& f : failures) {
-    std::fprintf(stderr, "FAILED %s: %s\n", f.file.toUtf8().constData(), f.reason.c_str());
+  Output output(outDir, paths.overwrite);
+  const std::vector<JobResult> results = RenderAll(jobs, output, options, front, back);
+  int failed = 0, skipped = 0, overflowing = 0;
+  for (const JobResult& r : results) {
+    failed += r.outcome == Outcome::Failed;
+    skipped += r.outcome == Outcome::Skipped;
+    if (!r.line.empty()) std::fprintf(stderr, "%s\n", r.line.c_str());
+  }
+  for (const JobResult& r : results) {
+    if (r.overflow.empty()) continue;
+    ++overflowing;
+    if (!paths.quiet) std::fprintf(stderr, "%s\n", r.overflow.c_str());
   }
   int renamed = 0;
   for (const Job& job : jobs) {
     if (!job.renamed) continue;
     ++renamed;
-    std::printf("renamed: %s -> %s (another form takes its name)\n", job.relative.toUtf8().constData(),
-                job.pdf.toUtf8().constData());
+    std::printf("renamed: %s -> %s (another form takes its name)\n", Shown(job.form.Relative).c_str(),
+                Shown(job.pdf).c_str());
   }
   const double seconds = clock.elapsed() / 1000.0;
-  const int total = static_cast<int>(jobs.size()), failed = static_cast<int>(failures.size());
-  std::printf("batch: %d forms, %d done, %d failed, %d renamed in %.1f s (%.1f forms/s)\n", total, total - failed,
-              failed, renamed, seconds, seconds > 0 ? total / seconds : 0.0);
-  return failures.empty() ? 0 : 1;
+  const int total = static_cast<int>(jobs.size());
+  std::printf("batch: %d forms found, %d done, %d failed, %d skipped, %d renamed, %d with text that does not fit"
+              " in %.1f s (%.1f forms/s)\n",
+              total, total - failed - skipped, failed, skipped, renamed, overflowing, seconds,
+              seconds > 0 ? total / seconds : 0.0);
+  return failed + skipped > 0 || (paths.strict && overflowing > 0) ? 1 : 0;
 }
 
 }  // namespace cli

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include "report/model/local_path.h"
+
 namespace cli {
 
 void PrepareProcess() {
@@ -15,6 +17,12 @@ void PrepareProcess() {
     mkdir(dir.constData(), 0700);
     qputenv("XDG_RUNTIME_DIR", dir);
   }
+}
+
+QStringList CommandArguments(int argc, char** argv) {
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << report::FromLocalPath(argv[i]);
+  return args;
 }
 
 bool ErrorIsTerminal() { return isatty(2) == 1; }

@@ -4,6 +4,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <QCoreApplication>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,6 +29,13 @@ void PrepareProcess() {
       std::atexit(RestoreConsoleCodePage);
     }
   }
+}
+
+// argv holds the ANSI code page's names; Qt reads the UTF-16 command line instead.
+QStringList CommandArguments(int /*argc*/, char** /*argv*/) {
+  QStringList args = QCoreApplication::arguments();
+  if (!args.isEmpty()) args.removeFirst();
+  return args;
 }
 
 bool ErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }

@@ -39,8 +39,7 @@ int main(int argc, char** argv) {
   report::InstallFontSubstitutions();
   const report::PdfDrawingCache pdfTexts;  // texts the commands draw on this thread are laid out once
 
-  QStringList args = QCoreApplication::arguments();
-  args.removeFirst();
+  QStringList args = cli::CommandArguments(argc, argv);
   if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
     PrintOverview(args.isEmpty() ? stderr : stdout);
     return args.isEmpty() ? 1 : 0;

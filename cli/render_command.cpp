@@ -1,13 +1,22 @@
 // rosterpad-cli render FILE.LRM --view front|back|register|both -o OUT.pdf|.png|.csv|.rtf|.xlsx [options]
 
+#include <cerrno>
 #include <cstdio>
+#include <set>
 
 #include "cli/cli_command.h"
 #include "cli/fill_job.h"
+#include "core/io/file_reason.h"
+#include "core/io/file_system_entries.h"
 #include "export/csv_export.h"
 #include "export/page_export.h"
 #include "export/rtf_export.h"
 #include "export/xlsx_export.h"
+#include "form/fill/fill_dispatch.h"
+#include "form/fill/text_overflow.h"
+#include "form/roster/form_folder.h"
+#include "form/template_loading.h"
+#include "report/model/local_path.h"
 
 namespace cli {
 
@@ -18,13 +27,17 @@ const char kRenderHelp[] =
     "by the back pages in one document, as printing both sides builds them. The extension of OUT\n"
     "chooses the format: .pdf, .png, .csv (the texts row by row), .rtf (a word-processor document)\n"
     "or .xlsx (a workbook, one sheet per page). A PNG result of one page is OUT.png; several pages\n"
-    "are OUT-1.png, OUT-2.png, ...\n"
+    "are OUT-1.png, OUT-2.png, ...; page files of an earlier run of the same name that this run\n"
+    "does not write (OUT.png after several pages, OUT-3.png after two) are removed, each named.\n"
+    "One warning line names the objects whose text does not fit their boxes (as 'fill' marks\n"
+    "them 'overflow'); the result is still written and the exit status stays 0.\n"
     "\n"
     "options:\n"
     "  --view front|back|register|both\n"
     "  -o OUT                   the .pdf, .png, .csv, .rtf or .xlsx file to write\n"
     "  --dpi N                  resolution of PNG output (default 150)\n"
-    "  --encoding utf8|gbk      character encoding of CSV output (default utf8)\n" ROSTERPAD_FILL_OPTIONS_HELP;
+    "  --encoding utf8|gbk      character encoding of CSV output (default utf8)\n"
+    "  --quiet                  no warning line for text that does not fit\n" ROSTERPAD_FILL_OPTIONS_HELP;
 
 namespace {
 
@@ -43,6 +56,65 @@ Format FormatOf(const QString& out) {
   throw UsageError("-o takes a .pdf, .png, .csv, .rtf or .xlsx file name");
 }
 
+std::string Shown(const QString& path) { return report::DisplayPath(report::LocalPath(path)).toStdString(); }
+
+// Fills and builds the pages of `side` as BuildFilledPages does, and names in `overflow` the
+// objects whose text does not fit ("front NAME, NAME; back NAME"; empty when all fits).
+report::PreparedPages BuildPages(Side side, const report::FillInputs& inputs, const FillOptions& options,
+                                 std::string& overflow) {
+  report::PreparedPages pages;
+  const std::vector<report::ViewMode> views =
+      side == Side::Both ? std::vector<report::ViewMode>{report::ViewMode::Front, report::ViewMode::Back}
+                         : std::vector<report::ViewMode>{static_cast<report::ViewMode>(side)};
+  for (report::ViewMode view : views) {
+    report::Report report = LoadSideTemplate(view, options);
+    if (report.IsEmpty()) {
+      throw rp::RosterpadError("no template for this side and paper in " + options.dataPath.toStdString() +
+                               " (RMSPB" + report::TemplateKey(view, options.paper) + ".fr3)");
+    }
+    report::FillCurrentReport(report, view, inputs);
+    std::string names;
+    for (const report::TextOverflow& o : report::FindTextOverflows(report, view)) {
+      names += (names.empty() ? "" : ", ") + o.Object->Name.toStdString();
+    }
+    if (!names.empty()) {
+      const char* sideName = view == report::ViewMode::Front ? "front " : view == report::ViewMode::Back ? "back " : "register ";
+      overflow += (overflow.empty() ? "" : "; ") + std::string(sideName) + names;
+    }
+    report::AppendPages(pages, report);
+  }
+  return pages;
+}
+
+// Removes the page files an earlier render to `out` left that this one did not write (`written`):
+// OUT.png, and OUT-1.png, OUT-2.png, ... up to the first number with no file. Says each on stderr;
+// a file that cannot be removed is an error.
+void RemoveEarlierPages(const QString& out, const QStringList& written) {
+  const std::string path = report::LocalPath(out);
+  std::set<std::string> kept;
+  for (const QString& w : written) kept.insert(report::LocalPath(w));
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  const bool hasSuffix = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  const std::string stem = hasSuffix ? path.substr(0, dot) : path;
+  const std::string suffix = hasSuffix ? path.substr(dot) : std::string();
+  std::vector<std::string> candidates{path};
+  for (int n = 1;; ++n) {
+    const std::string page = stem + "-" + std::to_string(n) + suffix;
+    if (rp::StatPath(page, false).error == ENOENT) break;
+    candidates.push_back(page);
+  }
+  for (const std::string& page : candidates) {
+    if (kept.count(page)) continue;
+    const rp::PathStatus status = rp::StatPath(page, false);
+    if (status.error != 0 || (status.kind != rp::PathKind::Regular && !status.link)) continue;
+    if (const int err = rp::RemoveFile(page)) {
+      throw rp::FileError(page, rp::FileErrorMessage("无法删除上次输出的页面文件", report::DisplayPath(page).toStdString(), err));
+    }
+    std::fprintf(stderr, "removed %s (a page of an earlier render)\n", report::DisplayPath(page).toUtf8().constData());
+  }
+}
+
 }  // namespace
 
 int RunRender(const QStringList& arguments) {
@@ -52,6 +124,7 @@ int RunRender(const QStringList& arguments) {
   double dpi = 150;
   report::CsvEncoding encoding = report::CsvEncoding::Utf8;
   QString input;
+  bool quiet = false;
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == QLatin1String("-o") && i + 1 < args.size()) {
       out = args[++i];
@@ -64,29 +137,36 @@ int RunRender(const QStringList& arguments) {
       if (name == QLatin1String("utf8") || name == QLatin1String("utf-8")) encoding = report::CsvEncoding::Utf8;
       else if (name == QLatin1String("gbk")) encoding = report::CsvEncoding::Gbk;
       else throw UsageError("--encoding takes utf8 or gbk");
+    } else if (args[i] == QLatin1String("--quiet")) {
+      quiet = true;
     } else if (!args[i].startsWith(QLatin1Char('-')) && input.isEmpty()) {
       input = args[i];
     } else {
-      throw UsageError("unexpected argument '" + args[i].toStdString() + "'");
+      throw UsageError("unexpected argument '" + Shown(args[i]) + "'");
     }
   }
   if (!options.side) throw UsageError("--view is required");
   if (input.isEmpty() || out.isEmpty()) throw UsageError("expects FILE.LRM and -o OUT");
   const Format format = FormatOf(out);
 
-  const report::PreparedPages pages = BuildFilledPages(*options.side, LoadFillInputs(input, options), options);
+  std::string overflow;
+  const report::PreparedPages pages = BuildPages(*options.side, LoadFillInputs(input, options), options, overflow);
+  if (!overflow.empty() && !quiet) {
+    std::fprintf(stderr, "warning: %s: text does not fit: %s\n", Shown(input).c_str(), overflow.c_str());
+  }
   switch (format) {
-    case Format::Png:
-      for (const QString& written : report::ExportPng(pages, out, dpi)) {
-        std::fprintf(stderr, "wrote %s\n", written.toUtf8().constData());
-      }
+    case Format::Png: {
+      const QStringList written = report::ExportPng(pages, out, dpi);
+      for (const QString& file : written) std::fprintf(stderr, "wrote %s\n", Shown(file).c_str());
+      RemoveEarlierPages(out, written);
       return 0;
+    }
     case Format::Pdf: report::ExportPdf(pages, out); break;
     case Format::Csv: report::ExportCsv(pages, out, encoding); break;
     case Format::Rtf: report::ExportRtf(pages, out); break;
     case Format::Xlsx: report::ExportXlsx(pages, out); break;
   }
-  std::fprintf(stderr, "wrote %s (%d pages)\n", out.toUtf8().constData(), pages.Count());
+  std::fprintf(stderr, "wrote %s (%d pages)\n", Shown(out).c_str(), pages.Count());
   return 0;
 }
 

@@ -1,13 +1,14 @@
 // rosterpad-cli roster DIR -o OUT.xlsx|OUT.csv [options]
 
-#include <QFileInfo>
-
 #include <cstdio>
 
 #include "cli/cli_command.h"
 #include "core/clock.h"
+#include "core/io/file_system_entries.h"
 #include "export/roster_export.h"
+#include "form/roster/form_folder.h"
 #include "form/roster/roster_table.h"
+#include "report/model/local_path.h"
 
 namespace cli {
 
@@ -15,13 +16,15 @@ const char kRosterHelp[] =
     "usage: rosterpad-cli roster DIR -o OUT.xlsx|OUT.csv [options]\n"
     "\n"
     "Lists every .LRM file under DIR (any letter case of the extension, sub-folders included,\n"
-    "sorted by path) in one table (花名册), one row per form: 序号, 姓名, 性别, 出生年月 with the\n"
+    "symbolic links to folders followed, each real folder once, sorted by path) in one table (花名册), one row per form: 序号, 姓名, 性别, 出生年月 with the\n"
     "age, 民族, 籍贯, 入党时间, 参加工作时间, 全日制学历, 在职学历, 现任职务, 拟任职务, 拟免职务\n"
     "and 文件 (the path under DIR). Dates read as the front page prints them; a date that is no\n"
     "year-month is listed as written, with a warning. The extension of OUT chooses the format:\n"
     ".xlsx (header row in bold, fitted columns, printed on A4 landscape) or .csv. A form that\n"
     "cannot be read keeps its row, with the reason under 姓名; the other rows are still written,\n"
-    "each failure is listed, and the exit status is 1.\n"
+    "each failure is listed, and the exit status is 1. An entry named like a form that cannot be\n"
+    "read (a link leading nowhere, a pipe, a file without read permission) is such a failure.\n"
+    "The last line counts the forms found, done (listed with their data) and failed.\n"
     "\n"
     "options:\n"
     "  -o OUT                   the .xlsx or .csv file to write\n"
@@ -59,7 +62,7 @@ RosterOptions ParseArguments(const QStringList& args) {
     } else if (!args[i].startsWith(QLatin1Char('-')) && o.dir.isEmpty()) {
       o.dir = args[i];
     } else {
-      throw UsageError("unexpected argument '" + args[i].toStdString() + "'");
+      throw UsageError("unexpected argument '" + report::DisplayPath(report::LocalPath(args[i])).toStdString() + "'");
     }
   }
   if (o.dir.isEmpty() || o.out.isEmpty()) throw UsageError("expects DIR and -o OUT");
@@ -73,9 +76,12 @@ RosterOptions ParseArguments(const QStringList& args) {
 
 int RunRoster(const QStringList& args) {
   const RosterOptions o = ParseArguments(args);
-  if (!QFileInfo(o.dir).isDir()) throw rp::RosterpadError("not a folder: " + o.dir.toStdString());
+  const std::string dir = report::LocalPath(o.dir);
+  const std::string shownDir = report::DisplayPath(dir).toStdString();
+  const rp::PathStatus status = rp::StatPath(dir, true);
+  if (status.error != 0 || status.kind != rp::PathKind::Folder) throw rp::RosterpadError("not a folder: " + shownDir);
   const report::RosterTable table = report::BuildRosterTable(o.dir, o.today);
-  if (table.Rows.empty()) throw rp::RosterpadError("no .LRM files under " + o.dir.toStdString());
+  if (table.Rows.empty()) throw rp::RosterpadError("no .LRM files under " + shownDir);
 
   const report::RosterSheet sheet{QStringLiteral("花名册"), report::RosterHeader(), table.Rows};
   if (o.csv) report::ExportRosterCsv(sheet, o.out, o.encoding);
@@ -83,8 +89,9 @@ int RunRoster(const QStringList& args) {
 
   for (const QString& w : table.Warnings) std::fprintf(stderr, "warning: %s\n", w.toUtf8().constData());
   for (const QString& f : table.Failures) std::fprintf(stderr, "FAILED %s\n", f.toUtf8().constData());
-  std::fprintf(stderr, "wrote %s: %d forms, %d could not be read\n", o.out.toUtf8().constData(),
-               static_cast<int>(table.Rows.size()), static_cast<int>(table.Failures.size()));
+  const int found = static_cast<int>(table.Rows.size()), failed = static_cast<int>(table.Failures.size());
+  std::fprintf(stderr, "wrote %s: %d forms found, %d done, %d failed\n",
+               report::DisplayPath(report::LocalPath(o.out)).toUtf8().constData(), found, found - failed, failed);
   return table.Failures.isEmpty() ? 0 : 1;
 }
 

@@ -13,6 +13,7 @@
 #include "export/roster_export.h"
 #include "form/roster/form_folder.h"
 #include "form/roster/roster_table.h"
+#include "report/model/local_path.h"
 
 namespace ui {
 
@@ -107,7 +108,7 @@ void TMainForm::WriteRosterOfFolder() {
     dialogs_->ShowInfo(this, QStringLiteral("请先在左侧选中一个文件夹。"));
     return;
   }
-  if (report::FindFormFiles(folder).isEmpty()) {
+  if (report::ListFormFolder(report::LocalPath(folder)).Forms.empty()) {
     dialogs_->ShowInfo(this, QStringLiteral("文件夹 %1 中没有任免审批表（.LRM 文件），未生成花名册。")
                                   .arg(QDir::toNativeSeparators(folder)));
     return;

@@ -1,8 +1,5 @@
 #include "form/roster/roster_table.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <exception>
 #include <string>
 
@@ -71,13 +68,14 @@ QStringList RosterPersonCells(const rp::TRmspbRecord& r, rp::DayNumber today, QS
 
 RosterTable BuildRosterTable(const QString& dir, rp::DayNumber today) {
   RosterTable table;
-  const QDir base(dir);
-  const QStringList files = FindFormFiles(dir);
-  for (int i = 0; i < files.size(); ++i) {
-    const QString& file = files[i];
+  const FormFolderListing listing = ListFormFolder(LocalPath(dir));
+  for (std::size_t i = 0; i < listing.Forms.size(); ++i) {
+    const FormFile& form = listing.Forms[i];
+    const QString file = DisplayPath(form.Relative);
     QStringList cells;
     try {
-      const rp::TRmspbRecord record = rp::ReadLrmFile(LocalPath(base.filePath(file)));
+      if (!form.Failure.empty()) throw rp::RosterpadError(form.Failure);
+      const rp::TRmspbRecord record = rp::ReadLrmFile(form.Path);
       QStringList warnings;
       cells = RosterPersonCells(record, today, warnings);
       for (const QString& w : warnings) table.Warnings << file + QStringLiteral(": ") + w;
@@ -87,7 +85,7 @@ RosterTable BuildRosterTable(const QString& dir, rp::DayNumber today) {
       cells[0] = QStringLiteral("无法读取：") + reason;
       table.Failures << file + QStringLiteral(": ") + reason;
     }
-    cells.prepend(QString::number(i + 1));
+    cells.prepend(QString::number(static_cast<int>(i) + 1));
     cells.append(file);
     table.Rows.push_back(cells);
   }

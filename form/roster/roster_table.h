@@ -28,9 +28,10 @@ struct RosterTable {
   QStringList Warnings;           // "<file>: <what>" for each date listed as written
 };
 
-// The roster of every form under `dir` (FindFormFiles order), numbered from 1, the last cell the
-// path relative to `dir`. A form that cannot be read keeps its row: 姓名 holds "无法读取：" and the
-// reason, the other person cells stay empty, and the failure is listed.
+// The roster of every form under `dir` (ListFormFolder order), numbered from 1, the last cell the
+// path relative to `dir` (DisplayPath). A form that cannot be read keeps its row: 姓名 holds
+// "无法读取：" and the reason, the other person cells stay empty, and the failure is listed.
+// Raises rp::FileError when `dir` is not a folder that can be listed.
 RosterTable BuildRosterTable(const QString& dir, rp::DayNumber today);
 
 }  // namespace report

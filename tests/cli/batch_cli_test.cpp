@@ -1,5 +1,7 @@
 // rosterpad-cli batch: every form of a folder to a PDF under the output folder and nowhere else,
-// whatever form the folder is named in; failures and renamings reported.
+// whatever form the folder is named in; failures and renamings reported; every entry named like a
+// form counted (GBK names, linked folders, links leading nowhere, pipes); nothing written through a
+// link or over a file this run did not make; text that does not fit named.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -10,7 +12,9 @@
 #include <set>
 
 #include "core/io/gbk.h"
+#include "core/lrm_file.h"
 #include "support/cli_runner.h"
+#include "support/overflowing_record.h"
 #include "support/pdf_checks.h"
 
 namespace {
@@ -74,26 +78,37 @@ TEST(BatchCli, WritesOnlyUnderTheOutputFolderWhateverFormTheFolderHas) {
     std::string dir;         // as given on the command line; "@" stands for the root
     const char* outDir;      // as given
     const char* outFromRoot;
+    bool inPlace;            // the output folder is inside the forms' folder
   } cases[] = {
-      {"work/other", "../src", "out", "work/other/out"},
-      {"work", "src", "bout", "work/bout"},
-      {"work", "src/", "trailing", "work/trailing"},
-      {"work", "./src/../src", "dotted", "work/dotted"},
-      {"work/src", ".", "../dot", "work/dot"},
-      {"work/src", ".", "inside", "work/src/inside"},
-      {"work/src/sub", "..", "up", "work/src/sub/up"},
-      {"work/other", "@/work/src", "abs", "work/other/abs"},
-      {"work/other", "../../link", "linked", "work/other/linked"},
-      {"work/other", "../src", "@/absout", "absout"},
+      {"work/other", "../src", "out", "work/other/out", false},
+      {"work", "src", "bout", "work/bout", false},
+      {"work", "src/", "trailing", "work/trailing", false},
+      {"work", "./src/../src", "dotted", "work/dotted", false},
+      {"work/src", ".", "../dot", "work/dot", false},
+      {"work/src", ".", "inside", "work/src/inside", true},
+      {"work/src/sub", "..", "up", "work/src/sub/up", true},
+      {"work/other", "@/work/src", "abs", "work/other/abs", false},
+      {"work/other", "../../link", "linked", "work/other/linked", false},
+      {"work/other", "../src", "@/absout", "absout", false},
   };
   const std::set<std::string> expected = {"a.pdf", "a (2).pdf", "a (3).pdf", "sub/b.pdf"};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("in ") + c.workingDir + ": batch " + c.dir + " -o " + c.outDir);
     const std::string root = MakeTree();
     auto atRoot = [&root](std::string path) { return path[0] == '@' ? root + path.substr(1) : path; };
-    const auto r = RunCli({"batch", atRoot(c.dir), "-o", atRoot(c.outDir)}, root + "/" + c.workingDir);
+    std::vector<std::string> args = {"batch", atRoot(c.dir), "-o", atRoot(c.outDir)};
+    if (c.inPlace) {
+      const auto refused = RunCli(args, root + "/" + c.workingDir);
+      EXPECT_EQ(refused.exitCode, 1);
+      EXPECT_TRUE(Contains(refused.err, "is the folder of the forms or inside it; give --in-place")) << refused.err;
+      std::set<std::string> none;
+      FindPdfs(root, "", none);
+      EXPECT_TRUE(none.empty()) << "nothing written when refused";
+      args.push_back("--in-place");
+    }
+    const auto r = RunCli(args, root + "/" + c.workingDir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_TRUE(Contains(r.out, "batch: 4 forms, 4 done, 0 failed, 1 renamed")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "batch: 4 forms found, 4 done, 0 failed, 0 skipped, 1 renamed")) << r.out;
     EXPECT_TRUE(Contains(r.out, "renamed: a.lrm -> a (3).pdf")) << r.out;
 
     std::set<std::string> everywhere;
@@ -129,7 +144,7 @@ TEST(BatchCli, RendersEveryFormGoesOnPastFailuresAndSaysSo) {
   WriteFileBytes(in + "/notes.txt", "not a form");
   auto r = RunCli({"batch", in, "-o", out});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(Contains(r.out, "batch: 3 forms, 2 done, 1 failed, 0 renamed")) << r.out;
+  EXPECT_TRUE(Contains(r.out, "batch: 3 forms found, 2 done, 1 failed, 0 skipped, 0 renamed")) << r.out;
   EXPECT_TRUE(Contains(r.err, "FAILED bad.Lrm: '' is not a valid integer value")) << r.err;
   EXPECT_EQ(ReadFileBytes(out + "/a.pdf").substr(0, 5), "%PDF-");
   const std::string text = CheckedPdfText(out + "/sub/b.pdf");
@@ -140,6 +155,163 @@ TEST(BatchCli, RendersEveryFormGoesOnPastFailuresAndSaysSo) {
   auto empty = RunCli({"batch", in + "/sub/none", "-o", out});
   EXPECT_EQ(empty.exitCode, 1);
   EXPECT_TRUE(Contains(empty.err, "not a folder")) << empty.err;
+}
+
+// "干部" in GBK bytes: a name as Windows zip archives write it, not valid UTF-8.
+const std::string kGbkStem = "\xB8\xC9\xB2\xBF";
+
+TEST(BatchCli, CountsEveryEntryNamedLikeAFormAndNamesPdfsFromTheSameBytes) {
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string in = dir + "/in", out = dir + "/out";
+  for (const std::string& d : {in, dir + "/elsewhere"}) mkdir(d.c_str(), 0700);
+  const std::string sample = ReadFileBytes(kSample);
+  WriteFileBytes(in + "/a.LRM", sample);
+  WriteFileBytes(in + "/" + kGbkStem + ".LRM", SampleNamed("甲一"));
+  WriteFileBytes(dir + "/elsewhere/c.LRM", SampleNamed("丙三"));
+  ASSERT_EQ(symlink("../elsewhere", (in + "/linked").c_str()), 0);  // a linked sub-folder
+  ASSERT_EQ(symlink(in.c_str(), (dir + "/elsewhere/back").c_str()), 0);  // and a loop through it
+  ASSERT_EQ(symlink((dir + "/gone.LRM").c_str(), (in + "/dangling.LRM").c_str()), 0);
+  ASSERT_EQ(mkfifo((in + "/pipe.LRM").c_str(), 0600), 0);
+
+  const auto r = RunCli({"batch", in, "-o", out});
+  EXPECT_EQ(r.exitCode, 1) << "two forms were not done";
+  EXPECT_TRUE(Contains(r.out, "batch: 5 forms found, 3 done, 2 failed, 0 skipped")) << r.out;
+  EXPECT_TRUE(Contains(r.err, "FAILED dangling.LRM: 无法打开文件: " + in + "/dangling.LRM: 符号链接指向的文件不存在")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "FAILED pipe.LRM: 无法打开文件: " + in + "/pipe.LRM: 不是普通文件")) << r.err;
+  EXPECT_TRUE(Contains(r.out, "note: linked/back leads to a folder already listed")) << r.out;
+  EXPECT_TRUE(Contains(CheckedPdfText(out + "/" + kGbkStem + ".pdf"), "甲一")) << "named from the form's own bytes";
+  EXPECT_TRUE(Contains(CheckedPdfText(out + "/linked/c.pdf"), "丙三"));
+  EXPECT_TRUE(Contains(CheckedPdfText(out + "/a.pdf"), "陈思远"));
+  std::set<std::string> pdfs;
+  FindPdfs(dir, "", pdfs);
+  EXPECT_EQ(pdfs, (std::set<std::string>{"out/a.pdf", "out/" + kGbkStem + ".pdf", "out/linked/c.pdf"}));
+}
+
+// A file and a folder this user may not read are failures with the reason, and no PDF of that name
+// (the folder's "closed/" names none) is touched.
+TEST(BatchCli, WhatThisUserMayNotReadIsAFailureWithItsReason) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root, which reads files and folders of mode 0: nothing to refuse";
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string in = dir + "/in", out = dir + "/out";
+  for (const std::string& d : {in, in + "/closed", out}) mkdir(d.c_str(), 0700);
+  WriteFileBytes(in + "/a.LRM", ReadFileBytes(kSample));
+  WriteFileBytes(in + "/locked.LRM", ReadFileBytes(kSample));
+  WriteFileBytes(in + "/closed/x.LRM", ReadFileBytes(kSample));
+  WriteFileBytes(out + "/clo.pdf", "the user's own");
+  chmod((in + "/locked.LRM").c_str(), 0);
+  chmod((in + "/closed").c_str(), 0);
+  const auto r = RunCli({"batch", in, "-o", out, "--overwrite"});
+  chmod((in + "/closed").c_str(), 0700);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Contains(r.out, "batch: 3 forms found, 1 done, 2 failed, 0 skipped")) << r.out;
+  EXPECT_TRUE(Contains(r.err, "FAILED locked.LRM: 无法打开文件: " + in + "/locked.LRM: Permission denied")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "FAILED closed/: 无法读取文件夹: " + in + "/closed: Permission denied")) << r.err;
+  EXPECT_EQ(ReadFileBytes(out + "/clo.pdf"), "the user's own");
+}
+
+// The output folder holds a.pdf and b.pdf that no run made, and sub -> ../elsewhere.
+struct OutputCase {
+  const char* what;
+  std::vector<std::string> options;
+  int exitCode;
+  std::vector<std::string> messages;  // in standard error or output
+  bool userPdfKept;                   // out/a.pdf still the user's
+};
+
+TEST(BatchCli, WritesNothingThroughALinkNorOverAFileItDidNotMakeWithoutOverwrite) {
+  const OutputCase cases[] = {
+      {"plain", {}, 1,
+       {"skipped a.LRM: @/out/a.pdf is already there (--overwrite replaces it)",
+        "FAILED sub/s.LRM: the output folder @/out/sub is a symbolic link; nothing is written through it",
+        "FAILED bad.LRM: 无法打开文件: @/in/bad.LRM: 符号链接指向的文件不存在",
+        "@/out/bad.pdf is from an earlier run and was left as it was (--overwrite removes it)",
+        "batch: 5 forms found, 1 done, 3 failed, 1 skipped"},
+       true},
+      {"overwrite", {"--overwrite"}, 1,
+       {"FAILED sub/s.LRM: the output folder @/out/sub is a symbolic link",
+        "FAILED link.LRM: @/out/link.pdf is a symbolic link; nothing is written through it",
+        "removed @/out/bad.pdf of an earlier run", "batch: 5 forms found, 2 done, 3 failed, 0 skipped"},
+       false},
+  };
+  for (const OutputCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = testsupport::MakeTempDir();
+    for (const char* d : {"/in", "/in/sub", "/out", "/elsewhere"}) mkdir((dir + d).c_str(), 0700);
+    const std::string sample = ReadFileBytes(kSample);
+    for (const char* f : {"/in/a.LRM", "/in/b.LRM", "/in/sub/s.LRM", "/in/link.LRM"}) WriteFileBytes(dir + f, sample);
+    ASSERT_EQ(symlink((dir + "/gone").c_str(), (dir + "/in/bad.LRM").c_str()), 0);
+    WriteFileBytes(dir + "/out/a.pdf", "the user's own");
+    WriteFileBytes(dir + "/out/bad.pdf", "an earlier run's");
+    WriteFileBytes(dir + "/out/mine.pdf", "no form's");
+    WriteFileBytes(dir + "/elsewhere/victim.pdf", "not to be touched");
+    ASSERT_EQ(symlink("../elsewhere", (dir + "/out/sub").c_str()), 0);
+    ASSERT_EQ(symlink((dir + "/elsewhere/victim.pdf").c_str(), (dir + "/out/link.pdf").c_str()), 0);
+
+    std::vector<std::string> args = {"batch", dir + "/in", "-o", dir + "/out"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto r = RunCli(args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    for (std::string m : c.messages) {
+      for (size_t at; (at = m.find('@')) != std::string::npos;) m.replace(at, 1, dir);
+      EXPECT_TRUE(Contains(r.err + r.out, m)) << m << "\n" << r.err << r.out;
+    }
+    EXPECT_EQ(ReadFileBytes(dir + "/elsewhere/victim.pdf"), "not to be touched");
+    std::set<std::string> elsewhere;
+    FindPdfs(dir + "/elsewhere", "", elsewhere);
+    EXPECT_EQ(elsewhere, (std::set<std::string>{"victim.pdf"})) << "nothing written through out/sub";
+    EXPECT_EQ(ReadFileBytes(dir + "/out/mine.pdf"), "no form's") << "no form makes mine.pdf";
+    EXPECT_EQ(ReadFileBytes(dir + "/out/b.pdf").substr(0, 5), "%PDF-");
+    if (c.userPdfKept) {
+      EXPECT_EQ(ReadFileBytes(dir + "/out/a.pdf"), "the user's own");
+      EXPECT_EQ(ReadFileBytes(dir + "/out/bad.pdf"), "an earlier run's") << "named, left";
+    } else {
+      EXPECT_EQ(ReadFileBytes(dir + "/out/a.pdf").substr(0, 5), "%PDF-");
+      EXPECT_EQ(access((dir + "/out/bad.pdf").c_str(), F_OK), -1) << "a PDF of a failed form is not left looking fresh";
+    }
+  }
+}
+
+TEST(BatchCli, InPlaceNeverReplacesTheUsersOwnPdfWithoutOverwrite) {
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string same = dir + "/same";
+  mkdir(same.c_str(), 0700);
+  WriteFileBytes(same + "/a.LRM", ReadFileBytes(kSample));
+  WriteFileBytes(same + "/a.pdf", "the user's own");
+  const auto refused = RunCli({"batch", same, "-o", same});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_TRUE(Contains(refused.err, "give --in-place")) << refused.err;
+  const auto kept = RunCli({"batch", same, "-o", same, "--in-place"});
+  EXPECT_EQ(kept.exitCode, 1) << "a form was skipped";
+  EXPECT_TRUE(Contains(kept.out, "0 done, 0 failed, 1 skipped")) << kept.out;
+  EXPECT_EQ(ReadFileBytes(same + "/a.pdf"), "the user's own");
+  const auto replaced = RunCli({"batch", same, "-o", same, "--in-place", "--overwrite"});
+  EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
+  EXPECT_EQ(ReadFileBytes(same + "/a.pdf").substr(0, 5), "%PDF-");
+}
+
+TEST(BatchCli, NamesTheFormsWhoseTextDoesNotFit) {
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string in = dir + "/in";
+  mkdir(in.c_str(), 0700);
+  WriteFileBytes(in + "/fits.LRM", ReadFileBytes(kSample));
+  WriteFileBytes(in + "/long.LRM", rp::FormatLrmBytes(testsupport::WithOverflowingTexts(rp::ReadLrmFile(kSample))));
+  const struct {
+    std::vector<std::string> options;
+    int exitCode;
+    bool warned;
+  } cases[] = {{{}, 0, true}, {{"--quiet"}, 0, false}, {{"--strict"}, 1, true}, {{"--strict", "--quiet"}, 1, false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"batch", in, "-o", dir + "/out" + std::to_string(++n)};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    SCOPED_TRACE(args.size() > 4 ? args[4] : "no option");
+    const auto r = RunCli(args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_TRUE(Contains(r.out, "2 done, 0 failed, 0 skipped, 0 renamed, 1 with text that does not fit")) << r.out;
+    EXPECT_EQ(Contains(r.err, "warning: long.LRM: text does not fit: front "), c.warned) << r.err;
+    EXPECT_TRUE(Contains(r.err, "Rich1") == c.warned) << "the resume is named: " << r.err;
+    EXPECT_FALSE(Contains(r.err, "warning: fits.LRM")) << r.err;
+  }
 }
 
 }  // namespace

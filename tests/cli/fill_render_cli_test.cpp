@@ -1,9 +1,14 @@
 // rosterpad-cli fill and render on good and bad forms.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
+#include "core/lrm_file.h"
 #include "support/cli_runner.h"
+#include "support/overflowing_record.h"
 #include "support/pdf_checks.h"
 
 namespace {
@@ -120,6 +125,98 @@ TEST(RenderCli, PngPagesAndBadArguments) {
     EXPECT_FALSE(r.err.empty());
   }
   EXPECT_THROW(ReadFileBytes(dir + "/x.pdf"), std::runtime_error);
+}
+
+// A file named in GBK bytes (not UTF-8) given on the command line is the file read and, for
+// render, the file written: its name's bytes pass through unchanged (Qt's own decoding of argv
+// turned them into U+FFFD and "No such file or directory").
+TEST(RenderCli, AFileNamedInGbkBytesIsReadAndWritten) {
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string gbk = dir + "/\xB8\xC9\xB2\xBF";  // 干部
+  WriteFileBytes(gbk + ".LRM", ReadFileBytes(kSample));
+  const struct {
+    std::vector<std::string> args;
+    std::string written;  // "" for none
+  } cases[] = {
+      {{"dump", gbk + ".LRM"}, ""},
+      {{"fill", gbk + ".LRM", "--view", "front"}, ""},
+      {{"render", gbk + ".LRM", "--view", "both", "-o", gbk + ".pdf"}, gbk + ".pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const auto r = RunCli(c.args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    if (c.args[0] != "render") EXPECT_TRUE(Contains(r.out, "陈思远")) << r.out;
+    if (!c.written.empty()) {
+      EXPECT_TRUE(Contains(CheckedPdfText(c.written), "陈思远"));
+      EXPECT_TRUE(Contains(r.err, "wrote " + dir + "/干部.pdf")) << "shown decoded: " << r.err;
+    }
+  }
+}
+
+// A render to PNG leaves no page file of an earlier render of the same name behind.
+TEST(RenderCli, PngRemovesThePagesOfAnEarlierRenderItDoesNotWrite) {
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string x = dir + "/x";
+  auto two = RunCli({"render", kSample, "--view", "both", "-o", x + ".png", "--dpi", "20"});
+  ASSERT_EQ(two.exitCode, 0) << two.err;
+  WriteFileBytes(x + "-3.png", "a third page of a longer render");
+  WriteFileBytes(x + "-5.png", "after a gap: not this name's run");
+  auto one = RunCli({"render", kSample, "--view", "front", "-o", x + ".png", "--dpi", "20"});
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  EXPECT_EQ(ReadFileBytes(x + ".png").substr(1, 3), "PNG");
+  for (const char* page : {"-1.png", "-2.png", "-3.png"}) {
+    EXPECT_EQ(access((x + page).c_str(), F_OK), -1) << page;
+    EXPECT_TRUE(Contains(one.err, "removed " + x + page + " (a page of an earlier render)")) << one.err;
+  }
+  EXPECT_EQ(ReadFileBytes(x + "-5.png"), "after a gap: not this name's run");
+  auto again = RunCli({"render", kSample, "--view", "both", "-o", x + ".png", "--dpi", "20"});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(access((x + ".png").c_str(), F_OK), -1) << "the one-page result is not left beside the pages";
+  EXPECT_EQ(ReadFileBytes(x + "-2.png").substr(1, 3), "PNG");
+}
+
+// One warning line names what does not fit, as fill marks it; --quiet silences it.
+TEST(RenderCli, WarnsOnceOfTextThatDoesNotFitUnlessQuiet) {
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string form = dir + "/long.LRM";
+  WriteFileBytes(form, rp::FormatLrmBytes(testsupport::WithOverflowingTexts(rp::ReadLrmFile(kSample))));
+  const struct {
+    std::string input;
+    std::vector<std::string> options;
+    bool warned;
+  } cases[] = {{form, {}, true}, {form, {"--quiet"}, false}, {kSample, {}, false}};
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"render", c.input, "--view", "both", "-o", dir + "/o.pdf"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    SCOPED_TRACE(c.input + (c.options.empty() ? "" : " --quiet"));
+    const auto r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const size_t at = r.err.find("warning: ");
+    EXPECT_EQ(at != std::string::npos, c.warned) << r.err;
+    if (c.warned) {
+      // The objects fill marks "overflow": true, side by side, front first.
+      std::string expected;
+      for (const char* side : {"front", "back"}) {
+        const auto fill = RunCli({"fill", form, "--view", side});
+        ASSERT_EQ(fill.exitCode, 0) << fill.err;
+        std::string names;
+        size_t from = 0;
+        for (size_t end; (end = fill.out.find('\n', from)) != std::string::npos; from = end + 1) {
+          const std::string line = fill.out.substr(from, end - from);
+          const std::string key = "{\"name\": \"";
+          const size_t at = line.find(key);
+          if (at == std::string::npos || !Contains(line, "\"overflow\": true")) continue;
+          const size_t start = at + key.size();
+          names += (names.empty() ? "" : ", ") + line.substr(start, line.find('"', start) - start);
+        }
+        if (!names.empty()) expected += (expected.empty() ? "" : "; ") + std::string(side) + " " + names;
+      }
+      EXPECT_TRUE(Contains(expected, "Rich1")) << expected;
+      EXPECT_TRUE(Contains(r.err, "warning: " + form + ": text does not fit: " + expected + "\n")) << r.err;
+      EXPECT_EQ(r.err.find("warning: ", at + 1), std::string::npos) << "one line: " << r.err;
+    }
+  }
 }
 
 }  // namespace

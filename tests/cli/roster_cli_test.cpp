@@ -246,6 +246,38 @@ TEST_F(RosterCli, WorkbookReadsBackThroughLibreOfficeAndPrintsOnA4Landscape) {
   EXPECT_NE(info.find("Page size:       841.89 x 595."), std::string::npos) << "A4, the long side across: " << info;
 }
 
+// A folder given relative to the working folder is read (it was joined twice and read nothing); a
+// form named in GBK bytes, one in a linked sub-folder, and entries that cannot be read are each
+// one row, and the last line counts them.
+TEST_F(RosterCli, EveryFormCountedFromARelativeFolderThroughLinksAndGbkNames) {
+  const std::string base = dir_ + "/counted";
+  for (const std::string& d : {base, base + "/rel", base + "/elsewhere"}) mkdir(d.c_str(), 0755);
+  const std::string form = ReadFileBytes(forms_ + "/a.LRM");  // 张三
+  const std::string gbkName = "\xB8\xC9\xB2\xBF.LRM";         // 干部.LRM in GBK
+  WriteFileBytes(base + "/rel/" + gbkName, form);
+  WriteFileBytes(base + "/elsewhere/c.LRM", form);
+  ASSERT_EQ(symlink("../elsewhere", (base + "/rel/linked").c_str()), 0);
+  ASSERT_EQ(symlink("..", (base + "/elsewhere/up").c_str()), 0);  // a loop back above the folder
+  ASSERT_EQ(mkfifo((base + "/rel/pipe.LRM").c_str(), 0600), 0);
+
+  const auto r = RunCli({"roster", "rel", "-o", "r.csv", "--today", "2013-06-15"}, base);
+  EXPECT_EQ(r.exitCode, 1) << "the pipe is not a form that can be read";
+  EXPECT_NE(r.err.find("wrote r.csv: 3 forms found, 2 done, 1 failed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("FAILED pipe.LRM: 无法打开文件: rel/pipe.LRM: 不是普通文件"), std::string::npos) << r.err;
+  const std::vector<Row> rows = ParseCsv(ReadFileBytes(base + "/r.csv"));
+  ASSERT_EQ(rows.size(), 4u);
+  const struct {
+    const char* name;
+    const char* file;
+  } expected[] = {{"张三", "linked/c.LRM"}, {"", "pipe.LRM"}, {"张三", "干部.LRM"}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(expected[i].file);
+    EXPECT_EQ(rows[i + 1].back(), expected[i].file) << "the file shown as its GBK name reads";
+    if (*expected[i].name) EXPECT_EQ(rows[i + 1][1], expected[i].name);
+    else EXPECT_EQ(rows[i + 1][1].rfind("无法读取：", 0), 0u) << rows[i + 1][1];
+  }
+}
+
 TEST_F(RosterCli, AllReadableFormsExitZeroAndBadArgumentsFail) {
   const std::string good = dir_ + "/good";
   mkdir(good.c_str(), 0755);

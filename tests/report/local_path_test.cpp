@@ -61,5 +61,32 @@ TEST(LocalPath, TheSystemsSeparatorsAndTheCoresErrorsReadAsQtWritesNames) {
   }
 }
 
+// On POSIX systems a name is bytes: one that is not UTF-8 (GBK, as Windows zip archives write
+// names) survives the trip through QString unchanged, and valid UTF-8 reads as Qt reads it.
+TEST(LocalPath, EveryByteNameSurvivesTheRoundTrip) {
+  const std::string cases[] = {
+      "plain/a.LRM",
+      "干部/表.LRM",
+      "\xB8\xC9\xB2\xBF.LRM",       // 干部 in GBK
+      "x\xFF\xFE",                  // bytes no encoding has
+      "\xC0\xAF",                    // an overlong '/'
+      "\xED\xA0\x80",                // a surrogate written as UTF-8
+      "cut\xE5\xB9",                 // a character cut short
+      "\xF0\x9F\x98\x80 \xF4\x90\x80\x80",  // a character past the BMP, then one past U+10FFFF
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    EXPECT_EQ(LocalPath(FromLocalPath(bytes)), bytes);
+  }
+  EXPECT_EQ(FromLocalPath("干部/表.LRM"), QStringLiteral("干部/表.LRM"));
+  EXPECT_EQ(FromLocalPath("\xF0\x9F\x98\x80"), QString::fromUtf8("\xF0\x9F\x98\x80"));
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string gbk = LocalPath(dir.path()) + "/\xB8\xC9\xB2\xBF.LRM";
+  rp::WriteFileAtomically(LocalPath(FromLocalPath(gbk)), "by its bytes", rp::Durability::Unsynced);
+  EXPECT_EQ(rp::ReadFileBytes(gbk), "by its bytes") << "written under the same bytes";
+}
+
 }  // namespace
 }  // namespace report
