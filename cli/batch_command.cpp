@@ -162,7 +162,7 @@ std::vector<Failure> RenderAll(const std::vector<Job>& jobs, const QDir& target,
         for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back}) {
           const report::Report& original = view == report::ViewMode::Front ? front : back;
           report::Report report = original;
-          report::FillCurrentReport(report, view, inputs);
+          FillView(report, view, inputs);  // a date error names its field
           report::AppendPages(pages, report, original);  // what the fill left alone is drawn once per thread
         }
         const QString pdf = target.filePath(job.pdf);

@@ -9,6 +9,7 @@
 #include "core/formatting.h"
 #include "core/io/gbk.h"
 #include "core/lrm_file.h"
+#include "core/lrm_form_check.h"
 #include "core/io/rosterpad_error.h"
 #include "form/roster/form_folder.h"
 #include "form/fill/front_page_fillers.h"
@@ -77,8 +78,10 @@ RosterTable BuildRosterTable(const QString& dir, rp::DayNumber today) {
     const QString& file = files[i];
     QStringList cells;
     try {
-      const rp::TRmspbRecord record = rp::ReadLrmFile(LocalPath(base.filePath(file)));
+      rp::LrmFormCheck check;  // what is not a form is a failure; fields that are not GBK a warning
+      const rp::TRmspbRecord record = rp::ReadLrmForm(LocalPath(base.filePath(file)), &check);
       QStringList warnings;
+      if (!check.nonGbkFields.empty()) warnings << QString::fromStdString(check.NonGbkWarning(std::string()));
       cells = RosterPersonCells(record, today, warnings);
       for (const QString& w : warnings) table.Warnings << file + QStringLiteral(": ") + w;
     } catch (const std::exception& e) {
