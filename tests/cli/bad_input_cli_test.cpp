@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ struct Expected {
   std::string notWritten;
 };
 
+// Runs the command, the file it must not write removed first (an earlier run may have left it).
+testsupport::CliResult RunFresh(const std::vector<std::string>& args, const Expected& e) {
+  if (!e.notWritten.empty()) std::remove(e.notWritten.c_str());
+  return RunCli(args);
+}
+
 void ExpectResult(const testsupport::CliResult& r, const Expected& e) {
   EXPECT_EQ(r.exitCode, e.exitCode) << r.err;
   for (const std::string& m : e.messages) EXPECT_NE(r.err.find(m), std::string::npos) << "missing: " << m << "\n" << r.err;
@@ -90,7 +97,8 @@ TEST(BadInput, FormsOfEveryKind) {
     for (const char* view : {"front", "back", "register"}) {
       ExpectResult(RunCli({"fill", path, "--view", view}), {1, {"rosterpad-cli fill: " + refusal}, ""});
     }
-    ExpectResult(RunCli({"render", path, "--view", "both", "-o", out}), {1, {"rosterpad-cli render: " + refusal}, out});
+    const Expected refused{1, {"rosterpad-cli render: " + refusal}, out};
+    ExpectResult(RunFresh({"render", path, "--view", "both", "-o", out}, refused), refused);
   }
   mkdir((dir + "/x.LRM").c_str(), 0700);
   for (const std::string& path : {dir + "/x.LRM", dir + "/missing.LRM"}) {
@@ -479,7 +487,7 @@ TEST(BadInput, EveryCommandTellsWhatIsWrongAndWhere) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
-    ExpectResult(RunCli(row.args), row.expected);
+    ExpectResult(RunFresh(row.args, row.expected), row.expected);
   }
 }
 
@@ -521,6 +529,6 @@ TEST(BadInput, UnreadableFilesAreRefusedNamingTheFile) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
-    ExpectResult(RunCli(row.args), row.expected);
+    ExpectResult(RunFresh(row.args, row.expected), row.expected);
   }
 }
