@@ -31,15 +31,19 @@ LrmFormCheck CheckStructure(std::string_view bytes) {
   if (SkipBlanks(bytes, 0) == bytes.size()) {
     return Verdict(LrmFileKind::NotAForm, bytes.empty() ? "文件是空的" : "文件只有空白", 0);
   }
-  if (bytes.find('\0') != std::string_view::npos) {
-    return Verdict(LrmFileKind::NotAForm, "含有零字节，是二进制文件，不是文本", 0);
-  }
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
     return Verdict(LrmFileKind::NotAForm, "以 UTF-8 标记开头，是 UTF-8 文本；任免审批表文件是 GBK 编码的", 0);
   }
-  if (bytes.find('"') == std::string_view::npos) return Verdict(LrmFileKind::NotAForm, "没有带引号的栏目", 0);
   size_t i = SkipBlanks(bytes, 0);
-  if (bytes[i] != '"') return Verdict(LrmFileKind::NotAForm, "开头不是带引号的栏目", 0);
+  if (bytes[i] != '"') {
+    // A zero byte inside a field is a value the writer stores as it is; before the first field
+    // it tells a binary file.
+    if (bytes.find('\0') != std::string_view::npos) {
+      return Verdict(LrmFileKind::NotAForm, "含有零字节，是二进制文件，不是文本", 0);
+    }
+    if (bytes.find('"') == std::string_view::npos) return Verdict(LrmFileKind::NotAForm, "没有带引号的栏目", 0);
+    return Verdict(LrmFileKind::NotAForm, "开头不是带引号的栏目", 0);
+  }
 
   const std::string whole = "任免审批表有 " + std::to_string(kLrmFileFields) + " 个";
   int count = 0;

@@ -20,8 +20,9 @@ enum class LrmFileKind {
   Damaged,   // begins as a form, but has fewer fields, a field without its closing quote, or
              // something else than a comma between two fields (a truncated file, a value that
              // held a '"'): what can be read is still read, but not all of the form is there
-  NotAForm,  // empty, binary (a zero byte), marked as UTF-8, no quoted field, or text before the
-             // first field: a photo, a text file or another program's file renamed
+  NotAForm,  // empty, marked as UTF-8, or not starting with a quoted field (binary: a zero byte; no
+             // quoted field at all; other text first): a photo, a text file or another program's
+             // file renamed. Every record FindLrmProblems accepts is written as a Form.
 };
 
 struct LrmFormCheck {

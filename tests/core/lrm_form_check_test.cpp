@@ -11,6 +11,7 @@
 #include "core/io/file_bytes.h"
 #include "core/io/gbk.h"
 #include "core/lrm_file.h"
+#include "core/lrm_store_check.h"
 #include "support/scratch_dir.h"
 
 namespace rp {
@@ -43,6 +44,7 @@ TEST(LrmFormCheck, KindAndReasonOfEveryShape) {
       {"without the final line break", form.substr(0, form.size() - 2), LrmFileKind::Form, "", 31},
       {"blanks around the commas", EmptyFields(31, " ,\r\n ") + "\r\n", LrmFileKind::Form, "", 31},
       {"more fields than a form holds", EmptyFields(40, ","), LrmFileKind::Form, "", 31},
+      {"a zero byte inside a field", std::string("\"a\0b\",", 6) + EmptyFields(30, ","), LrmFileKind::Form, "", 31},
       {"empty", "", LrmFileKind::NotAForm, "文件是空的", 0},
       {"blanks only", " \r\n\t", LrmFileKind::NotAForm, "文件只有空白", 0},
       {"a photo renamed", Fixture("photo_sample.jpg"), LrmFileKind::NotAForm, "含有零字节，是二进制文件，不是文本", 0},
@@ -101,6 +103,21 @@ TEST(LrmFormCheck, FieldsThatAreNotGbkAreNamedAndTheFormIsStillAForm) {
 
   EXPECT_TRUE(CheckLrmBytes(Fixture("full_sample.LRM")).nonGbkFields.empty());
   EXPECT_EQ(CheckLrmBytes(Fixture("full_sample.LRM")).NonGbkWarning("x"), "");
+}
+
+// What the program writes it reads back as a form, whatever the values hold.
+TEST(LrmFormCheck, EveryRecordTheFileCanHoldIsWrittenAsAForm) {
+  TRmspbRecord r;
+  int n = 0;
+  ForEachRecordText(r, [&](const std::string&, std::string& value, FieldStorage) {
+    value = std::string("\0 \r\n,\xEF\xBB\xBF\xFF", 9) + std::to_string(n++);
+  });
+  r.Name = "\xEF\xBB\xBF";  // the UTF-8 mark at the start of the first value, inside its quotes
+  ASSERT_TRUE(FindLrmProblems(r).empty());
+  for (const TRmspbRecord& record : {r, TRmspbRecord(), NewRecordDefaults()}) {
+    const LrmFormCheck check = CheckLrmBytes(FormatLrmBytes(record));
+    EXPECT_TRUE(check.IsForm()) << check.reason;
+  }
 }
 
 TEST(LrmFormCheck, RefusalNamesTheFileShownSafely) {
