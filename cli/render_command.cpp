@@ -4,6 +4,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/fill_job.h"
+#include "core/io/printable_text.h"
 #include "export/csv_export.h"
 #include "export/page_export.h"
 #include "export/rtf_export.h"
@@ -78,7 +79,7 @@ int RunRender(const QStringList& arguments) {
   switch (format) {
     case Format::Png:
       for (const QString& written : report::ExportPng(pages, out, dpi)) {
-        std::fprintf(stderr, "wrote %s\n", written.toUtf8().constData());
+        std::fprintf(stderr, "wrote %s\n", rp::PrintableText(written.toStdString()).c_str());
       }
       return 0;
     case Format::Pdf: report::ExportPdf(pages, out); break;
@@ -86,7 +87,7 @@ int RunRender(const QStringList& arguments) {
     case Format::Rtf: report::ExportRtf(pages, out); break;
     case Format::Xlsx: report::ExportXlsx(pages, out); break;
   }
-  std::fprintf(stderr, "wrote %s (%d pages)\n", out.toUtf8().constData(), pages.Count());
+  std::fprintf(stderr, "wrote %s (%d pages)\n", rp::PrintableText(out.toStdString()).c_str(), pages.Count());
   return 0;
 }
 

@@ -475,6 +475,9 @@ TEST(BadInput, EveryCommandTellsWhatIsWrongAndWhere) {
       {"roster: a field not GBK", {"roster", p("forms_notgbk"), "-o", csv}, {0, {"warning: bad.LRM: " + notGbk}, ""}},
       {"roster: a date is listed as written", {"roster", p("forms_date"), "-o", csv},
        {0, {"warning: bad.LRM: 出生年月 “1968年5月” 不是年月，按原样列出"}, ""}},
+      // the command itself
+      {"an unknown command holding control characters", {"x\x1B[2J"},
+       {1, {"rosterpad-cli: unknown command 'x\\x1B[2J'"}, ""}},
       // template
       {"template: missing", {"template", p("missing.fr3")}, {1, {"无法打开文件: " + p("missing.fr3") + " " + kMissing}, ""}},
       {"template: dangling link", {"template", p("dangling.fr3")},
