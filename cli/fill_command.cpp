@@ -7,6 +7,7 @@
 #include "cli/fill_job.h"
 #include "cli/json_text.h"
 #include "core/io/gbk.h"
+#include "core/io/printable_text.h"
 #include "form/fill/fill_dispatch.h"
 #include "form/fill/resume_filler.h"
 #include "form/fill/text_overflow.h"
@@ -28,7 +29,8 @@ const char kFillHelp[] =
     "           that chose its size) and its paragraphs with startIndent, offset and rightIndent\n"
     "           in points\n"
     "  margins  left and right margin (mm) of the first printable page, or null\n"
-    "  error    null, or the message of the error that stopped the fill (exit status 1)\n"
+    "  error    null, or the message of the error that stopped the fill (exit status 1; the\n"
+    "           message is also printed on stderr)\n"
     "\n"
     "options:\n"
     "  --view front|back|register\n" ROSTERPAD_FILL_OPTIONS_HELP;
@@ -134,14 +136,14 @@ int RunFill(const QStringList& arguments) {
   const FillOptions options = TakeFillOptions(args, false);
   if (!options.side) throw UsageError("--view is required");
   if (args.size() != 1 || args[0].startsWith(QLatin1Char('-'))) {
-    throw UsageError(args.isEmpty() ? "expects one .LRM file" : "unexpected argument '" + args.last().toStdString() + "'");
+    throw UsageError(args.isEmpty() ? "expects one .LRM file" : "unexpected argument '" + rp::PrintableText(args.last().toStdString()) + "'");
   }
   const auto view = static_cast<report::ViewMode>(*options.side);
   const report::FillInputs inputs = LoadFillInputs(args[0], options);
   report::Report report = LoadSideTemplate(view, options);
   if (report.IsEmpty()) {
     std::fprintf(stderr, "rosterpad-cli fill: warning: no template RMSPB%s.fr3 in %s; the report is empty\n",
-                 report::TemplateKey(view, options.paper).c_str(), options.dataPath.toUtf8().constData());
+                 report::TemplateKey(view, options.paper).c_str(), rp::PrintableText(options.dataPath.toStdString()).c_str());
   }
   int lineCount = 0;
   if (const report::ReportObject* rich = report.FindObject(QStringLiteral("Rich1"))) {
@@ -155,9 +157,10 @@ int RunFill(const QStringList& arguments) {
   MarkUnwritten(report, names);
   std::string error = "null";
   try {
-    report::FillCurrentReport(report, view, inputs);
+    FillView(report, view, inputs);
   } catch (const std::exception& e) {
     error = JsonString(e.what());
+    std::fprintf(stderr, "rosterpad-cli fill: %s\n", e.what());
   }
 
   std::set<const report::ReportObject*> overflowing;

@@ -1,15 +1,24 @@
 #include "cli/fill_job.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cstdio>
 
 #include "cli/cli_command.h"
 #include "core/clock.h"
 #include "core/io/file_bytes.h"
 #include "core/io/gbk.h"
+#include "core/io/printable_text.h"
+#include "core/ini_file.h"
+#include "core/layout_settings.h"
 #include "core/lrm_file.h"
-#include "core/lrm_store_check.h"
+#include "core/lrm_form_check.h"
 #include "form/fill/fill_dispatch.h"
+#include "form/fill/year_month_field.h"
 #include "form/program_paths.h"
 #include "form/template_loading.h"
 #include "report/model/local_path.h"
@@ -39,6 +48,67 @@ std::string GbkOption(const QString& option, const QString& value) {
 
 QByteArray ReadWhole(const QString& path) {
   return QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(path)));
+}
+
+// `path` as a message shows it.
+std::string Shown(const QString& path) { return rp::PrintableText(report::LocalPath(path)); }
+
+// Why `bytes` cannot be the photo (UTF-8), or nothing when they can: they must decode as a picture
+// of at most kLargestPhotoPixels. The size is read from the header first, so that a huge picture is
+// refused without being decoded.
+std::string PhotoProblem(const QByteArray& bytes) {
+  const auto tooLarge = [](QSize size) {
+    return "有 " + std::to_string(size.width()) + "×" + std::to_string(size.height()) + " 像素，超过 " +
+           std::to_string(kLargestPhotoPixels / 10'000) + " 万像素";
+  };
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  const QSize size = reader.size();
+  if (size.isValid() && static_cast<long long>(size.width()) * size.height() > kLargestPhotoPixels) {
+    return tooLarge(size);
+  }
+  QImage image;
+  if (!reader.read(&image)) {
+    return "不是能解码的图片（" + rp::PrintableText(reader.errorString().toStdString()) + "）";
+  }
+  if (static_cast<long long>(image.width()) * image.height() > kLargestPhotoPixels) return tooLarge(image.size());
+  return std::string();
+}
+
+// Reads the layout settings at `path` into `settings`. A file given on the command line must be
+// there and hold at least one layout section; the program folder's may be missing (defaults).
+void LoadLayoutSettings(const QString& path, bool given, report::LayoutSettings& settings) {
+  const std::string local = report::LocalPath(path);
+  report::IniFile file;
+  if (given) {
+    const std::string bytes = rp::ReadFileBytes(local);
+    if (bytes.find_first_not_of(" \t\r\n") == std::string::npos) {
+      throw rp::RosterpadError("设置文件 " + Shown(path) + " 是空的");
+    }
+    file = report::IniFile::FromBytes(bytes);
+    const auto& names = report::LayoutSectionNames();
+    if (std::none_of(names.begin(), names.end(), [&](const char* n) { return file.HasSection(n); })) {
+      // Read as GBK, a section name in UTF-8 is no name the settings have (and may swallow its "]").
+      const bool utf8 = std::any_of(names.begin(), names.end(), [&](const char* n) {
+        return bytes.find("[" + rp::Utf8(n) + "]") != std::string::npos;
+      });
+      if (utf8) {
+        throw rp::RosterpadError("设置文件 " + Shown(path) + " 的节名是 UTF-8 编码的；设置文件应是 GBK 编码的");
+      }
+      std::string list;
+      for (const char* n : names) list += (list.empty() ? "[" : "、[") + rp::Utf8(n) + "]";
+      throw rp::RosterpadError("设置文件 " + Shown(path) + " 不是版面设置：没有 " + list + " 中的任何一节");
+    }
+  } else {
+    file = report::IniFile::Load(local);
+  }
+  try {
+    report::ReadLayoutSettings(file, settings);
+  } catch (const rp::ConversionError& e) {
+    throw rp::RosterpadError("设置文件 " + Shown(path) + "：" + rp::PrintableText(e.what()));
+  }
 }
 
 }  // namespace
@@ -90,33 +160,55 @@ FillOptions TakeFillOptions(QStringList& args, bool allowBoth) {
   return o;
 }
 
-report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& options) {
+report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& options,
+                                  std::vector<std::string>& warnings) {
   const report::ProgramPaths& paths = options.paths;
   report::FillInputs in;
-  in.Record = rp::ReadLrmFile(report::LocalPath(lrmPath));
+  const std::string form = report::LocalPath(lrmPath);
+  rp::LrmFormCheck check;
+  in.Record = rp::ReadLrmForm(form, &check);
+  const std::string nonGbk = check.NonGbkWarning(form);
+  if (!nonGbk.empty()) warnings.push_back(nonGbk);
   if (!options.photoPath.isEmpty()) {
     in.Photo = ReadWhole(options.photoPath);
+    const std::string problem = PhotoProblem(in.Photo);
+    if (!problem.empty()) throw rp::RosterpadError("无法使用照片 " + Shown(options.photoPath) + "：" + problem);
   } else {
-    const QString sidecar = report::FromLocalPath(rp::PhotoFileNameFor(report::LocalPath(lrmPath)));
+    const QString sidecar = report::FromLocalPath(rp::PhotoFileNameFor(form));
     for (const QString& candidate : {sidecar, paths.NonPhotoPath}) {
-      if (QFileInfo(candidate).isFile()) {
-        in.Photo = ReadWhole(candidate);
-        break;
+      if (!QFileInfo(candidate).isFile()) continue;
+      in.Photo = ReadWhole(candidate);
+      const std::string problem = PhotoProblem(in.Photo);
+      if (!problem.empty()) {
+        warnings.push_back(Shown(candidate) + "：照片" + problem + "，不印照片");
+        in.Photo.clear();
       }
+      break;
     }
   }
-  const QString settings = options.settingsPath.isEmpty() ? paths.ExePath + QStringLiteral("Zolv.ini")
-                                                          : options.settingsPath;
-  if (!options.settingsPath.isEmpty() && !QFileInfo::exists(settings)) {
-    throw rp::FileError(report::LocalPath(settings), "无法打开文件: " + report::LocalPath(settings) + "\n" +
-                                                    "No such file or directory");
-  }
-  report::ReadLayoutSettings(report::LocalPath(settings), in.Settings);
+  const bool settingsGiven = !options.settingsPath.isEmpty();
+  LoadLayoutSettings(settingsGiven ? options.settingsPath : paths.ExePath + QStringLiteral("Zolv.ini"), settingsGiven,
+                     in.Settings);
   in.Matters = options.matters;
   in.PaperKind = options.paper;
   in.MirroredMargins = options.mirroredMargins;
   in.Today = options.today ? *options.today : rp::Today();
   return in;
+}
+
+report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& options) {
+  std::vector<std::string> warnings;
+  report::FillInputs in = LoadFillInputs(lrmPath, options, warnings);
+  for (const std::string& w : warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
+  return in;
+}
+
+void FillView(report::Report& report, report::ViewMode viewMode, const report::FillInputs& inputs) {
+  try {
+    report::FillCurrentReport(report, viewMode, inputs);
+  } catch (const report::YearMonthFieldError& e) {
+    throw rp::RosterpadError(e.FieldMessage());
+  }
 }
 
 report::Report LoadSideTemplate(report::ViewMode viewMode, const FillOptions& options) {
@@ -137,7 +229,7 @@ report::PreparedPages BuildFilledPages(Side side, const report::FillInputs& inpu
       throw rp::RosterpadError("no template for this side and paper in " + options.dataPath.toStdString() +
                                " (RMSPB" + report::TemplateKey(view, options.paper) + ".fr3)");
     }
-    report::FillCurrentReport(report, view, inputs);
+    FillView(report, view, inputs);
     report::AppendPages(pages, report);
   }
   return pages;

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "form/fill/fill_inputs.h"
 #include "form/program_paths.h"
@@ -39,17 +41,40 @@ FillOptions TakeFillOptions(QStringList& args, bool allowBoth);
   "  --paper A4|B5            paper (default A4)\n"                                               \
   "  --margins mirrored|equal margins of the two sides (default mirrored)\n"                      \
   "  --today YYYY-MM-DD       the day ages are counted to (default: today)\n"                     \
-  "  --settings PATH          layout settings (default: Zolv.ini in the program folder)\n"        \
-  "  --photo PATH             photo (default: the form's .pic file, else NonPhoto.Jpg)\n"         \
+  "  --settings PATH          layout settings (default: Zolv.ini in the program folder); a file\n" \
+  "                           given here must hold at least one of its sections\n"               \
+  "  --photo PATH             photo (default: the form's .pic file, else NonPhoto.Jpg); refused\n" \
+  "                           when it does not decode or has more than 50 megapixels\n"          \
   "  --reason T, --opinion T, --filler T\n"                                                       \
   "                           the appointment reason, the reporting unit's opinion and the\n"     \
   "                           person filling in the form (default: empty)\n"                      \
   "  --date YYYY-MM-DD        the reporting date (default: none, printed as a blank)\n"           \
-  "  --data DIR               the templates (default: Data/ in the program folder)\n"
+  "  --data DIR               the templates (default: Data/ in the program folder)\n"          \
+  "\n"                                                                                            \
+  "A file that is not a whole form (empty, truncated, no quoted fields, another format) is\n"      \
+  "refused with the reason. A form whose fields hold bytes that are not GBK is filled all the\n"  \
+  "same, with a warning naming the fields. A date field that is no year-month stops the fill\n"   \
+  "with a message naming the field.\n"
 
 // The record of `lrmPath` with everything the fillers read besides it. Raises rp::RosterpadError
-// (naming the file) when the form, a given photo or the settings cannot be read.
+// naming the file and the reason when the form cannot be read or is not a form (rp::ReadLrmForm:
+// empty, truncated, not this format), when a photo given by --photo cannot be read, cannot be
+// decoded or has more than kLargestPhotoPixels, and when a settings file cannot be read, is empty,
+// has none of the layout sections or holds a size pair that is not an integer. What does not stop
+// the fill is added to `warnings`, one line each naming the file: fields whose bytes are not GBK
+// (the form is still filled), a photo beside the form that cannot be shown (left out).
+report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& options,
+                                  std::vector<std::string>& warnings);
+
+// As above, printing each warning on stderr as "warning: <line>".
 report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& options);
+
+// The largest photo the fill takes, in pixels (width times height).
+constexpr long long kLargestPhotoPixels = 50'000'000;
+
+// report::FillCurrentReport, with a year-month field's error raised as the line the command line
+// prints ("出生年月：'1968年5月' 不是 年.月，例如 1985.03"); other errors pass as they are.
+void FillView(report::Report& report, report::ViewMode viewMode, const report::FillInputs& inputs);
 
 // A report with the template of `viewMode` (front, back or registration sheet) for the options' paper.
 report::Report LoadSideTemplate(report::ViewMode viewMode, const FillOptions& options);

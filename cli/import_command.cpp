@@ -5,6 +5,7 @@
 #include "cli/cli_command.h"
 #include "cli/record_json.h"
 #include "core/io/file_bytes.h"
+#include "core/io/printable_text.h"
 #include "core/lrm_file.h"
 #include "core/lrm_store_check.h"
 #include "report/model/local_path.h"
@@ -34,7 +35,7 @@ int RunImport(const QStringList& args) {
     } else if (!args[i].startsWith(QLatin1Char('-')) && input.isEmpty()) {
       input = args[i];
     } else {
-      throw UsageError("unexpected argument '" + args[i].toStdString() + "'");
+      throw UsageError("unexpected argument '" + rp::PrintableText(args[i].toStdString()) + "'");
     }
   }
   if (input.isEmpty() || output.isEmpty()) throw UsageError("expects FILE.json and -o OUT.LRM");
@@ -52,7 +53,7 @@ int RunImport(const QStringList& args) {
   for (const auto& p : rp::FindLrmProblems(record)) problems.push_back(p);
   if (!problems.empty()) {
     std::fprintf(stderr, "rosterpad-cli import: %s cannot be stored, nothing written:\n",
-                 input.toUtf8().constData());
+                 rp::PrintableText(report::LocalPath(input)).c_str());
     for (const auto& p : problems) std::fprintf(stderr, "  %s\n", p.Describe().c_str());
     if (!clean) {
       for (const auto& p : problems) {

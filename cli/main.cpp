@@ -8,6 +8,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/console.h"
+#include "core/io/printable_text.h"
 #include "form/fonts.h"
 #include "pdf/pdf_drawing_cache.h"
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::fprintf(stderr, "rosterpad-cli: unknown command '%s'\n", name.toUtf8().constData());
+  std::fprintf(stderr, "rosterpad-cli: unknown command '%s'\n", rp::PrintableText(name.toStdString()).c_str());
   PrintOverview(stderr);
   return 1;
 }

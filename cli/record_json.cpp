@@ -7,6 +7,7 @@
 
 #include "cli/json_text.h"
 #include "core/io/gbk.h"
+#include "core/io/printable_text.h"
 #include "core/io/rosterpad_error.h"
 
 namespace cli {
@@ -48,6 +49,9 @@ int LineOf(const QByteArray& text, int offset) {
 
 std::string Quoted(const QString& s) { return s.toStdString(); }
 
+// A file name or a text of the file as a message shows it.
+std::string Shown(const QString& s) { return rp::PrintableText(s.toStdString()); }
+
 }  // namespace
 
 std::string RecordToJson(const rp::TRmspbRecord& record, std::vector<std::string>& invalidFields) {
@@ -75,7 +79,7 @@ std::string RecordToJson(const rp::TRmspbRecord& record, std::vector<std::string
 
 rp::TRmspbRecord RecordFromJson(const QByteArray& json, const QString& source,
                                 std::vector<rp::StoreProblem>& problems) {
-  const std::string where = Quoted(source);
+  const std::string where = Shown(source);
   QJsonParseError error{};
   QJsonDocument doc = QJsonDocument::fromJson(json, &error);
   if (error.error != QJsonParseError::NoError) {
@@ -93,7 +97,7 @@ rp::TRmspbRecord RecordFromJson(const QByteArray& json, const QString& source,
     for (const auto& k : keys) {
       if (k.name() == name) key = &k;
     }
-    if (!key) throw rp::RosterpadError(where + ": unknown field \"" + name + "\"");
+    if (!key) throw rp::RosterpadError(where + ": unknown field \"" + Shown(it.key()) + "\"");
     if (key->scalar) {
       if (!it.value().isString()) {
         throw rp::RosterpadError(where + ": field \"" + name + "\" must be a string");

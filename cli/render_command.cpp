@@ -8,6 +8,7 @@
 #include "cli/fill_job.h"
 #include "core/io/file_reason.h"
 #include "core/io/file_system_entries.h"
+#include "core/io/printable_text.h"
 #include "export/csv_export.h"
 #include "export/page_export.h"
 #include "export/rtf_export.h"
@@ -72,7 +73,7 @@ report::PreparedPages BuildPages(Side side, const report::FillInputs& inputs, co
       throw rp::RosterpadError("no template for this side and paper in " + options.dataPath.toStdString() +
                                " (RMSPB" + report::TemplateKey(view, options.paper) + ".fr3)");
     }
-    report::FillCurrentReport(report, view, inputs);
+    FillView(report, view, inputs);  // a date error names its field
     std::string names;
     for (const report::TextOverflow& o : report::FindTextOverflows(report, view)) {
       names += (names.empty() ? "" : ", ") + o.Object->Name.toStdString();

@@ -6,6 +6,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/json_text.h"
+#include "core/io/printable_text.h"
 #include "export/page_export.h"
 #include "report/fr3/template_reader.h"
 #include "report/render/prepared_pages.h"
@@ -55,7 +56,7 @@ int RunTemplate(const QStringList& args) {
       if (++i < args.size()) dpi = args[i].toDouble(&ok);
       if (!ok || dpi < 10 || dpi > 1200) throw UsageError("--dpi needs a number from 10 to 1200");
     } else if (a.startsWith(QLatin1Char('-'))) {
-      throw UsageError("unknown option " + a.toStdString());
+      throw UsageError("unknown option " + rp::PrintableText(a.toStdString()));
     } else if (file.isEmpty()) {
       file = a;
     } else {
@@ -73,11 +74,13 @@ int RunTemplate(const QStringList& args) {
   try {
     report = report::ReadTemplateFile(file, &warnings);
   } catch (const rp::RosterpadError& e) {
-    std::string line = e.what();  // one line on the terminal
+    std::string line = e.what();  // one line on the terminal; what the file holds shown by PrintableText
     for (char& c : line) c = c == '\n' ? ' ' : c;
-    throw rp::RosterpadError(line);
+    throw rp::RosterpadError(rp::PrintableText(line));
   }
-  for (const auto& w : warnings) std::fprintf(stderr, "rosterpad-cli template: warning: %s\n", w.c_str());
+  for (const auto& w : warnings) {
+    std::fprintf(stderr, "rosterpad-cli template: warning: %s\n", rp::PrintableText(w).c_str());
+  }
 
   if (names) {
     std::string json = "[";
@@ -99,17 +102,17 @@ int RunTemplate(const QStringList& args) {
     const report::PreparedPages pages = report::BuildPages(report);
     if (out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
       report::ExportPdf(pages, out);
-      std::fprintf(stderr, "wrote %s (%d pages)\n", out.toUtf8().constData(), pages.Count());
+      std::fprintf(stderr, "wrote %s (%d pages)\n", rp::PrintableText(out.toStdString()).c_str(), pages.Count());
     } else {
       for (const QString& written : report::ExportPng(pages, out, dpi)) {
-        std::fprintf(stderr, "wrote %s\n", written.toUtf8().constData());
+        std::fprintf(stderr, "wrote %s\n", rp::PrintableText(written.toStdString()).c_str());
       }
     }
   }
   if (!names && out.isEmpty()) {
     int printable = 0;
     for (const auto& page : report.Pages) printable += page->IsPrintable() ? 1 : 0;
-    std::printf("%s: %d printable pages, %zu objects, %zu warnings\n", file.toUtf8().constData(), printable,
+    std::printf("%s: %d printable pages, %zu objects, %zu warnings\n", rp::PrintableText(file.toStdString()).c_str(), printable,
                 report::PlaceObjects(report).size(), warnings.size());
   }
   return 0;

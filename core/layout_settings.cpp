@@ -119,6 +119,12 @@ void ReadLayoutSettings(const IniFile& file, LayoutSettings& settings) {
   settings.FEqualMarginB5 = (settings.FLeftMarginB5 + settings.FRightMarginB5) / 2;
 }
 
+const std::array<const char*, 5>& LayoutSectionNames() {
+  static const std::array<const char*, 5> names = {kSectionResumeA4, kSectionRegisterA4, kSectionResumeB5,
+                                                   kSectionMarginsA4, kSectionMarginsB5};
+  return names;
+}
+
 void ReadLayoutSettings(const std::string& zolvPath, LayoutSettings& settings) {
   ReadLayoutSettings(IniFile::Load(zolvPath), settings);
 }

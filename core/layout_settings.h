@@ -67,4 +67,8 @@ void ReadLayoutSettings(const std::string& zolvPath, LayoutSettings& settings);
 // As above, from a file already loaded.
 void ReadLayoutSettings(const IniFile& file, LayoutSettings& settings);
 
+// The sections ReadLayoutSettings reads, as GBK bytes: "A4简历", "A4登记表", "B5简历", "A4页边距"
+// and "B5页边距".
+const std::array<const char*, 5>& LayoutSectionNames();
+
 }  // namespace report

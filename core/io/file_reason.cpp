@@ -1,9 +1,11 @@
 #include "core/io/file_reason.h"
 
+#include "core/io/printable_text.h"
+
 namespace rp {
 
 std::string FileErrorMessage(const std::string& what, const std::string& path, int err) {
-  return what + ": " + path + "\n" + ErrorReason(err);
+  return what + ": " + PrintableText(path) + "\n" + ErrorReason(err);
 }
 
 std::string ErrorReason(int err) {

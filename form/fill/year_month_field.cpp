@@ -1,6 +1,8 @@
 #include "form/fill/year_month_field.h"
 
 #include "core/formatting.h"
+#include "core/io/gbk.h"
+#include "core/io/printable_text.h"
 
 namespace report {
 
@@ -10,11 +12,15 @@ constexpr std::size_t kLongestPartyEntryDate = 6;  // bytes; a longer party entr
 
 std::string YearMonthFieldError::Hint() const { return caption_ + "：应填写为 年.月，例如 1985.03"; }
 
+std::string YearMonthFieldError::FieldMessage() const {
+  return caption_ + "：'" + rp::PrintableText(rp::Utf8(text_)) + "' 不是 年.月，例如 1985.03";
+}
+
 std::string FormatYearMonthField(const std::string& text, const std::string& caption) {
   try {
     return FormatYearMonth(text);
   } catch (const rp::ConversionError& e) {
-    throw YearMonthFieldError(e.what(), caption);
+    throw YearMonthFieldError(e.what(), caption, text);
   }
 }
 

@@ -9,18 +9,22 @@
 
 namespace report {
 
-// The conversion error of a year-month field: what() is the conversion's own message (as the
-// command line reports it); Hint() the line the windows add below it.
+// The conversion error of a year-month field: what() is the conversion's own message; Hint() the
+// line the windows add below it; FieldMessage() the line the command line prints.
 class YearMonthFieldError : public rp::ConversionError {
  public:
-  YearMonthFieldError(const std::string& message, const std::string& caption)
-      : rp::ConversionError(message), caption_(caption) {}
+  // `text` is the field's GBK text that did not convert.
+  YearMonthFieldError(const std::string& message, const std::string& caption, const std::string& text = std::string())
+      : rp::ConversionError(message), caption_(caption), text_(text) {}
   const std::string& Caption() const { return caption_; }
   // "出生年月：应填写为 年.月，例如 1985.03" (UTF-8).
   std::string Hint() const;
+  // "出生年月：'1968年5月' 不是 年.月，例如 1985.03" (UTF-8, the text shown by rp::PrintableText).
+  std::string FieldMessage() const;
 
  private:
   std::string caption_;
+  std::string text_;
 };
 
 // FormatYearMonth of the GBK `text` of the field captioned `caption` (UTF-8, e.g. "出生年月");

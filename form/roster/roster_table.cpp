@@ -6,6 +6,7 @@
 #include "core/formatting.h"
 #include "core/io/gbk.h"
 #include "core/lrm_file.h"
+#include "core/lrm_form_check.h"
 #include "core/io/rosterpad_error.h"
 #include "form/roster/form_folder.h"
 #include "form/fill/front_page_fillers.h"
@@ -75,8 +76,10 @@ RosterTable BuildRosterTable(const QString& dir, rp::DayNumber today) {
     QStringList cells;
     try {
       if (!form.Failure.empty()) throw rp::RosterpadError(form.Failure);
-      const rp::TRmspbRecord record = rp::ReadLrmFile(form.Path);
+      rp::LrmFormCheck check;  // what is not a form is a failure; fields that are not GBK a warning
+      const rp::TRmspbRecord record = rp::ReadLrmForm(form.Path, &check);
       QStringList warnings;
+      if (!check.nonGbkFields.empty()) warnings << QString::fromStdString(check.NonGbkWarning(std::string()));
       cells = RosterPersonCells(record, today, warnings);
       for (const QString& w : warnings) table.Warnings << file + QStringLiteral(": ") + w;
     } catch (const std::exception& e) {

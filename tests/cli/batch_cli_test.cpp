@@ -140,12 +140,14 @@ TEST(BatchCli, RendersEveryFormGoesOnPastFailuresAndSaysSo) {
   const std::string sample = ReadFileBytes(kSample);
   WriteFileBytes(in + "/a.LRM", sample);
   WriteFileBytes(in + "/sub/b.lrm", sample);
-  WriteFileBytes(in + "/bad.Lrm", "\"x\",\"\",\"85\"");  // a birth year-month without its month
+  std::string bad = "\"x\",\"\",\"85\"";  // a birth year-month without its month, in a whole form
+  for (int field = 4; field <= 31; ++field) bad += ",\"\"";
+  WriteFileBytes(in + "/bad.Lrm", bad + "\r\n");
   WriteFileBytes(in + "/notes.txt", "not a form");
   auto r = RunCli({"batch", in, "-o", out});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(Contains(r.out, "batch: 3 forms found, 2 done, 1 failed, 0 skipped, 0 renamed")) << r.out;
-  EXPECT_TRUE(Contains(r.err, "FAILED bad.Lrm: '' is not a valid integer value")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "FAILED bad.Lrm: 出生年月：'85' 不是 年.月，例如 1985.03")) << r.err;
   EXPECT_EQ(ReadFileBytes(out + "/a.pdf").substr(0, 5), "%PDF-");
   const std::string text = CheckedPdfText(out + "/sub/b.pdf");
   EXPECT_TRUE(Contains(text, "陈思远"));

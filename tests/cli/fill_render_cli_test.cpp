@@ -67,7 +67,9 @@ TEST(FillCli, AnUnknownBirthStopsTheSheetButNotTheBackPage) {
   const std::string form = FormWithUnknownBirth(dir);
   auto sheet = RunCli({"fill", form, "--view", "register", "--today", "2013-06-15"});
   EXPECT_EQ(sheet.exitCode, 1);
-  EXPECT_TRUE(Contains(sheet.out, "\"error\": \"'不' is not a valid integer value\"")) << sheet.out;
+  const std::string error = "家庭成员第 2 行的出生日期：'不详' 不是 年.月，例如 1985.03";
+  EXPECT_TRUE(Contains(sheet.out, "\"error\": \"" + error + "\"")) << sheet.out;
+  EXPECT_EQ(sheet.err, "rosterpad-cli fill: " + error + "\n");
   EXPECT_TRUE(Contains(sheet.out, "\"name\": \"MemoCY22\", \"kind\": \"memo\", \"text\": \"丙\""))
       << "cells before the failing one keep their new texts";
   for (const char* unwritten : {"\"MemoCY23\"", "\"MemoCY31\"", "\"MemoCY95\"", "\"MemoNrmLY\"", "\"MemoCBDate\""}) {

@@ -9,11 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
 #include "core/io/atomic_file_writer.h"
 #include "core/io/rosterpad_error.h"
+#include "core/lrm_form_check.h"
+#include "editor/mainwindow/field_marks.h"
 #include "editor/mainwindow/photo_box.h"
 #include "support/main_form_fixture.h"
 
@@ -58,18 +61,25 @@ TEST_F(RobustnessTest, ASaveFailingAtAnyStageKeepsTheOldFileTheEditAndTheFlag) {
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("失败"));
 }
 
+// What the editor shows for each bad file: the messages (error boxes and the marks of the fields)
+// and what the fields hold. The editor has no warning before it opens a file that is not a form
+// yet; the decision it is to use (rp::CheckLrmBytes) refuses each of these files, as the command
+// line does, and its reasons are checked in the core's tests.
 TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
   std::mt19937 random(7);
   std::string garbage(1 << 16, '\0');
   for (auto& b : garbage) b = static_cast<char>(random() & 0xFF);
+  const QString kBirthHint = QStringLiteral("出生年月：应填写为 年.月，例如 1985.03");
   struct Case {
     const char* name;
     std::string bytes;
+    std::optional<QString> shownName;     // what 姓名 shows; unchecked for random bytes
+    std::optional<QString> birthProblem;  // the mark of 出生年月
   } cases[] = {
-      {"empty.LRM", ""},
-      {"garbage.LRM", garbage},
-      {"quotes.LRM", std::string(5000, '"')},
-      {"invalid_gbk.LRM", "\"\x81\",\"\xFF\xFE\",\"1985.\x81\"\r\n"},
+      {"empty.LRM", "", QString(), QString()},
+      {"garbage.LRM", garbage, std::nullopt, std::nullopt},
+      {"quotes.LRM", std::string(5000, '"'), QString(), QString()},
+      {"invalid_gbk.LRM", "\"\x81\",\"\xFF\xFE\",\"1985.\x81\"\r\n", QStringLiteral("\uFFFD"), kBirthHint},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,24 +88,39 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
     file.close();
+    EXPECT_FALSE(rp::CheckLrmBytes(c.bytes).IsForm());
     dialogs->errors.clear();
+    dialogs->questions.clear();
     form->OpenDocument(path);
     EXPECT_EQ(form->Document().FFileName, path);
     EXPECT_FALSE(form->Document().FDataChanged);
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
+    EXPECT_TRUE(dialogs->questions.isEmpty()) << U8(dialogs->questions.join(QLatin1Char('\n')));
+    if (c.shownName) EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), *c.shownName);
+    if (c.birthProblem) EXPECT_EQ(ui::FieldProblem(Find<QWidget>("cxTextEditCsny")), *c.birthProblem);
   }
-  // A folder named like a form, and a photo sidecar that is not a picture.
+  // A folder named like a form is refused, naming it and the reason; the open form stays.
   QDir(dir.path()).mkdir(QStringLiteral("folder.LRM"));
   const QString before = form->Document().FFileName;
-  EXPECT_THROW(form->OpenDocument(dir.filePath(QStringLiteral("folder.LRM"))), rp::FileError);
+  try {
+    form->OpenDocument(dir.filePath(QStringLiteral("folder.LRM")));
+    ADD_FAILURE() << "opened";
+  } catch (const rp::FileError& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()),
+              QStringLiteral("无法打开文件: ") + dir.filePath(QStringLiteral("folder.LRM")) + QStringLiteral("\nIs a directory"));
+  }
   EXPECT_EQ(form->Document().FFileName, before);
+  // A photo sidecar that is not a picture is shown as no photo, without an error box.
   const QString withPhoto = CopyFixture("full_sample.LRM", QStringLiteral("photo.LRM"));
   QFile pic(dir.filePath(QStringLiteral("photo.pic")));
   ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
   pic.write(QByteArray(garbage.data(), 4096));
   pic.close();
+  dialogs->errors.clear();
   form->OpenDocument(withPhoto);
   EXPECT_EQ(form->Document().FFileName, withPhoto);
   EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
 }
 
 // A save that would change what the form's file is shows why, names the file, and leaves the

@@ -55,8 +55,20 @@ TEST(YearMonthField, PrintedTextAndProblemAgreeForEveryCase) {
       } catch (const YearMonthFieldError& e) {
         EXPECT_EQ(e.Hint(), c.problem);
         EXPECT_EQ(e.Caption(), YearMonthCaption(c.field, c.row));
+        EXPECT_EQ(e.FieldMessage(), e.Caption() + "：'" + c.text + "' 不是 年.月，例如 1985.03");
       }
     }
+  }
+}
+
+// The command line's line names the field and shows the text as it is, control characters as \xNN.
+TEST(YearMonthField, TheFieldMessageShowsTheTextSafely) {
+  try {
+    FilledYearMonthText(F::WorkStart, "19\x1B[2J\r\n");
+    ADD_FAILURE() << "no error raised";
+  } catch (const YearMonthFieldError& e) {
+    EXPECT_EQ(e.FieldMessage(), "参加工作时间：'19\\x1B[2J\\x0D\\x0A' 不是 年.月，例如 1985.03");
+    EXPECT_STREQ(e.what(), "'19\x1B[' is not a valid integer value") << "the conversion's own text stays";
   }
 }
 

@@ -1,0 +1,121 @@
+#include "core/lrm_form_check.h"
+
+#include "core/io/file_bytes.h"
+#include "core/io/gbk.h"
+#include "core/io/printable_text.h"
+#include "core/lrm_file.h"
+
+namespace rp {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+size_t SkipBlanks(std::string_view bytes, size_t i) {
+  while (i < bytes.size() && IsBlank(bytes[i])) ++i;
+  return i;
+}
+
+LrmFormCheck Verdict(LrmFileKind kind, std::string reason, int fieldCount) {
+  LrmFormCheck check;
+  check.kind = kind;
+  check.reason = std::move(reason);
+  check.fieldCount = fieldCount;
+  return check;
+}
+
+std::string FieldNumber(int n) { return "第 " + std::to_string(n) + " 个栏目"; }
+
+// The structure of the file: what the reader would take as fields, and whether that is a form.
+LrmFormCheck CheckStructure(std::string_view bytes) {
+  if (SkipBlanks(bytes, 0) == bytes.size()) {
+    return Verdict(LrmFileKind::NotAForm, bytes.empty() ? "文件是空的" : "文件只有空白", 0);
+  }
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    return Verdict(LrmFileKind::NotAForm, "以 UTF-8 标记开头，是 UTF-8 文本；任免审批表文件是 GBK 编码的", 0);
+  }
+  size_t i = SkipBlanks(bytes, 0);
+  if (bytes[i] != '"') {
+    // A zero byte inside a field is a value the writer stores as it is; before the first field
+    // it tells a binary file.
+    if (bytes.find('\0') != std::string_view::npos) {
+      return Verdict(LrmFileKind::NotAForm, "含有零字节，是二进制文件，不是文本", 0);
+    }
+    if (bytes.find('"') == std::string_view::npos) return Verdict(LrmFileKind::NotAForm, "没有带引号的栏目", 0);
+    return Verdict(LrmFileKind::NotAForm, "开头不是带引号的栏目", 0);
+  }
+
+  const std::string whole = "任免审批表有 " + std::to_string(kLrmFileFields) + " 个";
+  int count = 0;
+  while (true) {
+    // bytes[i] opens a field.
+    const size_t end = bytes.find('"', i + 1);
+    ++count;
+    if (end == std::string_view::npos) {
+      return Verdict(LrmFileKind::Damaged,
+                     FieldNumber(count) + "没有结尾的引号" +
+                         (count < kLrmFileFields ? "，只有 " + std::to_string(count) + " 个栏目，" + whole : ""),
+                     count);
+    }
+    if (count == kLrmFileFields) return Verdict(LrmFileKind::Form, std::string(), count);  // the rest is not read
+    const auto fewer = [&] {
+      return Verdict(LrmFileKind::Damaged, "只有 " + std::to_string(count) + " 个栏目，" + whole, count);
+    };
+    const auto noComma = [&] {
+      return Verdict(LrmFileKind::Damaged,
+                     FieldNumber(count) + "之后不是逗号和下一个带引号的栏目（栏目的值中可能有引号）", count);
+    };
+    i = SkipBlanks(bytes, end + 1);
+    if (i == bytes.size()) return fewer();
+    if (bytes[i] != ',') return noComma();
+    i = SkipBlanks(bytes, i + 1);
+    if (i == bytes.size()) return fewer();
+    if (bytes[i] != '"') return noComma();
+  }
+}
+
+std::string NamedField(const std::string& field) {
+  const std::string caption = FieldCaption(field);
+  return caption == field ? field : caption + "（" + field + "）";
+}
+
+}  // namespace
+
+std::string LrmFormCheck::Refusal(const std::string& path) const {
+  switch (kind) {
+    case LrmFileKind::Form: return std::string();
+    case LrmFileKind::Damaged: return "文件不完整，可能已损坏：" + PrintableText(path) + "（" + reason + "）";
+    case LrmFileKind::NotAForm: return PrintableText(path) + " 不是任免审批表文件（" + reason + "）";
+  }
+  return std::string();
+}
+
+std::string LrmFormCheck::NonGbkWarning(const std::string& path) const {
+  if (nonGbkFields.empty()) return std::string();
+  std::string fields;
+  for (const std::string& field : nonGbkFields) fields += (fields.empty() ? "" : "、") + NamedField(field);
+  std::string line = (path.empty() ? "" : PrintableText(path) + "：") + "栏目 " + fields + " 含有不是 GBK 编码的字节";
+  if (looksUtf8) line += "（文件看来是 UTF-8 编码的；任免审批表文件是 GBK 编码的）";
+  return line;
+}
+
+LrmFormCheck CheckLrmBytes(std::string_view bytes) {
+  LrmFormCheck check = CheckStructure(bytes);
+  if (check.kind == LrmFileKind::NotAForm) return check;
+  const TRmspbRecord record = ParseLrmBytes(bytes);
+  ForEachRecordText(record, [&](const std::string& name, const std::string& value, FieldStorage) {
+    if (!GbkToUtf8(value).ok()) check.nonGbkFields.push_back(name);
+  });
+  check.looksUtf8 = !check.nonGbkFields.empty() && IsValidUtf8(bytes);
+  return check;
+}
+
+TRmspbRecord ReadLrmForm(const std::string& path, LrmFormCheck* check) {
+  const std::string bytes = ReadFileBytes(path);
+  LrmFormCheck found = CheckLrmBytes(bytes);
+  if (!found.IsForm()) throw NotAFormError(path, std::move(found));
+  if (check) *check = std::move(found);
+  return ParseLrmBytes(bytes);
+}
+
+}  // namespace rp

@@ -1,0 +1,61 @@
+// Texts from outside shown in messages: what would act on a terminal or is not UTF-8 becomes \xNN,
+// everything else is kept byte for byte.
+#include "core/io/printable_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/io/file_reason.h"
+
+namespace rp {
+namespace {
+
+TEST(PrintableText, EscapesControlsAndInvalidBytesOnly) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"plain ASCII", "/home/user/forms/a b.LRM", "/home/user/forms/a b.LRM"},
+      {"Chinese and a four-byte character kept", "张三\xF0\x9F\x98\x80.LRM", "张三\xF0\x9F\x98\x80.LRM"},
+      {"backslashes of a Windows path kept", "C:\\Data\\a.LRM", "C:\\Data\\a.LRM"},
+      {"line break, tab, carriage return", "a\nb\tc\rd", "a\\x0Ab\\x09c\\x0Dd"},
+      {"terminal escape sequence", "\x1B[31mred\x1B[0m", "\\x1B[31mred\\x1B[0m"},
+      {"zero byte, bell, DEL", std::string("a\0b\x07\x7F", 5), "a\\x00b\\x07\\x7F"},
+      {"C1 control (CSI) as its two bytes", "a\xC2\x9B" "2J", "a\\xC2\\x9B2J"},
+      {"a right-to-left override", "abc\xE2\x80\xAEgpj.LRM", "abc\\xE2\\x80\\xAEgpj.LRM"},
+      {"GBK bytes of 张三", "\xD5\xC5\xC8\xFD.LRM", "\\xD5\\xC5\\xC8\\xFD.LRM"},
+      {"a lone continuation byte", "a\x80z", "a\\x80z"},
+      {"overlong slash", "\xC0\xAF", "\\xC0\\xAF"},
+      {"a surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+      {"a sequence cut at the end", "ab\xE5\xBC", "ab\\xE5\\xBC"},
+      {"a lead byte before ASCII", "\xE5" "A", "\\xE5A"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PrintableText(c.text), c.shown);
+    // What it shows is valid UTF-8 and holds no control byte.
+    const std::string shown = PrintableText(c.text);
+    EXPECT_TRUE(IsValidUtf8(shown));
+    for (char b : shown) EXPECT_FALSE(static_cast<unsigned char>(b) < 0x20 || b == 0x7F) << shown;
+  }
+}
+
+TEST(PrintableText, ValidUtf8) {
+  EXPECT_TRUE(IsValidUtf8(""));
+  EXPECT_TRUE(IsValidUtf8("出生年月 1985.03"));
+  EXPECT_FALSE(IsValidUtf8("\xB3\xF6\xC9\xFA"));  // 出生 in GBK
+  EXPECT_FALSE(IsValidUtf8("\xE5\xBC"));
+}
+
+// Every file error names the file as PrintableText shows it.
+TEST(PrintableText, FileErrorMessagesShowTheNameEscaped) {
+  EXPECT_EQ(FileErrorMessage("无法打开文件", "/tmp/a\nb\x1B.LRM", 2),
+            "无法打开文件: /tmp/a\\x0Ab\\x1B.LRM\n" + ErrorReason(2));
+}
+
+}  // namespace
+}  // namespace rp
