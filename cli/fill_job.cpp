@@ -111,7 +111,11 @@ report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& opt
     throw rp::FileError(report::LocalPath(settings), "无法打开文件: " + report::LocalPath(settings) + "\n" +
                                                     "No such file or directory");
   }
-  report::ReadLayoutSettings(report::LocalPath(settings), in.Settings);
+  // The command line does not print with values it could not use: it names them and stops.
+  const auto problems = report::ReadLayoutSettings(report::LocalPath(settings), in.Settings);
+  if (!problems.empty()) {
+    throw rp::ConversionError(report::LayoutSettingProblemsMessage(report::LocalPath(settings), problems));
+  }
   in.Matters = options.matters;
   in.PaperKind = options.paper;
   in.MirroredMargins = options.mirroredMargins;

@@ -87,7 +87,7 @@ TEST(BadInput, LayoutSettingsFiles) {
       {"garbage", Garbage(8192, 4), 0, nullptr},
       {"huge", std::string(20u << 20, 'x') + "\n[A4简历]\nLine1=24,11\n", 0, nullptr},
       {"no_sections", "Line1=1,2\n", 0, nullptr},
-      {"bad_pair", "[A4\xBC\xF2\xC0\xFA]\r\nLine1=24,11pt\r\n", 1, "'11pt' is not a valid integer value"},
+      {"bad_pair", "[A4\xBC\xF2\xC0\xFA]\r\nLine1=24,11pt\r\n", 1, "[A4简历] Line1=24,11pt：应为两个整数“行数,字号”"},
   };
   for (const auto& c : cases) {
     WriteFileBytes(dir + "/" + c.name + ".ini", c.bytes);
