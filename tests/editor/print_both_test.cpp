@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <functional>
@@ -253,6 +254,21 @@ TEST_F(PrintBothTest, TheWindowWarnsAsThePreviewsDo) {
   EXPECT_EQ(text, QStringLiteral("3 个栏目打印时放不下：简历、在职学历的学校及专业、家庭成员第1行的工作单位及职务"
                                  "；出生年月：将打印为 1968.01（请写作 1968.05）；家庭成员第 9—12 人不在背面打印"));
   EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(QLatin1Char('\n')).toStdString();
+
+  // A click on a name closes the window and goes to where that text is edited.
+  ASSERT_EQ(PrintBoth([&](TPreviewWindow& window) {
+              auto* bar = window.findChild<ui::TOverflowBar*>(QStringLiteral("PrintBothWarnings"));
+              ASSERT_NE(bar->Entry(2), nullptr);
+              Click(bar->Entry(2));
+            }),
+            1);
+  auto* grid = Find<QTableWidget>("AdvStringGrid1");
+  QWidget* focus = form->focusWidget();  // the main window's focus, once it is active again
+  EXPECT_TRUE(focus && (focus == grid || grid->isAncestorOf(focus)))
+      << (focus ? focus->objectName().toStdString() : "nothing");
+  EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentIndex(), 0) << "the editing tab is shown";
+  EXPECT_EQ(grid->currentRow(), 1) << "family member 1";
+  EXPECT_EQ(grid->currentColumn(), 5);
 }
 
 TEST_F(PrintBothTest, AFormThatPrintsAsTypedShowsNoWarnings) {
