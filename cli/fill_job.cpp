@@ -104,11 +104,15 @@ void LoadLayoutSettings(const QString& path, bool given, report::LayoutSettings&
   } else {
     file = report::IniFile::Load(local);
   }
-  try {
-    report::ReadLayoutSettings(file, settings);
-  } catch (const rp::ConversionError& e) {
-    throw rp::RosterpadError("设置文件 " + Shown(path) + "：" + rp::PrintableText(e.what()));
+  std::vector<report::LayoutSettingProblem> problems = report::ReadLayoutSettings(file, settings);
+  if (problems.empty()) return;
+  // The command line does not print with values it could not use: it names them, with their
+  // lines, and stops.
+  std::string bytes;
+  if (rp::ReadFileBytesIfPresent(local, bytes)) {
+    for (report::LayoutSettingProblem& p : problems) p.Line = report::LineOfIniKey(bytes, p.Section, p.Key);
   }
+  throw rp::ConversionError(report::LayoutSettingProblemsMessage(local, problems));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "form/fill/fill_inputs.h"
 #include "form/template_loading.h"
 #include "report/render/prepared_pages.h"
@@ -17,5 +19,11 @@ namespace report {
 // and then the template key is forgotten ("_"), so that the next load of the template that step
 // may have recorded as loaded last is not skipped.
 PreparedPages BuildBothSides(TemplateState& templates, const FillInputs& inputs, const TemplateSource& source);
+
+// Called with each side's filled report, its view mode and the index (0-based) its first page has
+// among the pages built, so a caller can check what the side prints (overflows, family rows).
+using FilledSideObserver = std::function<void(const Report& filled, ViewMode viewMode, int firstPageIndex)>;
+PreparedPages BuildBothSides(TemplateState& templates, const FillInputs& inputs, const TemplateSource& source,
+                             const FilledSideObserver& observe);
 
 }  // namespace report

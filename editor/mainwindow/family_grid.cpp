@@ -15,6 +15,7 @@ namespace {
 const int kColumnWidths[TFamilyGrid::kColCount] = {32, 65, 70, 72, 112, 384};
 constexpr int kRowHeight = 30;
 constexpr int kProblemRole = Qt::UserRole + 1;  // the cell's problem for the printed form
+constexpr int kMarkRole = Qt::UserRole + 2;     // its FieldMark, as an int
 
 QFont FixedCellFont() {
   QFont font(QStringLiteral("Tahoma"));
@@ -26,7 +27,7 @@ QFont FixedCellFont() {
 }  // namespace
 
 // Raises the table's modified flag when an edit ends with a text other than the one it began with;
-// frames the cells that have a problem in red and checks a cell's editor while the user types.
+// frames the cells that have a problem (red or amber) and checks a cell's editor while the user types.
 class FamilyCellDelegate : public QStyledItemDelegate {
  public:
   explicit FamilyCellDelegate(TFamilyGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -38,7 +39,9 @@ class FamilyCellDelegate : public QStyledItemDelegate {
       const int col = index.column();
       const int row = index.row() + 1;
       connect(line, &QLineEdit::textChanged, line, [this, line, col, row](const QString& text) {
-        if (grid_->check_) MarkFieldProblem(line, grid_->check_(col, row, text));
+        if (!grid_->check_) return;
+        const TFamilyGrid::CellCheckResult result = grid_->check_(col, row, text);
+        MarkFieldProblem(line, result.problem, result.mark);
       });
     }
     return editor;
@@ -48,7 +51,7 @@ class FamilyCellDelegate : public QStyledItemDelegate {
     QStyledItemDelegate::paint(painter, option, index);
     if (index.data(kProblemRole).toString().isEmpty()) return;
     painter->save();
-    painter->setPen(QPen(QColor(0xd0, 0, 0), 2));
+    painter->setPen(QPen(FieldMarkColour(static_cast<FieldMark>(index.data(kMarkRole).toInt())), 2));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
     painter->restore();
@@ -121,17 +124,27 @@ void TFamilyGrid::SetCellCheck(CellCheck check) {
 
 void TFamilyGrid::CheckCell(QTableWidgetItem* cell) {
   if (!cell || !check_ || cell->column() < 1) return;
-  const QString problem = check_(cell->column(), cell->row() + 1, cell->text());
+  const CellCheckResult result = check_(cell->column(), cell->row() + 1, cell->text());
   // Each change of the cell's data comes back here; an unchanged problem ends the round.
-  if (cell->data(kProblemRole).toString() == problem) return;
-  cell->setData(kProblemRole, problem);
-  cell->setToolTip(problem);
+  if (cell->data(kProblemRole).toString() == result.problem &&
+      cell->data(kMarkRole).toInt() == static_cast<int>(result.mark)) {
+    return;
+  }
+  cell->setData(kMarkRole, static_cast<int>(result.mark));
+  cell->setData(kProblemRole, result.problem);
+  cell->setToolTip(result.problem);
 }
 
 QString TFamilyGrid::CellProblem(int col, int row) const {
   if (col < 1 || col >= kColCount || row < 1 || row >= kRowCount) return QString();
   const QTableWidgetItem* cell = item(row - 1, col);
   return cell ? cell->data(kProblemRole).toString() : QString();
+}
+
+FieldMark TFamilyGrid::CellMark(int col, int row) const {
+  if (col < 1 || col >= kColCount || row < 1 || row >= kRowCount) return FieldMark::Refused;
+  const QTableWidgetItem* cell = item(row - 1, col);
+  return cell ? static_cast<FieldMark>(cell->data(kMarkRole).toInt()) : FieldMark::Refused;
 }
 
 void TFamilyGrid::WriteHeaderRow() {

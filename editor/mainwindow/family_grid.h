@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "editor/mainwindow/field_marks.h"
+
 namespace ui {
 
 class TFamilyGrid : public QTableWidget {
@@ -33,14 +35,21 @@ class TFamilyGrid : public QTableWidget {
   // never false again.
   bool Modified() const { return modified_; }
 
-  // What is wrong with the text of the cell (column, row) for the printed form, or empty.
-  using CellCheck = std::function<QString(int col, int row, const QString& text)>;
+  // What is wrong with the text of the cell (column, row) for the printed form (empty when
+  // nothing), and whether the page refuses it or prints something else.
+  struct CellCheckResult {
+    QString problem;
+    FieldMark mark = FieldMark::Refused;
+  };
+  using CellCheck = std::function<CellCheckResult(int col, int row, const QString& text)>;
   // Checks every cell with `check` now, again whenever a cell's text changes (typed, set or moved
   // by a row command), and checks a cell's editor as the user types. A cell with a problem gets a
-  // red frame and the problem as its tooltip; its text is kept as it is.
+  // frame of its mark's colour (red, amber) and the problem as its tooltip; its text is kept.
   void SetCellCheck(CellCheck check);
   // The problem the cell (column, row) is marked with; empty when none.
   QString CellProblem(int col, int row) const;
+  // The kind of that mark; Refused when none.
+  FieldMark CellMark(int col, int row) const;
 
   // The row commands on the current row. They move columns 1 to 5 only; column 0 keeps its
   // numbers. MoveUp and MoveDown return false (and change nothing) on row 1 and row 12.

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFrame>
 #include <QGuiApplication>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
@@ -21,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "editor/command_icons.h"
+#include "editor/folder_memory.h"
 #include "editor/mainwindow/dev_local_translator.h"
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
@@ -362,8 +366,31 @@ void TMainForm::LoadTemplates() {
   }
 }
 
+namespace {
+
+// Where the editor remembers which state of the layout settings file it has already warned about.
+QString MessagesSettingsFile() {
+  return QFileInfo(FolderMemory::DefaultSettingsFile()).absolutePath() + QStringLiteral("/messages.ini");
+}
+
+}  // namespace
+
 void TMainForm::ReadLayoutSettings() {
-  report::ReadLayoutSettings(report::LocalPath(paths_.SettingReadPath(QStringLiteral("Zolv.ini"))), Layout);
+  const QString path = paths_.SettingReadPath(QStringLiteral("Zolv.ini"));
+  const std::vector<report::LayoutSettingProblem> problems = report::ReadLayoutSettings(report::LocalPath(path), Layout);
+  if (problems.empty()) return;
+  // Values that cannot be used have taken their defaults. The user is told once for each state of
+  // the file (its path, size and time of change), not at every start.
+  const QFileInfo info(path);
+  const QString stamp = QStringLiteral("%1|%2|%3")
+                            .arg(info.absoluteFilePath())
+                            .arg(info.size())
+                            .arg(info.lastModified().toMSecsSinceEpoch());
+  QSettings reported(MessagesSettingsFile(), QSettings::IniFormat);
+  if (reported.value(QStringLiteral("layoutSettings/reported")).toString() == stamp) return;
+  reported.setValue(QStringLiteral("layoutSettings/reported"), stamp);
+  reported.sync();
+  dialogs_->ShowError(this, QString::fromUtf8(report::LayoutSettingProblemsMessage(report::LocalPath(path), problems)));
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

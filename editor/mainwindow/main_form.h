@@ -16,6 +16,7 @@
 #include "core/lrm_store_check.h"
 #include "core/rmspb_record.h"
 #include "editor/dialogs.h"
+#include "editor/mainwindow/paper_warnings.h"
 #include "form/fill/fill_inputs.h"
 #include "form/form_document.h"
 #include "form/program_paths.h"
@@ -177,15 +178,12 @@ class TMainForm : public QMainWindow {
   // texts that do not fit their cells (main_form_overflow.cpp): after a fill of the current
   // report they are marked on its preview and listed in the status line; a click on a name there
   // goes to the editor of that field.
-  struct OverflowTarget {
-    std::string object;  // the overflowing object's name
-    std::string field;   // the record field it shows, or empty
-  };
   QWidget* BuildOverflowBar();
   void ShowTextOverflows();
   void ClearTextOverflows();
   QWidget* OverflowEditor(const OverflowTarget& target);
   void GoToOverflow(int index);
+  void GoToOverflowTarget(const OverflowTarget& target);
   std::vector<OverflowTarget> overflowTargets_;
   TOverflowBar* overflowBar_ = nullptr;
 

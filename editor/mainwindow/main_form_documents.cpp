@@ -84,6 +84,7 @@ QString FileNameLabelText(const QString& path) {
 void TMainForm::NewClicked() {
   ConfirmSave();
   document_.New();
+  ClearTextOverflows();  // the status line spoke of the form that was open
   photoBox_->Clear();
   ShowRecord();
   ShowEditingTab();
@@ -112,6 +113,7 @@ void TMainForm::OpenDocument(const QString& path) {
   fileNameLabel_->setText(FileNameLabelText(path));
   dialogs_->RememberFile(FileKind::Form, path);  // a new form is saved beside it
   RevealInTree(path);
+  ClearTextOverflows();  // the status line spoke of the form that was open
   LoadPhoto();
   ShowRecord();
   if (FViewMode != report::ViewMode::Edit) {

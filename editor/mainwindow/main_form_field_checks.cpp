@@ -1,6 +1,8 @@
 // The live checks of the year-month fields: 出生年月, 入党时间, 参加工作时间 and the family
-// members' 出生年月 are checked as the clerk types, by the rule the fill itself applies, so an
-// editor is marked exactly when the printed form would refuse its text. Nothing typed is changed.
+// members' 出生年月 are checked as the clerk types, by the rule the fill itself applies: an editor
+// is framed red when the printed form would refuse its text, amber when it would print another
+// year-month than was typed (or an age outside 0-120), with what will print as the tooltip.
+// Nothing typed is changed.
 
 #include <QLineEdit>
 
@@ -11,6 +13,7 @@
 #include "editor/mainwindow/family_grid.h"
 #include "editor/mainwindow/field_marks.h"
 #include "editor/mainwindow/main_form.h"
+#include "form/fill/print_warnings.h"
 #include "form/fill/year_month_field.h"
 
 namespace ui {
@@ -26,9 +29,12 @@ std::optional<report::YearMonthField> YearMonthFieldOf(const std::string& name) 
 }
 
 // The problem of `text` (as typed) in `field`, as the record would store it; empty when none.
-QString ProblemOf(report::YearMonthField field, const QString& text, int row = 0) {
+TFamilyGrid::CellCheckResult ProblemOf(report::YearMonthField field, const QString& text, int row = 0) {
   const std::string gbk = rp::Utf8ToGbk(text.toUtf8().toStdString()).gbk;
-  return QString::fromUtf8(report::YearMonthProblem(field, gbk, row));
+  const report::YearMonthReading reading = report::ReadYearMonthAsPrinted(field, gbk, row);
+  if (reading.Verdict == report::YearMonthVerdict::Fine) return {};
+  return {QString::fromUtf8(reading.Message),
+          reading.Verdict == report::YearMonthVerdict::Misread ? FieldMark::Misread : FieldMark::Refused};
 }
 
 int FamilyBirthColumn() {
@@ -45,7 +51,10 @@ void TMainForm::ConnectFieldChecks() {
     const std::optional<report::YearMonthField> field = YearMonthFieldOf(b.field->name);
     if (!field) continue;
     QWidget* editor = b.editor;
-    const auto check = [editor, kind = *field] { MarkFieldProblem(editor, ProblemOf(kind, OneLineEditorText(editor))); };
+    const auto check = [editor, kind = *field] {
+      const TFamilyGrid::CellCheckResult result = ProblemOf(kind, OneLineEditorText(editor));
+      MarkFieldProblem(editor, result.problem, result.mark);
+    };
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
       connect(line, &QLineEdit::textChanged, this, check);
     } else if (auto* memo = qobject_cast<TMemoEdit*>(editor)) {
@@ -55,7 +64,8 @@ void TMainForm::ConnectFieldChecks() {
   }
   const int birthColumn = FamilyBirthColumn();
   familyGrid_->SetCellCheck([birthColumn](int col, int row, const QString& text) {
-    return col == birthColumn ? ProblemOf(report::YearMonthField::FamilyBirth, text, row) : QString();
+    return col == birthColumn ? ProblemOf(report::YearMonthField::FamilyBirth, text, row)
+                              : TFamilyGrid::CellCheckResult{};
   });
 }
 

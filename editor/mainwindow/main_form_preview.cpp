@@ -108,6 +108,11 @@ void TMainForm::EditParameters() {
     form.exec();
   }
   ReadLayoutSettings();
+  // The preview on the screen follows the new settings at once.
+  if (FViewMode != report::ViewMode::Edit) {
+    FillCurrentReport();
+    ShowReport(FCurrentReport);
+  }
 }
 
 }  // namespace ui

@@ -9,6 +9,7 @@ namespace ui {
 
 namespace {
 const QString kSeparator = QStringLiteral("、");
+const QString kNoteSeparator = QStringLiteral("；");
 }  // namespace
 
 TOverflowBar::TOverflowBar(QWidget* parent) : QFrame(parent) {
@@ -32,6 +33,11 @@ TOverflowBar::TOverflowBar(QWidget* parent) : QFrame(parent) {
   row_ = new QHBoxLayout(names);
   row_->setContentsMargins(0, 0, 0, 0);
   row_->setSpacing(0);
+  notes_ = new QLabel(names);
+  notes_->setObjectName(QStringLiteral("OverflowBarNotes"));
+  notes_->setStyleSheet(QStringLiteral("color: #a05000;"));
+  notes_->hide();
+  row_->addWidget(notes_);
   row_->addStretch(1);
   scroll->setWidget(names);
   outer->addWidget(scroll, 1);
@@ -44,14 +50,16 @@ void TOverflowBar::ShowEntries(const QStringList& captions) {
   parts_.clear();
   entries_.clear();
   captions_ = captions;
-  setVisible(!captions.isEmpty());
+  setVisible(!captions_.isEmpty() || !noteTexts_.isEmpty());
+  lead_->setVisible(!captions.isEmpty());
+  ShowNotes(noteTexts_);  // the separator before the notes follows the entries
   if (captions.isEmpty()) return;
   lead_->setText(QStringLiteral("%1 个栏目打印时放不下：").arg(captions.size()));
   QWidget* names = row_->parentWidget();
   for (int i = 0; i < captions.size(); ++i) {
     if (i > 0) {
       auto* separator = new QLabel(kSeparator, names);
-      row_->insertWidget(row_->count() - 1, separator);
+      row_->insertWidget(row_->indexOf(notes_), separator);
       parts_.push_back(separator);
     }
     auto* entry = new QToolButton(names);
@@ -62,14 +70,23 @@ void TOverflowBar::ShowEntries(const QStringList& captions) {
     entry->setFocusPolicy(Qt::NoFocus);  // the click sends the focus to the editor, not here
     entry->setStyleSheet(QStringLiteral("QToolButton { color: #0000c0; text-decoration: underline; border: none; }"));
     connect(entry, &QToolButton::clicked, this, [this, i] { emit EntryClicked(i); });
-    row_->insertWidget(row_->count() - 1, entry);
+    row_->insertWidget(row_->indexOf(notes_), entry);
     parts_.push_back(entry);
     entries_.push_back(entry);
   }
 }
 
+void TOverflowBar::ShowNotes(const QStringList& notes) {
+  noteTexts_ = notes;
+  const QString lead = !captions_.isEmpty() && !notes.isEmpty() ? kNoteSeparator : QString();
+  notes_->setText(lead + notes.join(kNoteSeparator));
+  notes_->setVisible(!notes.isEmpty());
+  setVisible(!captions_.isEmpty() || !noteTexts_.isEmpty());
+}
+
 QString TOverflowBar::Text() const {
-  return captions_.isEmpty() ? QString() : lead_->text() + captions_.join(kSeparator);
+  const QString entries = captions_.isEmpty() ? QString() : lead_->text() + captions_.join(kSeparator);
+  return noteTexts_.isEmpty() ? entries : entries + notes_->text();
 }
 
 QToolButton* TOverflowBar::Entry(int index) const {

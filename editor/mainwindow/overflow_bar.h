@@ -1,7 +1,8 @@
 #pragma once
-// The status line of the texts that do not fit their cells: "2 个栏目打印时放不下：简历、…", each
-// name a link-like button that asks to go to where that text is edited. Hidden while there is
-// nothing to list.
+// The status line of what will not go to paper as typed: the texts that do not fit their cells,
+// "2 个栏目打印时放不下：简历、…", each name a link-like button that asks to go to where that text
+// is edited, then the notes (misread year-months, family members no page prints) joined by "；".
+// Hidden while there is nothing to list.
 
 #include <QFrame>
 #include <QStringList>
@@ -20,9 +21,12 @@ class TOverflowBar : public QFrame {
   explicit TOverflowBar(QWidget* parent = nullptr);
 
   // Lists `captions` (UTF-8 names of the cells, in order) and shows the line; an empty list
-  // hides it.
+  // hides it unless there are notes.
   void ShowEntries(const QStringList& captions);
-  // The line as shown: the count, the lead text and the names joined by "、"; empty when hidden.
+  // Shows `notes` after the entries; an empty list hides them (and the line when no entries).
+  void ShowNotes(const QStringList& notes);
+  // The line as shown: the count, the lead text and the names joined by "、", then the notes
+  // joined by "；" (after a "；" when both); empty when hidden.
   QString Text() const;
   // The button of entry `index` (0-based), or null.
   QToolButton* Entry(int index) const;
@@ -35,7 +39,9 @@ class TOverflowBar : public QFrame {
  private:
   QLabel* lead_ = nullptr;
   QHBoxLayout* row_ = nullptr;
+  QLabel* notes_ = nullptr;
   QStringList captions_;
+  QStringList noteTexts_;
   std::vector<QWidget*> parts_;  // the buttons and the separators between them
   std::vector<QToolButton*> entries_;
 };

@@ -1,16 +1,21 @@
 #include "editor/mainwindow/set_para_form.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include "core/io/atomic_file_writer.h"
 #include "core/io/file_bytes.h"
 #include "core/io/gbk.h"
 #include "core/io/rosterpad_error.h"
+#include "core/layout_settings.h"
 #include "editor/dialogs.h"
 #include "report/model/local_path.h"
 
@@ -53,10 +58,19 @@ TSetParaForm::TSetParaForm(const QString& readPath, const QString& savePath, Dia
   panel->setObjectName(QStringLiteral("bsSkinPanel1"));
   panel->setFrameShape(QFrame::StyledPanel);
   panel->setFixedHeight(65);
-  finishButton_ = new QPushButton(QStringLiteral("结束"), panel);
-  finishButton_->setObjectName(QStringLiteral("bsSkinButtonOpen"));
-  finishButton_->setGeometry(504, 16, 60, 25);
-  finishButton_->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout(panel);
+  buttons->setContentsMargins(16, 16, 40, 16);
+  buttons->addStretch(1);
+  const auto addButton = [&](const char* name, const QString& text) {
+    auto* button = new QPushButton(text, panel);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+    return button;
+  };
+  defaultsButton_ = addButton("ButtonDefaults", QStringLiteral("恢复默认"));
+  saveButton_ = addButton("bsSkinButtonOpen", QStringLiteral("保存"));
+  cancelButton_ = addButton("ButtonCancel", QStringLiteral("取消"));
   layout->addWidget(panel);
 
   textEdit_ = new QPlainTextEdit(this);
@@ -66,7 +80,16 @@ TSetParaForm::TSetParaForm(const QString& readPath, const QString& savePath, Dia
   textEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   layout->addWidget(textEdit_, 1);
 
-  connect(finishButton_, &QPushButton::clicked, this, &TSetParaForm::close);
+  problemLabel_ = new QLabel(this);
+  problemLabel_->setObjectName(QStringLiteral("ProblemLabel"));
+  problemLabel_->setStyleSheet(QStringLiteral("color: #c00000; padding: 4px;"));
+  problemLabel_->setWordWrap(true);
+  problemLabel_->hide();
+  layout->addWidget(problemLabel_);
+
+  connect(saveButton_, &QPushButton::clicked, this, &TSetParaForm::SaveAndClose);
+  connect(cancelButton_, &QPushButton::clicked, this, &TSetParaForm::reject);
+  connect(defaultsButton_, &QPushButton::clicked, this, &TSetParaForm::RestoreDefaults);
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
@@ -106,7 +129,58 @@ std::string TSetParaForm::TextBytes() const {
   return rp::Gbk(text.toUtf8().toStdString());
 }
 
+namespace {
+
+// `text` with the full-width digits and commas an input method types made ASCII.
+QString WithAsciiDigits(QString text) {
+  for (QChar& c : text) {
+    if (c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19) c = QChar(u'0' + (c.unicode() - 0xFF10));
+    else if (c.unicode() == 0xFF0C) c = QLatin1Char(',');
+  }
+  return text;
+}
+
+}  // namespace
+
+void TSetParaForm::RestoreDefaults() {
+  textEdit_->setPlainText(QString::fromUtf8(rp::Utf8(report::DefaultLayoutSettingsText())).remove(QLatin1Char('\r')));
+  MarkProblems({}, {});
+}
+
+void TSetParaForm::MarkProblems(const std::vector<int>& lines, const QStringList& reasons) {
+  markedLines_.clear();
+  QList<QTextEdit::ExtraSelection> marks;
+  for (int line : lines) {
+    const QTextBlock block = textEdit_->document()->findBlockByNumber(line - 1);
+    if (!block.isValid()) continue;
+    markedLines_ << line;
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(block);
+    mark.format.setBackground(QColor(0xff, 0xd8, 0xd8));
+    mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+    marks << mark;
+  }
+  textEdit_->setExtraSelections(marks);
+  problemLabel_->setText(reasons.join(QLatin1Char('\n')));
+  problemLabel_->setVisible(!reasons.isEmpty());
+  if (!markedLines_.isEmpty()) {
+    textEdit_->setTextCursor(QTextCursor(textEdit_->document()->findBlockByNumber(markedLines_.first() - 1)));
+    textEdit_->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+QString TSetParaForm::ProblemText() const { return problemLabel_->isHidden() ? QString() : problemLabel_->text(); }
+
+QList<int> TSetParaForm::MarkedLines() const { return markedLines_; }
+
 bool TSetParaForm::FormClose() {
+  const QString ascii = WithAsciiDigits(textEdit_->toPlainText());
+  if (ascii != textEdit_->toPlainText()) {
+    // Kept as an edit of its own, so Ctrl+Z brings the typed characters back.
+    QTextCursor all(textEdit_->document());
+    all.select(QTextCursor::Document);
+    all.insertText(ascii);
+  }
   try {
     // A character the GBK file cannot hold is not written as something else: the user is told
     // which, and the window stays open with the text.
@@ -117,6 +191,23 @@ bool TSetParaForm::FormClose() {
       throw rp::RosterpadError("无法保存 " + report::LocalPath(savePath_) + "：字符 " + characters +
                                " 不能以 GBK 编码保存");
     }
+  } catch (const std::exception& e) {
+    dialogs_.ShowError(this, QString::fromUtf8(e.what()));
+    return false;
+  }
+  const std::vector<report::LayoutSettingProblem> problems = report::CheckLayoutSettingsText(TextBytes());
+  std::vector<int> lines;
+  QStringList reasons;
+  for (const report::LayoutSettingProblem& p : problems) {
+    lines.push_back(p.Line);
+    reasons << QStringLiteral("第 %1 行 [%2] %3=%4：%5")
+                   .arg(p.Line)
+                   .arg(QString::fromUtf8(rp::Utf8(p.Section)), QString::fromUtf8(rp::Utf8(p.Key)),
+                        QString::fromUtf8(rp::Utf8(p.Value)), QString::fromUtf8(p.Expected));
+  }
+  MarkProblems(lines, reasons);
+  if (!problems.empty()) return false;  // nothing written; the window stays open with its text
+  try {
     rp::WriteFileAtomically(report::LocalPath(savePath_), TextBytes());
     failedWrites_ = 0;
     return true;
@@ -128,9 +219,16 @@ bool TSetParaForm::FormClose() {
          dialogs_.AskYesNo(this, QStringLiteral("设置报表参数"), QStringLiteral("参数文件无法保存，是否不保存就关闭？"));
 }
 
-void TSetParaForm::done(int result) {
-  if (!FormClose()) return;  // the window stays open with its text
-  QDialog::done(result);
+void TSetParaForm::SaveAndClose() {
+  if (FormClose()) QDialog::done(QDialog::Accepted);
+}
+
+void TSetParaForm::closeEvent(QCloseEvent* event) {
+  // Closing the window saves as 保存 does; Esc and 取消 (reject) leave without writing.
+  if (!isVisible()) return event->accept();
+  if (!FormClose()) return event->ignore();
+  QDialog::done(QDialog::Accepted);
+  event->accept();
 }
 
 }  // namespace ui

@@ -1,12 +1,17 @@
 #pragma once
-// The report parameter editor: the layout settings file as plain text. Every close writes the
-// whole text back; the caller reads the layout settings afresh afterwards.
+// The report parameter editor: the layout settings file as plain text. 保存 (and closing the
+// window) checks the values the program reads and writes the whole text back only when all can be
+// used, a wrong value marked on its line with the reason; 取消 and Esc close without writing;
+// 恢复默认 puts the shipped settings in the editor. The caller reads the layout settings afresh
+// afterwards.
 
 #include <QDialog>
 #include <QString>
 
 #include <string>
+#include <vector>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -32,24 +37,41 @@ class TSetParaForm : public QDialog {
   // and the editor is left empty.
   void FormShow();
   // Writes the editor's whole text to the file (GBK, CR LF, no line break added at the end)
-  // through the atomic writer. On failure the error naming the file is shown and false returned;
-  // after a second failure in a row the user is asked whether to close without saving, and true
-  // is returned when they agree.
+  // through the atomic writer, after full-width digits and commas are made ASCII and the values
+  // are checked (CheckLayoutSettingsText): a value that cannot be used is marked on its line and
+  // listed below the text with its reason, nothing is written and false returned. On a failed
+  // write the error naming the file is shown and false returned; after a second failure in a row
+  // the user is asked whether to close without saving, and true is returned when they agree.
   bool FormClose();
 
   // The editor's text as it would be written.
   std::string TextBytes() const;
 
- public slots:
-  void done(int result) override;
+  // The problems listed below the text, one line each; empty when none.
+  QString ProblemText() const;
+  // The 1-based lines of the text marked as wrong.
+  QList<int> MarkedLines() const;
+
+  // 恢复默认: the shipped settings replace the text (written only by 保存).
+  void RestoreDefaults();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
-  // The controls; tests find them by their objectName ("bsSkinButtonOpen", "cxMemoPara").
-  QPushButton* finishButton_ = nullptr;
+  // 保存 when the checks pass and the file is written (or the user agrees to close without it).
+  void SaveAndClose();
+  void MarkProblems(const std::vector<int>& lines, const QStringList& reasons);
+
+  // The controls; tests find them by their objectName ("bsSkinButtonOpen" for 保存,
+  // "ButtonCancel", "ButtonDefaults", "cxMemoPara", "ProblemLabel").
+  QPushButton* saveButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+  QPushButton* defaultsButton_ = nullptr;
   QPlainTextEdit* textEdit_ = nullptr;
+  QLabel* problemLabel_ = nullptr;
+  QList<int> markedLines_;
 
   QString path_;
   QString savePath_;

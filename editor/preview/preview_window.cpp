@@ -212,6 +212,15 @@ QString TPreviewWindow::PageText() const {
   return QStringLiteral("第 %1 页 / 共 %2 页").arg(preview_->PageNo()).arg(preview_->PageCount());
 }
 
+void TPreviewWindow::SetWarningBar(QWidget* bar) {
+  if (!bar) return;
+  delete warningBar_;
+  warningBar_ = bar;
+  bar->setParent(this);
+  auto* box = static_cast<QVBoxLayout*>(layout());
+  box->insertWidget(box->indexOf(statusLabel_), bar);
+}
+
 void TPreviewWindow::UpdatePageText() { pageLabel_->setText(PageText()); }
 
 bool TPreviewWindow::Print() {

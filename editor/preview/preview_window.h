@@ -68,6 +68,11 @@ class TPreviewWindow : public QDialog {
   int FoundPage() const { return foundPage_; }
   QRectF FoundRect() const { return foundRect_; }
 
+  // Places `bar` (taken over) above the status line: the warnings of what the pages do not print
+  // as typed. Null removes nothing.
+  void SetWarningBar(QWidget* bar);
+  QWidget* WarningBar() const { return warningBar_; }
+
   // "第 n 页 / 共 m 页" as the toolbar shows it now.
   QString PageText() const;
 
@@ -82,6 +87,7 @@ class TPreviewWindow : public QDialog {
   QLabel* pageLabel_ = nullptr;
   QLineEdit* findEdit_ = nullptr;
   QLabel* statusLabel_ = nullptr;
+  QWidget* warningBar_ = nullptr;
   QString documentName_;
   QFrame* findMarker_ = nullptr;
   QString lastFind_;

@@ -7,6 +7,7 @@
 #include "form/fill/year_month_field.h"
 #include "report/model/memo_view.h"
 #include "report/model/picture_view.h"
+#include "report/render/page_renderer.h"
 
 namespace report {
 
@@ -26,6 +27,27 @@ int TwoTextSize(const std::string& a, const std::string& b) {
 void SetMemoFontSize(Report& report, const char* name, int size) {
   if (ReportObject* object = report.FindObject(QString::fromLatin1(name))) {
     ObjectCast<MemoView>(*object).Font.Size = size;
+  }
+}
+
+// Sizes are never stepped below this many points to make a text fit its cell.
+constexpr double kSmallestFittedSize = 6;
+constexpr double kFitStep = 0.5;
+
+bool Overflows(const MemoView& memo) {
+  const double width = memo.AutoWidth ? std::max(memo.Width, MemoAutoWidthPx(memo)) : memo.Width;
+  return MemoTextOverflows(memo, width, memo.Height);
+}
+
+// Steps the font of the memo `name` down by half a point while its text runs past its cell, not
+// below 6 pt; a text that fits keeps its size untouched.
+void StepDownToFit(Report& report, const char* name) {
+  ReportObject* object = report.FindObject(QString::fromLatin1(name));
+  if (!object) return;
+  MemoView& memo = ObjectCast<MemoView>(*object);
+  if (memo.Width <= 0 || memo.Height <= 0) return;  // no cell to fit into
+  while (memo.Font.Size > kSmallestFittedSize && Overflows(memo)) {
+    memo.Font.Size = std::max(kSmallestFittedSize, memo.Font.Size - kFitStep);
   }
 }
 
@@ -69,6 +91,16 @@ void FillPoliticalStatus(Report& report, const rp::TRmspbRecord& r) {
   ObjectCast<MemoView>(*object);  // the kind is checked before anything is written
   SetMemoText(report, PartyEntryText(r), "frxDBDatasetMaineZZMM");
   SetMemoFontSize(report, "frxDBDatasetMaineZZMM", 11);
+  // Where 11 pt does not fit (the 9 pt cells of B5), the cell takes the size of its neighbour in
+  // the row (参加工作时间, whose size the fill never changes), and steps down from there.
+  auto& memo = ObjectCast<MemoView>(*object);
+  if (memo.Width <= 0 || memo.Height <= 0 || !Overflows(memo)) return;
+  if (const ReportObject* neighbour = report.FindObject(QStringLiteral("frxDBDatasetMaina0134"))) {
+    if (neighbour->Kind() == ObjectKind::Memo) {
+      memo.Font.Size = std::min(memo.Font.Size, static_cast<const MemoView&>(*neighbour).Font.Size);
+    }
+  }
+  StepDownToFit(report, "frxDBDatasetMaineZZMM");
 }
 
 EducationCells ComputeEducationCells(const rp::TRmspbRecord& r) {
@@ -110,6 +142,10 @@ void FillEducation(Report& report, const rp::TRmspbRecord& record) {
   SetMemoText(report, c.InServiceLevel, "frxDBDatasetZZXL");
   SetMemoText(report, c.InServiceSchool, "frxDBDatasetZZXX");
   SetMemoFontSize(report, "frxDBDatasetZZXX", c.InServiceSchoolSize);
+  // The size rule counts bytes for cells of 11 pt; a text it leaves too wide for its cell (the
+  // 9 pt cells of B5) is stepped down until it fits.
+  StepDownToFit(report, "frxDBDatasetQRZXX");
+  StepDownToFit(report, "frxDBDatasetZZXX");
 }
 
 }  // namespace report

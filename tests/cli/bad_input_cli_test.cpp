@@ -139,7 +139,8 @@ TEST(BadInput, LayoutSettingsFiles) {
        " 不是版面设置：没有 [A4简历]、[A4登记表]、[B5简历]、[A4页边距]、[B5页边距] 中的任何一节"},
       {"utf8_sections", "[A4简历]\nLine1=24,11\n", 1, " 的节名是 UTF-8 编码的；设置文件应是 GBK 编码的"},
       {"empty", " \r\n", 1, " 是空的"},
-      {"bad_pair", "[A4\xBC\xF2\xC0\xFA]\r\nLine1=24,11pt\r\n", 1, "：'11pt' is not a valid integer value"},
+      {"bad_pair", "[A4\xBC\xF2\xC0\xFA]\r\nLine1=24,11pt\r\n", 1,
+       " 中有无法使用的值，已改用默认值：\n第 2 行 [A4简历] Line1=24,11pt：应为两个整数“行数,字号”"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

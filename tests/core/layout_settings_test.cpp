@@ -1,10 +1,12 @@
-// The layout settings file: defaults, the pair rule, margins, and a failing pair.
+// The layout settings file: defaults, the pair rule, margins, values that cannot be used (their
+// defaults kept, named with their lines), and the parameter editor's checks.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -186,12 +188,14 @@ TEST(LayoutSettings, MarginValues) {
   } cases[] = {
       {nullptr, 26}, {"", 26},       {"25.5", 25.5}, {"  30  ", 30}, {"abc", 26},   {"25.5mm", 26},
       {"25,5", 26},  {"1e1", 26},    {"inf", 26},    {"nan", 26},   {"0x1A", 26},  {".5", 0.5},
-      {"5.", 5},     {"+7", 7},      {"-3", -3},     {".", 26},     {"1.2.3", 26}, {"- 3", 26},
+      {"5.", 5},     {"+7", 7},      {"-3", 26},     {".", 26},     {"1.2.3", 26}, {"- 3", 26},
       {"1000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
        "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
        "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000",
        26},
+      // Within the paper: 0 to 36 mm (the form is 174 mm wide on A4's 210 mm).
+      {"36", 36},    {"36.5", 26},   {"45", 26},     {"0", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.left ? c.left : "(absent)");
@@ -204,46 +208,104 @@ TEST(LayoutSettings, MarginValues) {
   }
 }
 
-TEST(LayoutSettings, AFailingPairStopsTheReading) {
+TEST(LayoutSettings, AValueThatCannotBeUsedKeepsItsDefaultAndTheRestIsRead) {
   const struct {
     const char* ini;
-    const char* message;
+    const char* key;
+    const char* expected;  // the reason named, UTF-8
     FontSizeTable resumeA4, registerA4;
   } cases[] = {
-      {"[A4简历]\nLine2=24,11pt\n", "'11pt' is not a valid integer value",
-       TableOf({{1, 24, 11}}), FontSizeTable{}},
-      {"[A4登记表]\nLine3=24 ,11\n", "'24 ' is not a valid integer value",
-       kDefaultResumeA4, TableOf({{1, 15, 11}, {16, 18, 10}})},
-      {"[A4登记表]\nLine1=24,11,5\n", "'11,5' is not a valid integer value",
-       kDefaultResumeA4, FontSizeTable{}},
-      {"[A4简历]\nLine1=,5\n", "'' is not a valid integer value", FontSizeTable{}, FontSizeTable{}},
+      {"[A4简历]\nLine2=24,11pt\n", "Line2", "应为两个整数“行数,字号”，例如 27,10", kDefaultResumeA4, kDefaultRegisterA4},
+      {"[A4登记表]\nLine3=24 ,11\n", "Line3", "应为两个整数“行数,字号”，例如 27,10", kDefaultResumeA4, kDefaultRegisterA4},
+      {"[A4登记表]\nLine1=24,11,5\n", "Line1", "应为两个整数“行数,字号”，例如 27,10", kDefaultResumeA4, kDefaultRegisterA4},
+      {"[A4简历]\nLine1=,5\n", "Line1", "应为两个整数“行数,字号”，例如 27,10", kDefaultResumeA4, kDefaultRegisterA4},
+      {"[A4简历]\nLine1=24,200\n", "Line1", "字号应在 4—72 磅之间", kDefaultResumeA4, kDefaultRegisterA4},
+      {"[A4页边距]\n左=26mm\n", "左", "应为毫米数，例如 26", kDefaultResumeA4, kDefaultRegisterA4},
+      {"[A4页边距]\n左=45\n", "左", "应在 0—36 毫米之间（A4 纸宽 210 毫米，表格宽 174 毫米）", kDefaultResumeA4,
+       kDefaultRegisterA4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ini);
     LayoutSettings s;
-    s.FResumeSizeB5.SetEntry(1, 99);  // left from an earlier reading
-    s.FLeftMarginA4 = 1;
-    s.FRightMarginA4 = 2;
-    s.FEqualMarginA4 = 1.5;
-    s.FLeftMarginB5 = 3;
-    s.FRightMarginB5 = 4;
-    s.FEqualMarginB5 = 3.5;
-    try {
-      report::ReadLayoutSettings(IniFile::FromBytes(rp::Gbk(c.ini)), s);
-      ADD_FAILURE() << "no error";
-    } catch (const rp::ConversionError& e) {
-      EXPECT_STREQ(e.what(), c.message);
-    }
+    s.FLeftMarginA4 = 1;  // left from an earlier reading
+    const std::string ini = std::string(c.ini) + "[B5简历]\nLine1=100,9\n[B5页边距]\n右=12\n";
+    const auto problems = report::ReadLayoutSettings(IniFile::FromBytes(rp::Gbk(ini)), s);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(rp::Utf8(problems[0].Key), c.key);
+    EXPECT_EQ(problems[0].Expected, c.expected);
     EXPECT_EQ(s.FResumeSizeA4, c.resumeA4);
     EXPECT_EQ(s.FRegisterSizeA4, c.registerA4);
-    EXPECT_EQ(s.FResumeSizeB5, FontSizeTable{});
-    EXPECT_EQ(s.FLeftMarginA4, 1);
-    EXPECT_EQ(s.FRightMarginA4, 2);
-    EXPECT_EQ(s.FEqualMarginA4, 1.5);
-    EXPECT_EQ(s.FLeftMarginB5, 3);
-    EXPECT_EQ(s.FRightMarginB5, 4);
-    EXPECT_EQ(s.FEqualMarginB5, 3.5);
+    EXPECT_EQ(s.FResumeSizeB5, TableOf({{1, 24, 9}, {25, 28, 8}, {29, 100, 7}})) << "the sections after it are read";
+    EXPECT_EQ(s.FLeftMarginA4, 26);
+    EXPECT_EQ(s.FRightMarginA4, 18);
+    EXPECT_EQ(s.FLeftMarginB5, 26);
+    EXPECT_EQ(s.FRightMarginB5, 12);
   }
+}
+
+TEST_F(LayoutSettingsFile, ATypoKeepsTheMarginsAndIsNamedWithFileSectionKeyAndLine) {
+  const std::string path = WriteZolv(
+      "[A4简历]\r\nLine1=24,11\r\nLine2=27,10pt\r\nLine3=30,9\r\n\r\n[A4页边距]\r\n左=26\r\n右=18\r\n");
+  LayoutSettings s;
+  const auto problems = report::ReadLayoutSettings(path, s);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].Line, 3);
+  EXPECT_DOUBLE_EQ(s.FLeftMarginA4, 26);
+  EXPECT_DOUBLE_EQ(s.FRightMarginA4, 18);
+  EXPECT_DOUBLE_EQ(s.FLeftMarginB5, 26);
+  EXPECT_EQ(s.FResumeSizeA4, kDefaultResumeA4);
+  EXPECT_EQ(report::LayoutSettingProblemsMessage(path, problems),
+            "设置文件 " + path + " 中有无法使用的值，已改用默认值：\n第 3 行 [A4简历] Line2=27,10pt："
+            "应为两个整数“行数,字号”，例如 27,10；已改用默认值 27,10");
+}
+
+TEST(LayoutSettings, LinesOfKeysAreFoundAsTheReaderFindsThem) {
+  const std::string ini = rp::Gbk("Line1=1,1\n[a4简历]\r\n; Line2=3,3\r\n  line2 = 4,4\nLine2=5,5\n[B5简历]\nLine2=6,6");
+  EXPECT_EQ(report::LineOfIniKey(ini, rp::Gbk("A4简历"), "Line2"), 4);
+  EXPECT_EQ(report::LineOfIniKey(ini, rp::Gbk("B5简历"), "LINE2"), 7);
+  EXPECT_EQ(report::LineOfIniKey(ini, rp::Gbk("A4简历"), "Line1"), 0) << "before any section";
+}
+
+TEST(LayoutSettings, TheParameterEditorsChecks) {
+  const struct {
+    const char* ini;
+    int line;              // 0: no problem
+    const char* expected;  // UTF-8
+  } cases[] = {
+      {"[A4页边距]\n左=26\n右=18\n", 0, ""},
+      {"[A4页边距]\n左=36\n", 0, ""},
+      {"[A4页边距]\n右=45\n", 2, "应在 0—36 毫米之间（A4 纸宽 210 毫米，表格宽 174 毫米）"},
+      {"[B5页边距]\n\n左=37\n", 3, "应在 0—36 毫米之间（B5 纸宽 182 毫米，表格宽 146 毫米）"},
+      {"[A4页边距]\n左=25.5\n", 2, "应为整数毫米数，例如 26"},
+      {"[A4页边距]\n左=-3\n", 2, "应为整数毫米数，例如 26"},
+      {"[A4页边距]\n左=\n", 2, "应为整数毫米数，例如 26"},
+      {"[A4简历]\nLine1=24,11\nLine5=100,7\n", 0, ""},
+      {"[A4简历]\nLine2=27,10pt\n", 2, "应为两个整数“行数,字号”，例如 27,10"},
+      {"[B5简历]\nLine2=$18,10\n", 2, "应为两个整数“行数,字号”，例如 27,10"},
+      {"[a4登记表]\nline3=21,3\n", 2, "字号应在 4—72 磅之间"},
+      {"[A4登记表]\nLine3=21,73\n", 2, "字号应在 4—72 磅之间"},
+      {"[A4登记表]\nLine3=0,9\n", 2, "应为两个整数“行数,字号”，例如 27,10"},
+      {"[其他]\n左=999\nLine1=x\n", 0, ""},  // keys the program does not read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    const auto problems = report::CheckLayoutSettingsText(rp::Gbk(c.ini));
+    if (c.line == 0) {
+      EXPECT_TRUE(problems.empty());
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Line, c.line);
+    EXPECT_EQ(problems[0].Expected, c.expected);
+  }
+}
+
+TEST(LayoutSettings, TheDefaultTextIsTheShippedFileAndPassesTheChecks) {
+  std::ifstream in(ROSTERPAD_SOURCE_DIR "/resources/Zolv.ini", std::ios::binary);
+  ASSERT_TRUE(in);
+  const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(report::DefaultLayoutSettingsText(), shipped);
+  EXPECT_TRUE(report::CheckLayoutSettingsText(shipped).empty());
 }
 
 TEST(ApplySizePair, NeverWritesOutsideTheTable) {

@@ -1,9 +1,12 @@
 // The live checks of the year-month fields: a text the printed form would refuse is framed in red
-// with a hint naming the expected form, while the text itself is kept and saved as typed.
+// with a hint naming the expected form, a text it would print as another year-month (or with an
+// age outside 0-120) in amber with what will print, while the text itself is kept and saved as
+// typed.
 
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/clock.h"
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
 #include "editor/mainwindow/field_marks.h"
@@ -18,10 +21,21 @@ bool IsRed(const QImage& image, int x, int y) {
   return c.red() > 150 && c.green() < 80 && c.blue() < 80;
 }
 
+// True when the image has the amber of a misread value at (x, y).
+bool IsAmber(const QImage& image, int x, int y) {
+  const QColor c = image.pixelColor(x, y);
+  return c.red() > 200 && c.green() > 120 && c.green() < 190 && c.blue() < 60;
+}
+
 // True when `widget` shows a red line along the middle of its left edge.
 bool HasRedFrame(QWidget* widget) {
   const QImage image = widget->grab().toImage();
   return IsRed(image, 1, image.height() / 2);
+}
+
+bool HasAmberFrame(QWidget* widget) {
+  const QImage image = widget->grab().toImage();
+  return IsAmber(image, 1, image.height() / 2);
 }
 
 int BirthColumn() {
@@ -97,6 +111,49 @@ TEST_F(FieldChecksTest, YearMonthEditorsAreFramedWithAHintAndKeepWhatWasTyped) {
     EXPECT_EQ(ReadRecord(path).*(c.member), rp::Gbk(c.text)) << "the file keeps the text as typed";
     EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
   }
+}
+
+struct MisreadCase {
+  const char* editor;
+  const char* text;
+  const char* tooltip;  // empty: printed as typed
+  std::string rp::TRmspbRecord::*member;
+};
+
+TEST_F(FieldChecksTest, MisreadYearMonthsAreFramedAmberWithWhatWillPrint) {
+  const rp::ScopedToday today(rp::EncodeDate(2026, 12, 14));
+  const MisreadCase cases[] = {
+      {"cxTextEditCsny", "1968-05", "将打印为 1968.01（请写作 1968.05）", &rp::TRmspbRecord::Csny},
+      {"cxTextEditCsny", "1940", "将打印为 2019.01（请写作 1940.01）", &rp::TRmspbRecord::Csny},
+      {"cxTextEditCsny", "85.03", "将打印为 1985.03，年龄 1941 岁（请写作 1985.03）", &rp::TRmspbRecord::Csny},
+      {"cxTextEditCsny", "1985.13", "将打印为 1985.01（请写作 年.月，例如 1985.03）", &rp::TRmspbRecord::Csny},
+      {"cxTextEditCsny", "2030.05", "将打印为 2030.05，年龄 -4 岁（请写作 2030.05）", &rp::TRmspbRecord::Csny},
+      {"cxTextEditCsny", "1985.6", "", &rp::TRmspbRecord::Csny},  // zero padding is no misreading
+      {"cxTextEditGZSJ", "1990-07", "将打印为 1990.01（请写作 1990.07）", &rp::TRmspbRecord::GZSJ},
+      {"cxMemoRDSJ", "1971-6", "将打印为 1971.01（请写作 1971.06）", &rp::TRmspbRecord::RDSJ},
+  };
+  const QString path = OpenSample();
+  for (const MisreadCase& c : cases) {
+    SCOPED_TRACE(std::string(c.editor) + " " + c.text);
+    QWidget* editor = Retype(c.editor, QString::fromUtf8(c.text));
+    const QString tooltip = QString::fromUtf8(c.tooltip);
+    EXPECT_EQ(ui::FieldProblem(editor), tooltip);
+    EXPECT_EQ(editor->toolTip(), tooltip);
+    EXPECT_EQ(HasAmberFrame(editor), !tooltip.isEmpty());
+    EXPECT_FALSE(HasRedFrame(editor));
+    Click(Find<QPushButton>("bsSkinButtonSave"));
+    EXPECT_EQ(ReadRecord(path).*(c.member), rp::Gbk(c.text)) << "the file keeps the text as typed";
+  }
+  // A family member's birth in a printed row gets the same amber mark.
+  auto* grid = Find<ui::TFamilyGrid>("AdvStringGrid1");
+  const int col = BirthColumn();
+  QString whileTyping;
+  TypeIntoCell(grid, col, 2, QStringLiteral("1968-05"), &whileTyping);
+  EXPECT_EQ(whileTyping, QStringLiteral("将打印为 1968.01（请写作 1968.05）"));
+  EXPECT_EQ(grid->CellProblem(col, 2), whileTyping);
+  EXPECT_EQ(grid->CellMark(col, 2), ui::FieldMark::Misread);
+  const QRect cell = grid->visualItemRect(grid->item(1, col));
+  EXPECT_TRUE(IsAmber(grid->viewport()->grab().toImage(), cell.left() + 1, cell.center().y()));
 }
 
 TEST_F(FieldChecksTest, AnOpenedFormIsMarkedAtOnceAndAnEmptyDateIsNoProblem) {

@@ -60,7 +60,8 @@ TEST_F(OverflowWarningsTest, TheStatusLineListsTheCellsThatDoNotFitAndLeadsToThe
   ClickEntryAndExpectFocusIn(1, "cxTextEditZZXX");
 
   ShowTab(2);
-  EXPECT_EQ(Bar()->Text(), QStringLiteral("1 个栏目打印时放不下：家庭成员第1行的工作单位及职务"));
+  // The sample's twelve family members: the back page has rows for eight.
+  EXPECT_EQ(Bar()->Text(), QStringLiteral("1 个栏目打印时放不下：家庭成员第1行的工作单位及职务；家庭成员第 9—12 人不在背面打印"));
   ClickEntryAndExpectFocusIn(0, "AdvStringGrid1");
   auto* grid = Find<QTableWidget>("AdvStringGrid1");
   EXPECT_EQ(grid->currentRow(), 1);
@@ -70,8 +71,17 @@ TEST_F(OverflowWarningsTest, TheStatusLineListsTheCellsThatDoNotFitAndLeadsToThe
   ClickEntryAndExpectFocusIn(0, "cxRichEditGZJL");
 }
 
+// The full sample with the family members every page has rows for (seven).
+rp::TRmspbRecord FittingRecord() {
+  rp::TRmspbRecord r = ReadRecord(FixturePath("full_sample.LRM"));
+  for (const rp::FamilyField& f : rp::FamilyFields()) {
+    for (std::size_t k = 7; k < static_cast<std::size_t>(rp::kFamilyRows); ++k) (r.*f.member)[k].clear();
+  }
+  return r;
+}
+
 TEST_F(OverflowWarningsTest, AFormThatFitsHasNoWarningAndAFixedTextClearsIt) {
-  Open(ReadRecord(FixturePath("full_sample.LRM")));
+  Open(FittingRecord());
   for (int tab : {1, 2, 3}) {
     ShowTab(tab);
     EXPECT_FALSE(Bar()->isVisible()) << "tab " << tab << ": " << U8(Bar()->Text());
@@ -86,7 +96,7 @@ TEST_F(OverflowWarningsTest, AFormThatFitsHasNoWarningAndAFixedTextClearsIt) {
   ShowTab(1);
   EXPECT_EQ(Bar()->Text(), QStringLiteral("1 个栏目打印时放不下：在职学历的学校及专业"));
   form->Document().FDataChanged = false;
-  Open(ReadRecord(FixturePath("full_sample.LRM")));
+  Open(FittingRecord());
   ShowTab(0);
   ShowTab(1);
   EXPECT_FALSE(Bar()->isVisible());
@@ -146,6 +156,41 @@ TEST_F(OverflowWarningsTest, TheMarksAreOnTheScreenOnlyNeverOnThePages) {
   QApplication::processEvents();
   const QColor cleared = ViewportPixel(preview, inside);
   EXPECT_GT(cleared.green(), 150) << "the mark goes with SetOverflowMarks({})";
+}
+
+TEST_F(OverflowWarningsTest, TheStatusLineIsClearedWhenAnotherFormIsOpenedOrANewOneBegun) {
+  Open(CraftedRecord());
+  ShowTab(1);
+  ASSERT_FALSE(Bar()->Text().isEmpty());
+  ShowTab(0);
+  Open(ReadRecord(FixturePath("full_sample.LRM")));
+  EXPECT_TRUE(Bar()->Text().isEmpty()) << U8(Bar()->Text());
+  EXPECT_FALSE(Bar()->isVisible());
+
+  Open(CraftedRecord());
+  ShowTab(1);
+  ASSERT_FALSE(Bar()->Text().isEmpty());
+  Click(Find<QWidget>("bsSkinButtonNew"));
+  EXPECT_TRUE(Bar()->Text().isEmpty()) << U8(Bar()->Text());
+  EXPECT_FALSE(Bar()->isVisible());
+  EXPECT_TRUE(Preview("frxPreviewZM")->OverflowMarks().empty());
+}
+
+TEST_F(OverflowWarningsTest, MisreadDatesAndFamilyMembersNoPageHasRowsForAreListed) {
+  rp::TRmspbRecord record = ReadRecord(FixturePath("full_sample.LRM"));
+  record.Csny = "1968-05";
+  for (std::size_t k = 0; k < rp::kFamilyRows; ++k) {
+    if (record.CYXM[k].empty()) record.CYXM[k] = rp::Gbk("某某");
+  }
+  Open(record);
+  const QString date = QStringLiteral("出生年月：将打印为 1968.01（请写作 1968.05）");
+  ShowTab(1);
+  EXPECT_EQ(Bar()->Text(), date) << "the front page prints no family";
+  EXPECT_TRUE(Bar()->isVisible());
+  ShowTab(2);
+  EXPECT_EQ(Bar()->Text(), date + QStringLiteral("；家庭成员第 9—12 人不在背面打印"));
+  ShowTab(3);
+  EXPECT_EQ(Bar()->Text(), date + QStringLiteral("；家庭成员第 8—12 人不在登记表打印"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <functional>
@@ -16,7 +17,9 @@
 #include "report/fr3/template_reader.h"
 #include "report/model/memo_view.h"
 #include "report/model/rich_view.h"
+#include "editor/mainwindow/overflow_bar.h"
 #include "support/export_dialogs.h"
+#include "support/overflowing_record.h"
 #include "support/sample_pages.h"
 
 namespace {
@@ -217,13 +220,72 @@ TEST_F(PrintBothTest, AfterAFailedFrontFillTheNextPrintLoadsTheFrontTemplateAgai
   form->OpenDocument(WriteDocument(QStringLiteral("bad.LRM"), record));
   EXPECT_EQ(PrintBoth(), 0);
   ASSERT_EQ(dialogs->errors.size(), 1);
-  EXPECT_EQ(dialogs->errors[0], QStringLiteral("'' is not a valid integer value"));
+  EXPECT_TRUE(dialogs->errors[0].endsWith(QStringLiteral("\n出生年月：应填写为 年.月，例如 1985.03")))
+      << "the field and the expected form in Chinese: " << dialogs->errors[0].toStdString();
   EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
   // A good form now prints: the front template is loaded into the new temporary report even
   // though the failed run had loaded it last.
   OpenSample();
   EXPECT_EQ(PrintBoth([](TPreviewWindow& window) { EXPECT_EQ(window.Pages().Count(), 2); }), 1);
   EXPECT_EQ(dialogs->errors.size(), 1) << dialogs->errors.last().toStdString();
+}
+
+TEST_F(PrintBothTest, TheWindowWarnsAsThePreviewsDo) {
+  rp::TRmspbRecord record = testsupport::WithOverflowingTexts(gui_test::ReadRecord(gui_test::FixturePath("full_sample.LRM")));
+  record.Csny = "1968-05";
+  for (std::size_t k = 0; k < rp::kFamilyRows; ++k) record.CYXM[k] = rp::Gbk("某某");
+  form->OpenDocument(WriteDocument(QStringLiteral("warned.LRM"), record));
+  QStringList captions;
+  QString text;
+  std::vector<ui::TOverflowMark> marks;
+  ASSERT_EQ(PrintBoth([&](TPreviewWindow& window) {
+              marks = window.Preview()->OverflowMarks();
+              auto* bar = window.findChild<ui::TOverflowBar*>(QStringLiteral("PrintBothWarnings"));
+              ASSERT_NE(bar, nullptr);
+              EXPECT_TRUE(bar->isVisible());
+              text = bar->Text();
+            }),
+            1);
+  // The front page's resume and in-service school, the back page's first family work unit.
+  ASSERT_EQ(marks.size(), 3u);
+  EXPECT_EQ(marks[0].PageIndex, 0);
+  EXPECT_EQ(marks[1].PageIndex, 0);
+  EXPECT_EQ(marks[2].PageIndex, 1) << "the back page's mark is on the second page";
+  EXPECT_EQ(text, QStringLiteral("3 个栏目打印时放不下：简历、在职学历的学校及专业、家庭成员第1行的工作单位及职务"
+                                 "；出生年月：将打印为 1968.01（请写作 1968.05）；家庭成员第 9—12 人不在背面打印"));
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(QLatin1Char('\n')).toStdString();
+
+  // A click on a name closes the window and goes to where that text is edited.
+  ASSERT_EQ(PrintBoth([&](TPreviewWindow& window) {
+              auto* bar = window.findChild<ui::TOverflowBar*>(QStringLiteral("PrintBothWarnings"));
+              ASSERT_NE(bar->Entry(2), nullptr);
+              Click(bar->Entry(2));
+            }),
+            1);
+  auto* grid = Find<QTableWidget>("AdvStringGrid1");
+  QWidget* focus = form->focusWidget();  // the main window's focus, once it is active again
+  EXPECT_TRUE(focus && (focus == grid || grid->isAncestorOf(focus)))
+      << (focus ? focus->objectName().toStdString() : "nothing");
+  EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentIndex(), 0) << "the editing tab is shown";
+  EXPECT_EQ(grid->currentRow(), 1) << "family member 1";
+  EXPECT_EQ(grid->currentColumn(), 5);
+}
+
+TEST_F(PrintBothTest, AFormThatPrintsAsTypedShowsNoWarnings) {
+  // The render sample without its ninth family member, for whom the back page has no row.
+  rp::TRmspbRecord record = gui_test::ReadRecord(gui_test::FixturePath("render_sample.LRM"));
+  for (const rp::FamilyField& f : rp::FamilyFields()) {
+    for (std::size_t k = 8; k < static_cast<std::size_t>(rp::kFamilyRows); ++k) (record.*f.member)[k].clear();
+  }
+  form->OpenDocument(WriteDocument(QStringLiteral("fits.LRM"), record));
+  EXPECT_EQ(PrintBoth([](TPreviewWindow& window) {
+              EXPECT_TRUE(window.Preview()->OverflowMarks().empty());
+              auto* bar = window.findChild<ui::TOverflowBar*>(QStringLiteral("PrintBothWarnings"));
+              ASSERT_NE(bar, nullptr);
+              EXPECT_FALSE(bar->isVisible());
+              EXPECT_TRUE(bar->Text().isEmpty()) << bar->Text().toStdString();
+            }),
+            1);
 }
 
 }  // namespace

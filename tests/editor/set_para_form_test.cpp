@@ -1,7 +1,9 @@
-// The report parameter editor: line breaks made CR LF, the rewrite on every close, a missing file,
-// a file that cannot be written, and the settings read afresh after the editor closes.
+// The report parameter editor: line breaks made CR LF, the rewrite on 保存 and on closing, the
+// values checked before saving, 取消 / Esc / 恢复默认, a missing file, a file that cannot be
+// written, and the settings read afresh after the editor closes (a typo told once, in Chinese).
 
 #include <QDir>
+#include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -70,7 +72,9 @@ class SetParaFormTest : public ::testing::Test {
 TEST_F(SetParaFormTest, WindowAsDesigned) {
   auto form = Open();
   EXPECT_EQ(form->windowTitle(), QStringLiteral("设置报表参数"));
-  EXPECT_EQ(Button(*form)->text(), QStringLiteral("结束"));
+  EXPECT_EQ(Button(*form)->text(), QStringLiteral("保存"));
+  EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->text(), QStringLiteral("取消"));
+  EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("ButtonDefaults"))->text(), QStringLiteral("恢复默认"));
   EXPECT_EQ(Memo(*form)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(Memo(*form)->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   Memo(*form)->clear();
@@ -93,7 +97,7 @@ TEST_F(SetParaFormTest, CloseWithoutTypingRewritesWithCrLfAndKeepsTheLastBreakAs
     WriteBytes(path, c.in);
     auto form = Open();
     EXPECT_TRUE(Memo(*form)->toPlainText().contains(QStringLiteral("左=26")) || c.in.isEmpty());
-    Button(*form)->click();  // "结束"
+    Button(*form)->click();  // "保存"
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(ReadBytes(path), c.out);
   }
@@ -162,6 +166,54 @@ TEST_F(SetParaFormTest, CharactersGbkCannotHoldAreNamedAndNothingIsWritten) {
   EXPECT_FALSE(form->isVisible());
 }
 
+TEST_F(SetParaFormTest, AValueThatWouldBreakThePageIsMarkedWithItsReasonAndNothingIsWritten) {
+  const QByteArray old = QByteArray::fromStdString(rp::Gbk("[A4页边距]\r\n左=26\r\n右=18\r\n"));
+  WriteBytes(path, old);
+  auto form = Open();
+  Memo(*form)->setPlainText(QStringLiteral("[A4页边距]\n左=45\n右=18\n[A4简历]\nLine1=24,80\n"));
+  Button(*form)->click();
+  EXPECT_TRUE(form->isVisible()) << "the window stays open with the text";
+  EXPECT_EQ(ReadBytes(path), old);
+  EXPECT_EQ(form->MarkedLines(), (QList<int>{2, 5}));
+  EXPECT_EQ(form->ProblemText(),
+            QStringLiteral("第 2 行 [A4页边距] 左=45：应在 0—36 毫米之间（A4 纸宽 210 毫米，表格宽 174 毫米）\n"
+                           "第 5 行 [A4简历] Line1=24,80：字号应在 4—72 磅之间"));
+  EXPECT_EQ(Memo(*form)->textCursor().blockNumber(), 1) << "the cursor is put on the first wrong line";
+  form->close();
+  EXPECT_TRUE(form->isVisible()) << "closing the window checks as 保存 does";
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+
+  // Full-width digits and commas are taken and written as ASCII.
+  Memo(*form)->setPlainText(QStringLiteral("[A4页边距]\n左=３０\n[A4简历]\nLine1=２４，１１"));
+  Button(*form)->click();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(ReadBytes(path), QByteArray::fromStdString(rp::Gbk("[A4页边距]\r\n左=30\r\n[A4简历]\r\nLine1=24,11")));
+}
+
+TEST_F(SetParaFormTest, CancelAndEscLeaveTheFileAndDefaultsComeBackOnlyWhenSaved) {
+  const QByteArray old = QByteArray::fromStdString(rp::Gbk("[A4页边距]\r\n左=30\r\n"));
+  WriteBytes(path, old);
+  for (const bool byEsc : {false, true}) {
+    auto form = Open();
+    Memo(*form)->setPlainText(QStringLiteral("[A4页边距]\n左=20"));
+    if (byEsc) {
+      QTest::keyClick(Memo(*form), Qt::Key_Escape);
+    } else {
+      form->findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->click();
+    }
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+    EXPECT_EQ(ReadBytes(path), old) << (byEsc ? "Esc" : "取消");
+  }
+  auto form = Open();
+  form->findChild<QPushButton*>(QStringLiteral("ButtonDefaults"))->click();
+  EXPECT_EQ(ReadBytes(path), old) << "not written before 保存";
+  EXPECT_TRUE(Memo(*form)->toPlainText().contains(QStringLiteral("左=26\n右=18")));
+  Button(*form)->click();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(ReadBytes(path), gui_test::ReadBytes(QStringLiteral(ROSTERPAD_SOURCE_DIR "/resources/Zolv.ini")));
+}
+
 // Through the main window: the command reads the settings afresh after the editor has closed.
 class ParameterCommandTest : public gui_test::MainFormTest {
  protected:
@@ -182,6 +234,57 @@ class ParameterCommandTest : public gui_test::MainFormTest {
   }
   std::unique_ptr<QTemporaryDir> program;
 };
+
+TEST_F(ParameterCommandTest, ATypoInTheFileKeepsItsDefaultAndIsToldOncePerChangeOfTheFile) {
+  const QString zolv = program->path() + QStringLiteral("/Zolv.ini");
+  QByteArray bytes = gui_test::ReadBytes(zolv);
+  ASSERT_TRUE(bytes.contains("Line2=27,10\r\n"));
+  bytes.replace("Line2=27,10\r\n", "Line2=27,10pt\r\n");
+  WriteBytes(zolv, bytes);
+  CreateForm(report::ProgramPaths::ForFolder(program->path()));
+  EXPECT_DOUBLE_EQ(form->Layout.FLeftMarginA4, 26);
+  EXPECT_DOUBLE_EQ(form->Layout.FRightMarginA4, 18);
+  EXPECT_EQ(form->Layout.FResumeSizeA4.Entry(26), 10) << "the key's default";
+  ASSERT_EQ(dialogs->errors.size(), 1);
+  const QString message = dialogs->errors[0];
+  EXPECT_TRUE(message.contains(zolv)) << gui_test::U8(message);
+  EXPECT_TRUE(message.contains(QStringLiteral("第 3 行 [A4简历] Line2=27,10pt：应为两个整数“行数,字号”，例如 27,10；已改用默认值 27,10")))
+      << gui_test::U8(message);
+
+  CreateForm(report::ProgramPaths::ForFolder(program->path()));  // the next start: not again
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << gui_test::U8(dialogs->errors.join(QLatin1Char('\n')));
+
+  bytes.replace("Line2=27,10pt\r\n", "Line2=27,10ptx\r\n");  // the file changed: told again
+  WriteBytes(zolv, bytes);
+  CreateForm(report::ProgramPaths::ForFolder(program->path()));
+  EXPECT_EQ(dialogs->errors.size(), 1);
+}
+
+TEST_F(ParameterCommandTest, TheEditorRefusesAMarginOffThePageAndThePreviewFollowsASavedValue) {
+  form->OpenDocument(CopyFixture("full_sample.LRM", QStringLiteral("sample.LRM")));
+  Find<QTabWidget>("bsSkinPageControl1")->setCurrentIndex(1);
+  QApplication::processEvents();
+  ASSERT_DOUBLE_EQ(form->Document().FrontReport.Page(1).LeftMargin, 26);
+  QString refused;
+  QTimer::singleShot(0, [&] {
+    auto* editor = qobject_cast<ui::TSetParaForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr);
+    QString text = Memo(*editor)->toPlainText();
+    text.replace(QStringLiteral("左=26"), QStringLiteral("左=45"));
+    Memo(*editor)->setPlainText(text);
+    Button(*editor)->click();
+    refused = editor->ProblemText();
+    EXPECT_TRUE(editor->isVisible());
+    text.replace(QStringLiteral("左=45"), QStringLiteral("左=30"));
+    Memo(*editor)->setPlainText(text);
+    Button(*editor)->click();
+  });
+  Click(Find<QPushButton>("bsSkinButton1"));
+  EXPECT_TRUE(refused.contains(QStringLiteral("[A4页边距] 左=45：应在 0—36 毫米之间（A4 纸宽 210 毫米，表格宽 174 毫米）")))
+      << gui_test::U8(refused);
+  EXPECT_DOUBLE_EQ(form->Layout.FLeftMarginA4, 30);
+  EXPECT_DOUBLE_EQ(form->Document().FrontReport.Page(1).LeftMargin, 30) << "the preview is filled again at once";
+}
 
 TEST_F(ParameterCommandTest, ValuesTypedAreReadWhenTheEditorCloses) {
   ASSERT_DOUBLE_EQ(form->Layout.FLeftMarginA4, 26);

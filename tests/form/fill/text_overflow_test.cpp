@@ -69,7 +69,8 @@ TEST(TextOverflowTest, TheLongTextsOfACraftedFormAreFoundOnEverySide) {
     Names expected;
   } cases[] = {
       {ViewMode::Front, Paper::A4, {"Rich1", "frxDBDatasetZZXX"}},
-      {ViewMode::Front, Paper::B5, {"Rich1", "frxDBDatasetQRZXX", "frxDBDatasetZZXX"}},
+      // The sample's full-time school steps down to fit B5's cell; the crafted in-service one cannot.
+      {ViewMode::Front, Paper::B5, {"Rich1", "frxDBDatasetZZXX"}},
       {ViewMode::Back, Paper::A4, {"MemoCY15"}},
       {ViewMode::Back, Paper::B5, {"MemoCY15"}},
       {ViewMode::Register, Paper::A4, {"Rich1", "frxDBDatasetZZXX", "MemoCY15"}},
