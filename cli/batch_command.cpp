@@ -17,6 +17,7 @@
 #include "core/io/atomic_file_writer.h"
 #include "core/io/file_reason.h"
 #include "core/io/file_system_entries.h"
+#include "core/io/printable_text.h"
 #include "export/page_export.h"
 #include "form/fill/fill_dispatch.h"
 #include "form/fill/text_overflow.h"
@@ -71,11 +72,13 @@ struct Job {
 
 enum class Outcome { Done, Failed, Skipped };
 
-// What became of one job: the line that says so (empty when done), and the warning about text
-// that does not fit (empty when all fits).
+// What became of one job: the line that says so (empty when done), the warnings of its reading
+// (printed after the run, not from the workers, whose lines would cut into the progress bar), and
+// the warning about text that does not fit (empty when all fits).
 struct JobResult {
   Outcome outcome = Outcome::Done;
   std::string line;
+  std::vector<std::string> warnings;  // what LoadFillInputs said of the form, in its order
   std::string overflow;
 };
 
@@ -85,7 +88,7 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-std::string Shown(const std::string& path) { return report::DisplayPath(path).toStdString(); }
+std::string Shown(const std::string& path) { return rp::PrintableText(path); }
 
 class Progress {
  public:
@@ -213,8 +216,8 @@ void MakeOutputFolder(const std::string& dir) {
   }
   const rp::PathStatus status = rp::StatPath(dir, true);
   if (status.error == 0 && status.kind == rp::PathKind::Folder) return;
-  if (failure != 0) throw rp::FileError(dir, rp::FileErrorMessage("无法创建文件夹", Shown(failed), failure));
-  throw rp::FileError(dir, rp::FileErrorMessage("无法创建文件夹", Shown(dir), status.error ? status.error : ENOTDIR));
+  if (failure != 0) throw rp::FileError(dir, rp::FileErrorMessage("无法创建文件夹", failed, failure));
+  throw rp::FileError(dir, rp::FileErrorMessage("无法创建文件夹", dir, status.error ? status.error : ENOTDIR));
 }
 
 // The output folder and what the jobs may do in it.
@@ -233,11 +236,11 @@ class Output {
       rp::PathStatus status = rp::StatPath(folder, false);
       if (status.error == ENOENT && make) {
         if (const int err = rp::MakeFolder(folder)) {
-          if (err != EEXIST) return OneLine(rp::FileErrorMessage("无法创建文件夹", Shown(folder), err));
+          if (err != EEXIST) return OneLine(rp::FileErrorMessage("无法创建文件夹", folder, err));
         }
         status = rp::StatPath(folder, false);
       }
-      if (status.error != 0) return OneLine(rp::FileErrorMessage("无法创建文件夹", Shown(folder), status.error));
+      if (status.error != 0) return OneLine(rp::FileErrorMessage("无法创建文件夹", folder, status.error));
       if (status.link) return "the output folder " + Shown(folder) + " is a symbolic link; nothing is written through it";
       if (status.kind != rp::PathKind::Folder) return Shown(folder) + " is in the way: it is not a folder";
     }
@@ -293,7 +296,7 @@ JobResult RenderJob(const Job& job, Output& output, const FillOptions& options, 
     return fail(Shown(pdf) + " is in the way: it is not a regular file", false);
   }
   if (target.error != 0 && target.error != ENOENT) {
-    return fail(rp::FileErrorMessage("无法写入文件", Shown(pdf), target.error), false);
+    return fail(rp::FileErrorMessage("无法写入文件", pdf, target.error), false);
   }
   if (target.error == 0 && !output.Overwrite()) {
     result.outcome = Outcome::Skipped;
@@ -301,7 +304,7 @@ JobResult RenderJob(const Job& job, Output& output, const FillOptions& options, 
     return result;
   }
   try {
-    const report::FillInputs inputs = LoadFillInputs(report::FromLocalPath(job.form.Path), options);
+    const report::FillInputs inputs = LoadFillInputs(report::FromLocalPath(job.form.Path), options, result.warnings);
     report::PreparedPages pages;
     std::string overflow;
     for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back}) {
@@ -347,9 +350,10 @@ std::vector<JobResult> RenderAll(const std::vector<Job>& jobs, Output& output, c
 
 int RunBatch(const QStringList& arguments) {
   QStringList args = arguments;
-  const FillOptions options = TakeFillOptions(args, false);
+  FillOptions options = TakeFillOptions(args, false);
   if (options.side) throw UsageError("batch always renders both sides; --view is not taken");
   const BatchArguments paths = TakeBatchArguments(args);
+  LoadGivenFiles(options);  // a --photo or --settings that cannot be used stops the run before it starts
   const std::string dir = report::LocalPath(paths.dir), outDir = report::LocalPath(paths.outDir);
   const rp::PathStatus dirStatus = rp::StatPath(dir, true);
   if (dirStatus.error != 0 || dirStatus.kind != rp::PathKind::Folder) {
@@ -371,7 +375,7 @@ int RunBatch(const QStringList& arguments) {
   const report::Report back = LoadSideTemplate(report::ViewMode::Back, options);
   for (const report::Report* r : {&front, &back}) {
     if (r->IsEmpty()) {
-      throw rp::RosterpadError("no templates for this paper in " + options.dataPath.toStdString());
+      throw rp::RosterpadError("no templates for this paper in " + rp::PrintableText(report::LocalPath(options.dataPath)));
     }
   }
   for (const std::string& repeated : listing.Repeated) {
@@ -386,6 +390,7 @@ int RunBatch(const QStringList& arguments) {
     failed += r.outcome == Outcome::Failed;
     skipped += r.outcome == Outcome::Skipped;
     if (!r.line.empty()) std::fprintf(stderr, "%s\n", r.line.c_str());
+    for (const std::string& w : r.warnings) std::fprintf(stderr, "warning: %s\n", w.c_str());
   }
   for (const JobResult& r : results) {
     if (r.overflow.empty()) continue;

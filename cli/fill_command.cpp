@@ -12,6 +12,7 @@
 #include "form/fill/resume_filler.h"
 #include "form/fill/text_overflow.h"
 #include "form/template_loading.h"
+#include "report/model/local_path.h"
 #include "report/model/memo_view.h"
 #include "report/model/picture_view.h"
 #include "report/model/rich_view.h"
@@ -136,14 +137,14 @@ int RunFill(const QStringList& arguments) {
   const FillOptions options = TakeFillOptions(args, false);
   if (!options.side) throw UsageError("--view is required");
   if (args.size() != 1 || args[0].startsWith(QLatin1Char('-'))) {
-    throw UsageError(args.isEmpty() ? "expects one .LRM file" : "unexpected argument '" + rp::PrintableText(args.last().toStdString()) + "'");
+    throw UsageError(args.isEmpty() ? "expects one .LRM file" : "unexpected argument '" + rp::PrintableText(report::LocalPath(args.last())) + "'");
   }
   const auto view = static_cast<report::ViewMode>(*options.side);
   const report::FillInputs inputs = LoadFillInputs(args[0], options);
   report::Report report = LoadSideTemplate(view, options);
   if (report.IsEmpty()) {
     std::fprintf(stderr, "rosterpad-cli fill: warning: no template RMSPB%s.fr3 in %s; the report is empty\n",
-                 report::TemplateKey(view, options.paper).c_str(), rp::PrintableText(options.dataPath.toStdString()).c_str());
+                 report::TemplateKey(view, options.paper).c_str(), rp::PrintableText(report::LocalPath(options.dataPath)).c_str());
   }
   int lineCount = 0;
   if (const report::ReportObject* rich = report.FindObject(QStringLiteral("Rich1"))) {

@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "cli/cli_command.h"
 #include "core/clock.h"
 #include "core/io/file_bytes.h"
+#include "core/io/file_system_entries.h"
 #include "core/io/gbk.h"
 #include "core/io/printable_text.h"
 #include "core/ini_file.h"
@@ -115,7 +115,25 @@ void LoadLayoutSettings(const QString& path, bool given, report::LayoutSettings&
   throw rp::ConversionError(report::LayoutSettingProblemsMessage(local, problems));
 }
 
+// The photo given by --photo, checked: raises rp::RosterpadError naming the file when it cannot be
+// used.
+QByteArray ReadGivenPhoto(const QString& path) {
+  QByteArray photo = ReadWhole(path);
+  const std::string problem = PhotoProblem(photo);
+  if (!problem.empty()) throw rp::RosterpadError("无法使用照片 " + Shown(path) + "：" + problem);
+  return photo;
+}
+
 }  // namespace
+
+void LoadGivenFiles(FillOptions& options) {
+  GivenFiles given;
+  if (!options.photoPath.isEmpty()) given.photo = ReadGivenPhoto(options.photoPath);
+  const bool settingsGiven = !options.settingsPath.isEmpty();
+  LoadLayoutSettings(settingsGiven ? options.settingsPath : options.paths.ExePath + QStringLiteral("Zolv.ini"),
+                     settingsGiven, given.settings);
+  options.given = std::make_shared<const GivenFiles>(std::move(given));
+}
 
 FillOptions TakeFillOptions(QStringList& args, bool allowBoth) {
   FillOptions o;
@@ -174,25 +192,28 @@ report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& opt
   const std::string nonGbk = check.NonGbkWarning(form);
   if (!nonGbk.empty()) warnings.push_back(nonGbk);
   if (!options.photoPath.isEmpty()) {
-    in.Photo = ReadWhole(options.photoPath);
-    const std::string problem = PhotoProblem(in.Photo);
-    if (!problem.empty()) throw rp::RosterpadError("无法使用照片 " + Shown(options.photoPath) + "：" + problem);
+    in.Photo = options.given ? options.given->photo : ReadGivenPhoto(options.photoPath);
   } else {
-    const QString sidecar = report::FromLocalPath(rp::PhotoFileNameFor(form));
-    for (const QString& candidate : {sidecar, paths.NonPhotoPath}) {
-      if (!QFileInfo(candidate).isFile()) continue;
-      in.Photo = ReadWhole(candidate);
+    // By the bytes of the names: a sidecar named in GBK is as much the form's photo as any.
+    const std::string candidates[] = {rp::PhotoFileNameFor(form), report::LocalPath(paths.NonPhotoPath)};
+    for (const std::string& candidate : candidates) {
+      if (rp::StatPath(candidate, true).kind != rp::PathKind::Regular) continue;
+      in.Photo = QByteArray::fromStdString(rp::ReadFileBytes(candidate));
       const std::string problem = PhotoProblem(in.Photo);
       if (!problem.empty()) {
-        warnings.push_back(Shown(candidate) + "：照片" + problem + "，不印照片");
+        warnings.push_back(rp::PrintableText(candidate) + "：照片" + problem + "，不印照片");
         in.Photo.clear();
       }
       break;
     }
   }
-  const bool settingsGiven = !options.settingsPath.isEmpty();
-  LoadLayoutSettings(settingsGiven ? options.settingsPath : paths.ExePath + QStringLiteral("Zolv.ini"), settingsGiven,
-                     in.Settings);
+  if (options.given) {
+    in.Settings = options.given->settings;
+  } else {
+    const bool settingsGiven = !options.settingsPath.isEmpty();
+    LoadLayoutSettings(settingsGiven ? options.settingsPath : paths.ExePath + QStringLiteral("Zolv.ini"),
+                       settingsGiven, in.Settings);
+  }
   in.Matters = options.matters;
   in.PaperKind = options.paper;
   in.MirroredMargins = options.mirroredMargins;
@@ -230,7 +251,7 @@ report::PreparedPages BuildFilledPages(Side side, const report::FillInputs& inpu
   for (report::ViewMode view : views) {
     report::Report report = LoadSideTemplate(view, options);
     if (report.IsEmpty()) {
-      throw rp::RosterpadError("no template for this side and paper in " + options.dataPath.toStdString() +
+      throw rp::RosterpadError("no template for this side and paper in " + Shown(options.dataPath) +
                                " (RMSPB" + report::TemplateKey(view, options.paper) + ".fr3)");
     }
     FillView(report, view, inputs);

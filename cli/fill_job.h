@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ namespace cli {
 // sides, front then back.
 enum class Side { Front = 1, Back = 2, Register = 3, Both = 4 };
 
+// The photo and the layout settings, read and checked once (LoadGivenFiles) for every form of a run.
+struct GivenFiles {
+  QByteArray photo;  // the --photo file; without --photo each form's own (sidecar or default) is read
+  report::LayoutSettings settings;
+};
+
 struct FillOptions {
   std::optional<Side> side;
   report::Paper paper = report::Paper::A4;
@@ -30,6 +37,7 @@ struct FillOptions {
   report::AppointmentMatters matters;
   QString dataPath;      // templates; ends with '/'
   report::ProgramPaths paths;  // the program folder (Zolv.ini, NonPhoto.Jpg)
+  std::shared_ptr<const GivenFiles> given;  // set by LoadGivenFiles; empty: read for each form
 };
 
 // Takes the shared options out of `args` and returns them (call from the main thread); what is left in `args` belongs to the
@@ -55,6 +63,12 @@ FillOptions TakeFillOptions(QStringList& args, bool allowBoth);
   "refused with the reason. A form whose fields hold bytes that are not GBK is filled all the\n"  \
   "same, with a warning naming the fields. A date field that is no year-month stops the fill\n"   \
   "with a message naming the field.\n"
+
+// Reads and checks the photo given by --photo and the layout settings (--settings, else the program
+// folder's) once, for every form filled with `options` afterwards, so that a run of many forms
+// stops at once with one message when one of them cannot be used. Raises rp::RosterpadError as
+// LoadFillInputs does for them.
+void LoadGivenFiles(FillOptions& options);
 
 // The record of `lrmPath` with everything the fillers read besides it. Raises rp::RosterpadError
 // naming the file and the reason when the form cannot be read or is not a form (rp::ReadLrmForm:

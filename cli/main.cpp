@@ -11,6 +11,7 @@
 #include "core/io/printable_text.h"
 #include "form/fonts.h"
 #include "pdf/pdf_drawing_cache.h"
+#include "report/model/local_path.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::fprintf(stderr, "rosterpad-cli: unknown command '%s'\n", rp::PrintableText(name.toStdString()).c_str());
+  std::fprintf(stderr, "rosterpad-cli: unknown command '%s'\n", rp::PrintableText(report::LocalPath(name)).c_str());
   PrintOverview(stderr);
   return 1;
 }

@@ -57,7 +57,7 @@ Format FormatOf(const QString& out) {
   throw UsageError("-o takes a .pdf, .png, .csv, .rtf or .xlsx file name");
 }
 
-std::string Shown(const QString& path) { return report::DisplayPath(report::LocalPath(path)).toStdString(); }
+std::string Shown(const QString& path) { return rp::PrintableText(report::LocalPath(path)); }
 
 // Fills and builds the pages of `side` as BuildFilledPages does, and names in `overflow` the
 // objects whose text does not fit ("front NAME, NAME; back NAME"; empty when all fits).
@@ -70,7 +70,7 @@ report::PreparedPages BuildPages(Side side, const report::FillInputs& inputs, co
   for (report::ViewMode view : views) {
     report::Report report = LoadSideTemplate(view, options);
     if (report.IsEmpty()) {
-      throw rp::RosterpadError("no template for this side and paper in " + options.dataPath.toStdString() +
+      throw rp::RosterpadError("no template for this side and paper in " + Shown(options.dataPath) +
                                " (RMSPB" + report::TemplateKey(view, options.paper) + ".fr3)");
     }
     FillView(report, view, inputs);  // a date error names its field
@@ -110,9 +110,9 @@ void RemoveEarlierPages(const QString& out, const QStringList& written) {
     const rp::PathStatus status = rp::StatPath(page, false);
     if (status.error != 0 || (status.kind != rp::PathKind::Regular && !status.link)) continue;
     if (const int err = rp::RemoveFile(page)) {
-      throw rp::FileError(page, rp::FileErrorMessage("无法删除上次输出的页面文件", report::DisplayPath(page).toStdString(), err));
+      throw rp::FileError(page, rp::FileErrorMessage("无法删除上次输出的页面文件", page, err));
     }
-    std::fprintf(stderr, "removed %s (a page of an earlier render)\n", report::DisplayPath(page).toUtf8().constData());
+    std::fprintf(stderr, "removed %s (a page of an earlier render)\n", rp::PrintableText(page).c_str());
   }
 }
 

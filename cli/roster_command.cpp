@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/io/file_system_entries.h"
 #include "export/roster_export.h"
+#include "core/io/printable_text.h"
 #include "form/roster/form_folder.h"
 #include "form/roster/roster_table.h"
 #include "report/model/local_path.h"
@@ -62,7 +63,7 @@ RosterOptions ParseArguments(const QStringList& args) {
     } else if (!args[i].startsWith(QLatin1Char('-')) && o.dir.isEmpty()) {
       o.dir = args[i];
     } else {
-      throw UsageError("unexpected argument '" + report::DisplayPath(report::LocalPath(args[i])).toStdString() + "'");
+      throw UsageError("unexpected argument '" + rp::PrintableText(report::LocalPath(args[i])) + "'");
     }
   }
   if (o.dir.isEmpty() || o.out.isEmpty()) throw UsageError("expects DIR and -o OUT");
@@ -77,7 +78,7 @@ RosterOptions ParseArguments(const QStringList& args) {
 int RunRoster(const QStringList& args) {
   const RosterOptions o = ParseArguments(args);
   const std::string dir = report::LocalPath(o.dir);
-  const std::string shownDir = report::DisplayPath(dir).toStdString();
+  const std::string shownDir = rp::PrintableText(dir);
   const rp::PathStatus status = rp::StatPath(dir, true);
   if (status.error != 0 || status.kind != rp::PathKind::Folder) throw rp::RosterpadError("not a folder: " + shownDir);
   const report::RosterTable table = report::BuildRosterTable(o.dir, o.today);
@@ -91,7 +92,7 @@ int RunRoster(const QStringList& args) {
   for (const QString& f : table.Failures) std::fprintf(stderr, "FAILED %s\n", f.toUtf8().constData());
   const int found = static_cast<int>(table.Rows.size()), failed = static_cast<int>(table.Failures.size());
   std::fprintf(stderr, "wrote %s: %d forms found, %d done, %d failed\n",
-               report::DisplayPath(report::LocalPath(o.out)).toUtf8().constData(), found, found - failed, failed);
+               rp::PrintableText(report::LocalPath(o.out)).c_str(), found, found - failed, failed);
   return table.Failures.isEmpty() ? 0 : 1;
 }
 

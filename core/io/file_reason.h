@@ -12,8 +12,8 @@ constexpr int kReadOnlyFile = 0x10002;    // "文件是只读的": no write bit 
 constexpr int kHardLinkedFile = 0x10003;  // a save would part the file from its other names
 
 // "<what>: <path>\n<reason for err>", in UTF-8. `what` is UTF-8, `path` is the file name as the
-// system knows it, shown through PrintableText (control characters and bytes that are not UTF-8
-// as "\xNN").
+// system knows it, shown through PrintableText (a GBK name decoded; control characters and bytes
+// neither UTF-8 nor GBK as "\xNN").
 std::string FileErrorMessage(const std::string& what, const std::string& path, int err);
 
 // The reason for `err`: the program's own text for the numbers above, else SystemErrorReason.

@@ -1,5 +1,7 @@
 #include "core/io/printable_text.h"
 
+#include "core/io/gbk.h"
+
 namespace rp {
 
 namespace {
@@ -60,6 +62,14 @@ void AppendEscaped(std::string& out, std::string_view bytes) {
 }  // namespace
 
 std::string PrintableText(std::string_view text) {
+  std::string decoded;
+  if (!IsValidUtf8(text)) {
+    GbkDecoding gbk = GbkToUtf8(std::string(text));
+    if (gbk.ok()) {
+      decoded = std::move(gbk.utf8);
+      text = decoded;
+    }
+  }
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {

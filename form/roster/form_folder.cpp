@@ -6,7 +6,7 @@
 
 #include "core/io/file_reason.h"
 #include "core/io/file_system_entries.h"
-#include "core/io/gbk.h"
+#include "core/io/printable_text.h"
 #include "core/io/rosterpad_error.h"
 
 namespace report {
@@ -24,7 +24,7 @@ struct Walk {
 // Lists the entry as one that cannot be read: "<what>: <path>\n<reason>".
 void Fail(Walk& walk, const std::string& path, const std::string& relative, const char* what,
           const std::string& reason) {
-  walk.listing.Forms.push_back({path, relative, std::string(what) + ": " + DisplayPath(path).toStdString() + "\n" + reason});
+  walk.listing.Forms.push_back({path, relative, std::string(what) + ": " + rp::PrintableText(path) + "\n" + reason});
 }
 
 // Lists the folder `path` (`relative` under the root, empty for the root itself). Returns 0, or
@@ -79,51 +79,19 @@ int ListFolder(Walk& walk, const std::string& path, const std::string& relative)
   return 0;
 }
 
-bool ValidUtf8(const std::string& s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t n;
-    std::uint32_t cp;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      n = 1, cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      n = 2, cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 3, cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + n >= s.size()) return false;
-    for (std::size_t k = 1; k <= n; ++k) {
-      const unsigned char t = static_cast<unsigned char>(s[i + k]);
-      if ((t & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (t & 0x3F);
-    }
-    if ((n == 2 && cp < 0x800) || (n == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      return false;
-    }
-    i += n + 1;
-  }
-  return true;
-}
-
 }  // namespace
 
 FormFolderListing ListFormFolder(const std::string& dir) {
   const rp::PathStatus root = rp::StatPath(dir, true);
   if (root.error != 0 || root.kind != rp::PathKind::Folder) {
     const int err = root.error != 0 ? root.error : ENOTDIR;
-    throw rp::FileError(dir, rp::FileErrorMessage("不是可以读取的文件夹", DisplayPath(dir).toStdString(), err));
+    throw rp::FileError(dir, rp::FileErrorMessage("不是可以读取的文件夹", dir, err));
   }
   Walk walk;
   walk.entered.insert({root.device, root.inode});
   walk.listing.Folders.push_back({root.device, root.inode});
   if (const int err = ListFolder(walk, dir, std::string())) {
-    throw rp::FileError(dir, rp::FileErrorMessage("无法读取文件夹", DisplayPath(dir).toStdString(), err));
+    throw rp::FileError(dir, rp::FileErrorMessage("无法读取文件夹", dir, err));
   }
   std::sort(walk.listing.Forms.begin(), walk.listing.Forms.end(),
             [](const FormFile& a, const FormFile& b) { return a.Relative < b.Relative; });
@@ -139,40 +107,6 @@ bool LooksLikeForm(const std::string& path) {
   return tail == ".LRM";
 }
 
-QString DisplayPath(const std::string& path) {
-  std::string text = path;
-  if (!ValidUtf8(text)) {
-    const rp::GbkDecoding gbk = rp::GbkToUtf8(path);
-    if (gbk.ok()) {
-      text = gbk.utf8;
-    } else {
-      text.clear();
-      for (const char c : path) {
-        const unsigned char b = static_cast<unsigned char>(c);
-        static const char kHex[] = "0123456789ABCDEF";
-        if (b < 0x80) {
-          text += c;
-        } else {
-          text += "\\x";
-          text += kHex[b >> 4];
-          text += kHex[b & 15];
-        }
-      }
-    }
-  }
-  std::string shown;
-  for (const char c : text) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) {
-      static const char kHex[] = "0123456789ABCDEF";
-      shown += "\\x";
-      shown += kHex[b >> 4];
-      shown += kHex[b & 15];
-    } else {
-      shown += c;
-    }
-  }
-  return QString::fromUtf8(shown.data(), static_cast<int>(shown.size()));
-}
+QString DisplayPath(const std::string& path) { return QString::fromStdString(rp::PrintableText(path)); }
 
 }  // namespace report

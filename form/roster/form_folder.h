@@ -43,9 +43,9 @@ FormFolderListing ListFormFolder(const std::string& dir);
 // Whether the file name (the last part of `path`) ends in ".LRM" in any letter case.
 bool LooksLikeForm(const std::string& path);
 
-// A byte path as text for messages and tables (UTF-8): as it is when it is valid UTF-8, else
-// decoded as GBK when it is that; every other byte that cannot be shown, and every control
-// character, written as \xNN.
+// A byte path as text for messages and tables: rp::PrintableText's rule (as it is when it is valid
+// UTF-8, else decoded as GBK when it is that, else each byte that is not UTF-8 as \xNN; control
+// characters always as \xNN), as a QString.
 QString DisplayPath(const std::string& path);
 
 }  // namespace report

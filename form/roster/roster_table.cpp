@@ -5,6 +5,7 @@
 
 #include "core/formatting.h"
 #include "core/io/gbk.h"
+#include "core/io/printable_text.h"
 #include "core/lrm_file.h"
 #include "core/lrm_form_check.h"
 #include "core/io/rosterpad_error.h"
@@ -26,13 +27,15 @@ QString OneLine(const QString& text) {
   return line;
 }
 
-// `format(raw)` as text, or `raw` as written (with a warning) when it is not a year-month.
+// `format(raw)` as text, or `raw` as written (with a warning, where it is shown as every message
+// shows a text from a file) when it is not a year-month.
 template <typename Format>
 QString DateCell(const char* column, const std::string& raw, Format format, QStringList& warnings) {
   try {
     return Text(format());
   } catch (const rp::ConversionError&) {
-    warnings << QStringLiteral("%1 “%2” 不是年月，按原样列出").arg(QString::fromUtf8(column), Text(raw));
+    warnings << QStringLiteral("%1 “%2” 不是年月，按原样列出")
+                    .arg(QString::fromUtf8(column), QString::fromStdString(rp::PrintableText(raw)));
     return Text(raw);
   }
 }

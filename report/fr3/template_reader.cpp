@@ -1,10 +1,9 @@
 #include "report/fr3/template_reader.h"
 
-#include <QFileInfo>
-
 #include <map>
 
 #include "core/io/file_bytes.h"
+#include "core/io/file_system_entries.h"
 #include "core/io/rosterpad_error.h"
 #include "report/fr3/element_attributes.h"
 #include "report/fr3/field_reader.h"
@@ -201,7 +200,8 @@ Report ReadTemplateFile(const QString& path, std::vector<std::string>* warnings)
 
 bool LoadReportFile(Report& report, const QString& path, std::vector<std::string>* warnings) {
   report.Clear();
-  if (!QFileInfo::exists(path)) return false;
+  // By the bytes of the name: a folder of templates named in GBK is as much there as any.
+  if (rp::StatPath(LocalPath(path), true).kind == rp::PathKind::Missing) return false;
   report = ReadTemplateFile(path, warnings);
   return true;
 }

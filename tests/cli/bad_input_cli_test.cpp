@@ -2,6 +2,7 @@
 // the message stated here (naming the file and the reason), never a crash, a hang or a blank form.
 #include <gtest/gtest.h>
 
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/io/gbk.h"
+#include "core/io/printable_text.h"
 #include "core/lrm_file.h"
 #include "support/cli_runner.h"
 
@@ -44,7 +46,11 @@ std::string Damaged(const std::string& path, const std::string& reason) {
   return "文件不完整，可能已损坏：" + path + "（" + reason + "）";
 }
 const char kMissing[] = "No such file or directory";
+
+// "干部" in GBK bytes (not UTF-8): every message shows such a name decoded.
+const std::string kGbkStem = "\xB8\xC9\xB2\xBF";
 const char kFolder[] = "Is a directory";
+const char kDangling[] = "符号链接指向的文件不存在 (No such file or directory)";  // in a folder's listing
 
 // What a command must do: the exit status, every message in standard error, and a file it must
 // not have written (a refused form gives no blank PDF).
@@ -53,6 +59,12 @@ struct Expected {
   std::vector<std::string> messages;
   std::string notWritten;
 };
+
+// Removes `path` and all it holds, when it is there.
+void RemoveTree(const std::string& path) {
+  nftw(path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return std::remove(p); }, 16,
+       FTW_DEPTH | FTW_PHYS);
+}
 
 // Runs the command, the file it must not write removed first (an earlier run may have left it).
 testsupport::CliResult RunFresh(const std::vector<std::string>& args, const Expected& e) {
@@ -63,6 +75,7 @@ testsupport::CliResult RunFresh(const std::vector<std::string>& args, const Expe
 void ExpectResult(const testsupport::CliResult& r, const Expected& e) {
   EXPECT_EQ(r.exitCode, e.exitCode) << r.err;
   for (const std::string& m : e.messages) EXPECT_NE(r.err.find(m), std::string::npos) << "missing: " << m << "\n" << r.err;
+  EXPECT_TRUE(rp::IsValidUtf8(r.err)) << "bytes that are not UTF-8 in the message\n" << r.err;
   for (char c : r.err) {
     const auto b = static_cast<unsigned char>(c);
     EXPECT_FALSE((b < 0x20 && c != '\n') || b == 0x7F) << "a control character in the message\n" << r.err;
@@ -321,7 +334,7 @@ struct BadFiles {
     }
     mkfifo(Path("fifo.LRM").c_str(), 0600);
     // One folder per kind of bad form, beside a good one, for batch and roster.
-    for (const char* kind : {"empty", "truncated", "utf8", "notgbk", "date"}) {
+    for (const char* kind : {"empty", "truncated", "utf8", "notgbk", "date", "control_date"}) {
       const std::string folder = Path(std::string("forms_") + kind);
       mkdir(folder.c_str(), 0700);
       WriteFileBytes(folder + "/a.LRM", ReadFileBytes(kSample));
@@ -330,6 +343,10 @@ struct BadFiles {
     mkdir(Path("forms_dangling").c_str(), 0700);
     WriteFileBytes(Path("forms_dangling/a.LRM"), ReadFileBytes(kSample));
     symlink("nowhere", Path("forms_dangling/bad.LRM").c_str());
+    // An empty form named 干部.LRM in GBK bytes, as a Windows zip archive names it.
+    mkdir(Path("forms_gbk").c_str(), 0700);
+    WriteFileBytes(Path("forms_gbk/a.LRM"), ReadFileBytes(kSample));
+    WriteFileBytes(Path("forms_gbk/" + kGbkStem + ".LRM"), "");
   }
 };
 
@@ -375,6 +392,10 @@ TEST(BadInput, EveryCommandTellsWhatIsWrongAndWhere) {
        {"dump", p("truncated.LRM")},
        {0, {"rosterpad-cli dump: warning: " + Damaged(p("truncated.LRM"), tooFewFields)}, ""}},
       {"dump: UTF-8 text", {"dump", p("utf8.LRM")}, {1, {NotAForm(p("utf8.LRM"), "没有带引号的栏目")}, ""}},
+      {"dump: a name in GBK bytes, shown decoded",
+       {"dump", p(kGbkStem + "-missing.LRM")}, {1, {CannotOpen(p("干部-missing.LRM"), kMissing)}, ""}},
+      {"dump: a name neither UTF-8 nor GBK, its bad bytes as \\xNN",
+       {"dump", p("张\xFF.LRM")}, {1, {CannotOpen(p("张\\xFF.LRM"), kMissing)}, ""}},
       {"dump: control characters in the name",
        {"dump", p("a\x1B[31m\n.LRM")},
        {1, {CannotOpen(p("a\\x1B[31m\\x0A.LRM"), kMissing)}, ""}},
@@ -403,6 +424,7 @@ TEST(BadInput, EveryCommandTellsWhatIsWrongAndWhere) {
         {"warning: " + p("utf8form.LRM") + "：栏目 ",
          " 含有不是 GBK 编码的字节（文件看来是 UTF-8 编码的；任免审批表文件是 GBK 编码的）"},
         ""}},
+      {"fill: an argument in GBK bytes", front(p("good.LRM"), {kGbkStem}), {1, {"unexpected argument '干部'"}, ""}},
       // fill: photo and settings
       {"fill: photo not a picture", front(p("good.LRM"), {"--photo", p("garbage.jpg")}),
        {1, {"rosterpad-cli fill: 无法使用照片 " + p("garbage.jpg") + notDecoded}, ""}},
@@ -454,10 +476,14 @@ TEST(BadInput, EveryCommandTellsWhatIsWrongAndWhere) {
        {1, {Damaged(p("forms_truncated/bad.LRM"), tooFewFields)}, ""}},
       {"batch: UTF-8 text", batch(p("forms_utf8")), {1, {NotAForm(p("forms_utf8/bad.LRM"), "没有带引号的栏目")}, ""}},
       {"batch: dangling link", batch(p("forms_dangling")),
-       {1, {CannotOpenOneLine(p("forms_dangling/bad.LRM"), kMissing)}, ""}},
+       {1, {CannotOpenOneLine(p("forms_dangling/bad.LRM"), kDangling)}, ""}},
       {"batch: a field not GBK", batch(p("forms_notgbk")),
        {0, {"warning: " + p("forms_notgbk/bad.LRM") + "：" + notGbk}, ""}},
       {"batch: date", batch(p("forms_date")), {1, {"bad.LRM: " + birth}, ""}},
+      {"batch: a form named in GBK bytes", batch(p("forms_gbk")),
+       {1, {"FAILED 干部.LRM: " + NotAForm(p("forms_gbk/干部.LRM"), "文件是空的")}, ""}},
+      {"batch: an argument in GBK bytes", batch(p("forms_gbk"), {kGbkStem}),
+       {1, {"unexpected argument '干部'"}, outDir}},
       {"batch: photo not a picture", batch(p("forms_notgbk"), {"--photo", p("garbage.jpg")}),
        {1, {"无法使用照片 " + p("garbage.jpg") + notDecoded}, ""}},
       {"batch: garbage settings", batch(p("forms_notgbk"), {"--settings", p("garbage.ini")}),
@@ -472,13 +498,21 @@ TEST(BadInput, EveryCommandTellsWhatIsWrongAndWhere) {
       {"roster: UTF-8 text", {"roster", p("forms_utf8"), "-o", csv},
        {1, {NotAForm(p("forms_utf8/bad.LRM"), "没有带引号的栏目")}, ""}},
       {"roster: dangling link", {"roster", p("forms_dangling"), "-o", csv},
-       {1, {CannotOpenOneLine(p("forms_dangling/bad.LRM"), kMissing)}, ""}},
+       {1, {CannotOpenOneLine(p("forms_dangling/bad.LRM"), kDangling)}, ""}},
       {"roster: a field not GBK", {"roster", p("forms_notgbk"), "-o", csv}, {0, {"warning: bad.LRM: " + notGbk}, ""}},
       {"roster: a date is listed as written", {"roster", p("forms_date"), "-o", csv},
        {0, {"warning: bad.LRM: 出生年月 “1968年5月” 不是年月，按原样列出"}, ""}},
+      {"roster: a date holding control characters", {"roster", p("forms_control_date"), "-o", csv},
+       {0, {"warning: bad.LRM: 参加工作时间 “19\\x1B[2J” 不是年月，按原样列出"}, ""}},
+      {"roster: a form named in GBK bytes", {"roster", p("forms_gbk"), "-o", csv},
+       {1, {"FAILED 干部.LRM: " + NotAForm(p("forms_gbk/干部.LRM"), "文件是空的")}, ""}},
+      {"roster: an argument in GBK bytes", {"roster", p("forms_gbk"), "-o", csv, kGbkStem},
+       {1, {"unexpected argument '干部'"}, csv}},
+      {"render: an argument in GBK bytes", render(p("good.LRM"), {kGbkStem}), {1, {"unexpected argument '干部'"}, pdf}},
       // the command itself
       {"an unknown command holding control characters", {"x\x1B[2J"},
        {1, {"rosterpad-cli: unknown command 'x\\x1B[2J'"}, ""}},
+      {"an unknown command in GBK bytes", {kGbkStem}, {1, {"rosterpad-cli: unknown command '干部'"}, ""}},
       // template
       {"template: missing", {"template", p("missing.fr3")}, {1, {"无法打开文件: " + p("missing.fr3") + " " + kMissing}, ""}},
       {"template: dangling link", {"template", p("dangling.fr3")},
@@ -491,6 +525,7 @@ TEST(BadInput, EveryCommandTellsWhatIsWrongAndWhere) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
+    RemoveTree(outDir);  // batch leaves the PDFs of an earlier row alone and would skip its forms
     ExpectResult(RunFresh(row.args, row.expected), row.expected);
   }
 }

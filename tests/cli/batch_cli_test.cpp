@@ -316,4 +316,66 @@ TEST(BatchCli, NamesTheFormsWhoseTextDoesNotFit) {
   }
 }
 
+// A --photo or --settings that cannot be used is found before the run: one message, no form
+// started, nothing made (each form used to fail with the same message).
+TEST(BatchCli, APhotoOrSettingsThatCannotBeUsedStopsTheRunBeforeAnyForm) {
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string in = dir + "/in", out = dir + "/out";
+  mkdir(in.c_str(), 0700);
+  for (const char* name : {"/a.LRM", "/b.LRM", "/c.LRM"}) WriteFileBytes(in + name, ReadFileBytes(kSample));
+  WriteFileBytes(dir + "/bad.jpg", "not a picture");
+  WriteFileBytes(dir + "/empty.ini", "\r\n");
+  const struct {
+    std::vector<std::string> options;
+    std::string message;
+  } cases[] = {
+      {{"--photo", dir + "/bad.jpg"}, "rosterpad-cli batch: 无法使用照片 " + dir + "/bad.jpg：不是能解码的图片"},
+      {{"--photo", dir + "/none.jpg"}, "rosterpad-cli batch: 无法打开文件: " + dir + "/none.jpg\nNo such file or directory"},
+      {{"--settings", dir + "/empty.ini"}, "rosterpad-cli batch: 设置文件 " + dir + "/empty.ini 是空的"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options[1]);
+    std::vector<std::string> args = {"batch", in, "-o", out};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto r = RunCli(args);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    const size_t first = r.err.find(c.message);
+    EXPECT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(c.message, first + 1), std::string::npos) << "said once:\n" << r.err;
+    EXPECT_FALSE(Contains(r.err, "FAILED")) << r.err;
+    EXPECT_EQ(r.out, "") << "no form started, no summary";
+    EXPECT_NE(access(out.c_str(), F_OK), 0) << "the output folder is not made";
+  }
+}
+
+// The warnings of reading the forms come after the run, not from the workers (on a terminal they
+// cut into the progress bar): each form's after its own line, in the forms' order.
+TEST(BatchCli, WarningsComeAfterTheRunEachAfterItsFormsLine) {
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string in = dir + "/in";
+  mkdir(in.c_str(), 0700);
+  rp::TRmspbRecord record = rp::ReadLrmFile(kSample);
+  record.XB = "\xFF";  // bytes that are not GBK: a warning naming the field, the form still filled
+  const std::string notGbk = rp::FormatLrmBytes(record);
+  record.Csny = rp::Gbk("不详");  // and a date that stops the fill
+  const std::string failing = rp::FormatLrmBytes(record);
+  for (const char* name : {"/a.LRM", "/c.LRM", "/d.LRM", "/e.LRM"}) WriteFileBytes(in + name, notGbk);
+  WriteFileBytes(in + "/b.LRM", failing);
+  const auto r = RunCli({"batch", in, "-o", dir + "/out"});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  const size_t progressEnd = r.err.find("[5/5]");
+  ASSERT_NE(progressEnd, std::string::npos) << r.err;
+  std::vector<std::string> expected;
+  for (const char* form : {"a", "b", "c", "d", "e"}) {
+    if (std::string(form) == "b") expected.push_back("\nFAILED b.LRM: 出生年月：'不详' 不是 年.月");
+    expected.push_back("\nwarning: " + in + "/" + form + ".LRM：栏目 性别（XB） 含有不是 GBK 编码的字节\n");
+  }
+  size_t at = progressEnd;
+  for (const std::string& line : expected) {
+    const size_t next = r.err.find(line, at);
+    EXPECT_NE(next, std::string::npos) << "after the progress lines, in this order: " << line << "\n" << r.err;
+    if (next != std::string::npos) at = next;
+  }
+}
+
 }  // namespace

@@ -156,6 +156,51 @@ TEST(RenderCli, AFileNamedInGbkBytesIsReadAndWritten) {
   }
 }
 
+// A form's own photo is found from the bytes of its name: a form named in GBK bytes shows the .pic
+// beside it as the same form under an ASCII name does, not the default photo.
+TEST(RenderCli, AFormNamedInGbkBytesShowsItsOwnPhoto) {
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string photo = ReadFileBytes(kFixtures + "/photo_sample.jpg");
+  const std::string shown = "\"name\": \"Picture1\", \"kind\": \"picture\", \"bytes\": " + std::to_string(photo.size()) + "}";
+  std::string png[2];
+  int n = 0;
+  for (const std::string stem : {"/ascii", "/\xB8\xC9\xB2\xBF"}) {
+    SCOPED_TRACE(stem);
+    WriteFileBytes(dir + stem + ".LRM", ReadFileBytes(kSample));
+    WriteFileBytes(dir + stem + ".pic", photo);
+    const auto fill = RunCli({"fill", dir + stem + ".LRM", "--view", "front"});
+    EXPECT_EQ(fill.exitCode, 0) << fill.err;
+    EXPECT_TRUE(Contains(fill.out, shown)) << fill.out;
+    const auto render = RunCli({"render", dir + stem + ".LRM", "--view", "front", "-o", dir + stem + ".png", "--dpi", "30"});
+    EXPECT_EQ(render.exitCode, 0) << render.err;
+    png[n++] = ReadFileBytes(dir + stem + ".png");
+  }
+  EXPECT_TRUE(png[0] == png[1]) << "the same page under either name";
+  WriteFileBytes(dir + "/none.LRM", ReadFileBytes(kSample));
+  ASSERT_EQ(RunCli({"render", dir + "/none.LRM", "--view", "front", "-o", dir + "/none.png", "--dpi", "30"}).exitCode, 0);
+  EXPECT_FALSE(ReadFileBytes(dir + "/none.png") == png[0]) << "the photo is on the page: without it the page differs";
+}
+
+// A photo and a folder of templates named in GBK bytes are the ones read (the templates' folder
+// was looked for by its name decoded, found missing, and "no template" said).
+TEST(RenderCli, APhotoAndTemplatesNamedInGbkBytesAreRead) {
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string gbk = dir + "/\xB8\xC9\xB2\xBF";  // 干部
+  const std::string photo = ReadFileBytes(kFixtures + "/photo_sample.jpg");
+  WriteFileBytes(dir + "/form.LRM", ReadFileBytes(kSample));  // no photo beside it: the default one
+  WriteFileBytes(gbk + ".jpg", photo);
+  mkdir(gbk.c_str(), 0700);
+  WriteFileBytes(gbk + "/RMSPBA_A4.fr3", ReadFileBytes(ROSTERPAD_SOURCE_DIR "/templates/RMSPBA_A4.fr3"));
+  const auto fill = RunCli({"fill", dir + "/form.LRM", "--view", "front", "--photo", gbk + ".jpg", "--data", gbk});
+  EXPECT_EQ(fill.exitCode, 0) << fill.err;
+  EXPECT_TRUE(Contains(fill.out, "\"name\": \"Picture1\", \"kind\": \"picture\", \"bytes\": " +
+                                     std::to_string(photo.size()) + "}"))
+      << fill.out;
+  const auto render = RunCli({"render", dir + "/form.LRM", "--view", "front", "--data", gbk, "-o", dir + "/f.pdf"});
+  EXPECT_EQ(render.exitCode, 0) << render.err;
+  EXPECT_TRUE(Contains(CheckedPdfText(dir + "/f.pdf"), "陈思远"));
+}
+
 // A render to PNG leaves no page file of an earlier render of the same name behind.
 TEST(RenderCli, PngRemovesThePagesOfAnEarlierRenderItDoesNotWrite) {
   const std::string dir = testsupport::MakeTempDir();

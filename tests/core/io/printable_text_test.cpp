@@ -1,5 +1,5 @@
-// Texts from outside shown in messages: what would act on a terminal or is not UTF-8 becomes \xNN,
-// everything else is kept byte for byte.
+// Texts from outside shown in messages: UTF-8 kept, GBK decoded, what would act on a terminal or is
+// neither UTF-8 nor GBK becomes \xNN.
 #include "core/io/printable_text.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +11,14 @@
 namespace rp {
 namespace {
 
-TEST(PrintableText, EscapesControlsAndInvalidBytesOnly) {
+TEST(PrintableText, KeepsUtf8DecodesGbkAndEscapesTheRest) {
   const struct {
     const char* what;
     std::string text;
     std::string shown;
   } cases[] = {
+      // The broken UTF-8 below ends in \xFF, which no GBK character holds: decoded as GBK, most
+      // of these bytes would be Chinese characters.
       {"plain ASCII", "/home/user/forms/a b.LRM", "/home/user/forms/a b.LRM"},
       {"Chinese and a four-byte character kept", "张三\xF0\x9F\x98\x80.LRM", "张三\xF0\x9F\x98\x80.LRM"},
       {"backslashes of a Windows path kept", "C:\\Data\\a.LRM", "C:\\Data\\a.LRM"},
@@ -25,13 +27,17 @@ TEST(PrintableText, EscapesControlsAndInvalidBytesOnly) {
       {"zero byte, bell, DEL", std::string("a\0b\x07\x7F", 5), "a\\x00b\\x07\\x7F"},
       {"C1 control (CSI) as its two bytes", "a\xC2\x9B" "2J", "a\\xC2\\x9B2J"},
       {"a right-to-left override", "abc\xE2\x80\xAEgpj.LRM", "abc\\xE2\\x80\\xAEgpj.LRM"},
-      {"GBK bytes of 张三", "\xD5\xC5\xC8\xFD.LRM", "\\xD5\\xC5\\xC8\\xFD.LRM"},
-      {"a lone continuation byte", "a\x80z", "a\\x80z"},
-      {"overlong slash", "\xC0\xAF", "\\xC0\\xAF"},
-      {"a surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
-      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
-      {"a sequence cut at the end", "ab\xE5\xBC", "ab\\xE5\\xBC"},
-      {"a lead byte before ASCII", "\xE5" "A", "\\xE5A"},
+      {"GBK bytes of 张三, decoded", "\xD5\xC5\xC8\xFD.LRM", "张三.LRM"},
+      {"GBK with a line break: decoded, the break escaped", "\xD5\xC5\n\xC8\xFD", "张\\x0A三"},
+      {"GBK cut short: neither, each bad byte escaped", "\xD5\xC5\xC8", "\\xD5\\xC5\\xC8"},
+      {"UTF-8 with one stray byte: the UTF-8 kept", "张\xFF三", "张\\xFF三"},
+      {"valid as UTF-8 and as GBK: read as UTF-8", "\xE5\xBC\xA0", "张"},
+      {"a lone continuation byte", "a\x80z\xFF", "a\\x80z\\xFF"},
+      {"overlong slash", "\xC0\xAF\xFF", "\\xC0\\xAF\\xFF"},
+      {"a surrogate", "\xED\xA0\x80\xFF", "\\xED\\xA0\\x80\\xFF"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80\xFF", "\\xF4\\x90\\x80\\x80\\xFF"},
+      {"a sequence cut before a byte GBK has not", "ab\xE5\xBC\xFF", "ab\\xE5\\xBC\\xFF"},
+      {"a lead byte before ASCII", "\xE5" "A\xFF", "\\xE5A\\xFF"},
       {"empty", "", ""},
   };
   for (const auto& c : cases) {
@@ -55,6 +61,8 @@ TEST(PrintableText, ValidUtf8) {
 TEST(PrintableText, FileErrorMessagesShowTheNameEscaped) {
   EXPECT_EQ(FileErrorMessage("无法打开文件", "/tmp/a\nb\x1B.LRM", 2),
             "无法打开文件: /tmp/a\\x0Ab\\x1B.LRM\n" + ErrorReason(2));
+  EXPECT_EQ(FileErrorMessage("无法打开文件", "/tmp/\xB8\xC9\xB2\xBF.LRM", 2),
+            "无法打开文件: /tmp/干部.LRM\n" + ErrorReason(2));
 }
 
 }  // namespace
