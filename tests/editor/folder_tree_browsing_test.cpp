@@ -74,8 +74,11 @@ QString ClickOn(QTreeView* tree, QFileSystemModel* model, const QString& path) {
   return QStringLiteral("current ") + model->filePath(tree->currentIndex());
 }
 
-QString PressDown(QTreeView* tree, QFileSystemModel* model, const QString&) {
+// From a folder of the test's own: the item below one in the temporary folder's top level may be
+// another program's, gone by the time the form's folder has loaded.
+QString PressDown(QTreeView* tree, QFileSystemModel* model, const QString& root) {
   tree->setFocus();
+  tree->setCurrentIndex(model->index(root + QStringLiteral("/folder10")));
   QTest::keyClick(tree, Qt::Key_Down);
   return QStringLiteral("current ") + model->filePath(tree->currentIndex());
 }
