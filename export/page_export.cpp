@@ -37,28 +37,42 @@ bool SameViews(const StaticViews& kept, const PreparedView* begin, const Prepare
   return true;
 }
 
-// Draws a run of static views: as the block recorded from the same views before on this thread, or
-// recorded now and kept for the forms after it.
-void DrawStaticRun(PdfDocument& pdf, QPainter& painter, const PreparedPage& page, const PreparedView* begin,
-                   const PreparedView* end) {
+// Draws a run of static views: as the block recorded from the same views before with this context,
+// or recorded now and kept for the forms after it. A block is taken only where this file would have
+// recorded the same bytes itself: one this file placed already, or one another file recorded after
+// the same blocks as this file has so far (the block fonts of a file grow with its blocks in order).
+// So a file is the same whatever the context drew before.
+void DrawStaticRun(PdfDocument& pdf, QPainter& painter, RenderContext& context, const PreparedPage& page,
+                   const PreparedView* begin, const PreparedView* end) {
+  PdfDrawingCache& cache = PdfDrawingCache::Of(context);
   const QByteArray key = RunKey(page, begin, end);
-  for (const PdfDrawingCache::KeptBlock& kept : PdfDrawingCache::Blocks(key)) {
-    if (SameViews(*std::static_pointer_cast<const StaticViews>(kept.Source), begin, end)) {
-      pdf.PlaceBlock(kept.Block);
-      return;
-    }
+  const std::vector<PdfDrawingCache::KeptBlock> kept = cache.Blocks(key);
+  const auto same = [&](const PdfDrawingCache::KeptBlock& k) {
+    return SameViews(*std::static_pointer_cast<const StaticViews>(k.Source), begin, end);
+  };
+  for (const auto& k : kept) {
+    if (pdf.HasBlock(k.Block.get()) && same(k)) return pdf.PlaceBlock(k.Block);
   }
+  for (const auto& k : kept) {
+    if (k.Previous == pdf.LastBlock() && same(k)) return pdf.PlaceBlock(k.Block);
+  }
+  const std::shared_ptr<const PdfBlock> previous = pdf.LastBlock();
   pdf.BeginBlock();
-  for (const PreparedView* v = begin; v != end; ++v) RenderView(painter, *v->Object, v->Rect);
-  PdfDrawingCache::KeepBlock(key, std::make_shared<const StaticViews>(begin, end), pdf.EndBlock());
+  for (const PreparedView* v = begin; v != end; ++v) RenderView(painter, *v->Object, v->Rect, context);
+  cache.KeepBlock(key, previous, std::make_shared<const StaticViews>(begin, end), pdf.EndBlock());
 }
 
 }  // namespace
 
 QByteArray RenderPdf(const PreparedPages& pages) {
+  RenderContext fresh;
+  return RenderPdf(pages, fresh);
+}
+
+QByteArray RenderPdf(const PreparedPages& pages, RenderContext& context) {
   if (pages.Pages.empty()) throw rp::RosterpadError("没有可输出的页面");
   auto paperOf = [](const PreparedPage& page) { return QSizeF(page.PaperWidth, page.PaperHeight); };
-  PdfDocument pdf(paperOf(pages.Pages.front()), QStringLiteral("Rosterpad"));
+  PdfDocument pdf(paperOf(pages.Pages.front()), QStringLiteral("Rosterpad"), context);
   QPainter painter;
   if (!painter.begin(&pdf)) throw rp::RosterpadError("无法生成 PDF");
   for (std::size_t i = 0; i < pages.Pages.size(); ++i) {
@@ -66,8 +80,8 @@ QByteArray RenderPdf(const PreparedPages& pages) {
     if (i > 0) pdf.NewPage(paperOf(page));
     painter.resetTransform();
     painter.scale(PdfDocument::Resolution() / 25.4, PdfDocument::Resolution() / 25.4);
-    RenderPage(painter, page, [&](const PreparedView* begin, const PreparedView* end) {
-      DrawStaticRun(pdf, painter, page, begin, end);
+    RenderPage(painter, page, context, [&](const PreparedView* begin, const PreparedView* end) {
+      DrawStaticRun(pdf, painter, context, page, begin, end);
     });
   }
   painter.end();
@@ -75,10 +89,20 @@ QByteArray RenderPdf(const PreparedPages& pages) {
 }
 
 void ExportPdf(const PreparedPages& pages, const QString& path) {
-  ExportFile(path, [&] { return RenderPdf(pages); });
+  RenderContext fresh;
+  ExportPdf(pages, path, fresh);
+}
+
+void ExportPdf(const PreparedPages& pages, const QString& path, RenderContext& context) {
+  ExportFile(path, [&] { return RenderPdf(pages, context); });
 }
 
 QImage RenderPageImage(const PreparedPage& page, double dpi) {
+  RenderContext fresh;
+  return RenderPageImage(page, dpi, fresh);
+}
+
+QImage RenderPageImage(const PreparedPage& page, double dpi, RenderContext& context) {
   if (!(dpi >= 10 && dpi <= 1200)) throw rp::RosterpadError("分辨率必须在 10 到 1200 dpi 之间");
   const double w = page.PaperWidth / 25.4 * dpi, h = page.PaperHeight / 25.4 * dpi;
   if (!(w < 20000 && h < 20000)) throw rp::RosterpadError("页面太大，无法生成图像");
@@ -89,12 +113,17 @@ QImage RenderPageImage(const PreparedPage& page, double dpi) {
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.scale(dpi / 25.4, dpi / 25.4);
-  RenderPage(painter, page);
+  RenderPage(painter, page, context);
   painter.end();
   return image;
 }
 
 QStringList ExportPng(const PreparedPages& pages, const QString& path, double dpi) {
+  RenderContext fresh;
+  return ExportPng(pages, path, dpi, fresh);
+}
+
+QStringList ExportPng(const PreparedPages& pages, const QString& path, double dpi, RenderContext& context) {
   if (pages.Pages.empty()) throw rp::FileError(LocalPath(path), "没有可输出的页面: " + LocalPath(path));
   QStringList written;
   const QFileInfo info(path);
@@ -105,7 +134,7 @@ QStringList ExportPng(const PreparedPages& pages, const QString& path, double dp
       const QString stem = suffix.isEmpty() ? path : path.left(path.size() - suffix.size());
       target = stem + QLatin1Char('-') + QString::number(i + 1) + suffix;
     }
-    ExportFile(target, [&] { return EncodePng(RenderPageImage(pages.Pages[i], dpi)); });
+    ExportFile(target, [&] { return EncodePng(RenderPageImage(pages.Pages[i], dpi, context)); });
     written << target;
   }
   return written;

@@ -26,29 +26,24 @@ QString KeyOf(const QTextItem& item) {
 
 }  // namespace
 
+PdfDrawingCache& PdfDrawingCache::Of(RenderContext& context) {
+  std::unique_ptr<RenderContext::Part>& part = context.PdfPart();
+  if (!part) part = std::make_unique<PdfDrawingCache>();
+  return static_cast<PdfDrawingCache&>(*part);  // only this function fills the PDF part
+}
+
 std::shared_ptr<const LaidOutItem> PdfDrawingCache::LaidOut(const QTextItem& item) {
-  PdfDrawingCache* const current = Current();
-  if (!current) return std::make_shared<const LaidOutItem>(LaidOutItem::From(item));
   const QString key = KeyOf(item);
-  auto known = current->items_.constFind(key);
-  if (known != current->items_.constEnd()) return *known;
-  if (current->items_.size() >= 8192) current->items_.clear();  // bounds the memory of a long batch of unlike forms
+  auto known = items_.constFind(key);
+  if (known != items_.constEnd()) return *known;
+  if (items_.size() >= 8192) items_.clear();  // bounds the memory of a long batch of unlike forms
   auto laidOut = std::make_shared<const LaidOutItem>(LaidOutItem::From(item));
-  current->items_.insert(key, laidOut);
+  items_.insert(key, laidOut);
   return laidOut;
 }
 
-std::shared_ptr<PdfFonts> PdfDrawingCache::BlockFonts() {
-  PdfDrawingCache* const current = Current();
-  if (!current) return nullptr;
-  if (!current->blockFonts_) current->blockFonts_ = std::make_shared<PdfFonts>("B");
-  return current->blockFonts_;
-}
-
 std::shared_ptr<const PdfFonts::Packed> PdfDrawingCache::PackedFont(const QByteArray& key) {
-  PdfDrawingCache* const current = Current();
-  if (!current) return nullptr;
-  auto& kept = current->packedFonts_;
+  auto& kept = packedFonts_;
   for (auto it = kept.begin(); it != kept.end(); ++it) {
     if (it->first != key) continue;
     std::rotate(it, it + 1, kept.end());
@@ -58,33 +53,27 @@ std::shared_ptr<const PdfFonts::Packed> PdfDrawingCache::PackedFont(const QByteA
 }
 
 void PdfDrawingCache::KeepPackedFont(const QByteArray& key, std::shared_ptr<const PdfFonts::Packed> packed) {
-  PdfDrawingCache* const current = Current();
-  if (!current) return;
-  auto& kept = current->packedFonts_;
+  auto& kept = packedFonts_;
   // A form's files use a face or two; a few more cover a form printed again after another.
   if (kept.size() >= 8) kept.erase(kept.begin());
   kept.emplace_back(key, std::move(packed));
 }
 
-std::vector<PdfDrawingCache::KeptBlock> PdfDrawingCache::Blocks(const QByteArray& key) {
-  PdfDrawingCache* const current = Current();
-  if (!current) return {};
-  return current->blocks_.value(key);
+std::vector<PdfDrawingCache::KeptBlock> PdfDrawingCache::Blocks(const QByteArray& key) const {
+  return blocks_.value(key);
 }
 
-void PdfDrawingCache::KeepBlock(const QByteArray& key, std::shared_ptr<const void> source,
-                                std::shared_ptr<const PdfBlock> block) {
-  PdfDrawingCache* const current = Current();
-  if (!current || !block || !block->Reusable) return;
+void PdfDrawingCache::KeepBlock(const QByteArray& key, std::shared_ptr<const PdfBlock> previous,
+                                std::shared_ptr<const void> source, std::shared_ptr<const PdfBlock> block) {
+  if (!block || !block->Reusable) return;
   // Bounds the memory of a long batch over many templates: a form has a few blocks per page.
-  if (current->blockCount_ >= 512) {
-    current->blocks_.clear();
-    current->blockCount_ = 0;
-    current->blockFonts_.reset();  // blocks kept from here on start a font set of their own
+  if (blockCount_ >= 512) {
+    blocks_.clear();
+    blockCount_ = 0;
   }
-  std::vector<KeptBlock>& kept = current->blocks_[key];
-  kept.push_back(KeptBlock{std::move(source), std::move(block)});
-  ++current->blockCount_;
+  std::vector<KeptBlock>& kept = blocks_[key];
+  kept.push_back(KeptBlock{std::move(previous), std::move(source), std::move(block)});
+  ++blockCount_;
 }
 
 }  // namespace report

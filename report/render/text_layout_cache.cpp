@@ -17,9 +17,7 @@ constexpr std::size_t kKeptDocuments = 8;
 }  // namespace
 
 std::shared_ptr<QTextDocument> TextLayoutCache::RichDocument(const RichView& view, double widthPx) {
-  TextLayoutCache* current = Current();
-  if (!current) return MakeRichDocument(view, widthPx);
-  std::vector<KeptDocument>& kept = current->documents_;
+  std::vector<KeptDocument>& kept = documents_;
   for (auto it = kept.begin(); it != kept.end(); ++it) {
     if (it->WidthPx != widthPx || !it->View->Equals(view)) continue;
     std::rotate(it, it + 1, kept.end());

@@ -1,16 +1,10 @@
 #pragma once
-// Laid-out text kept by a thread from one drawing of a page to the next: a form printed, exported and
-// previewed again, or rendered again in a batch, lays its resume out once. Each thread has its own
-// cache, so no thread waits for another; where a thread has none, text is laid out every time.
-//
-//   TextLayoutCache cache;   // on a thread, around many drawings
-
-#include <QByteArray>
+// Laid-out rich text kept from one drawing of a page to the next: a form printed, exported and
+// previewed again, or rendered again in a batch, lays its resume out once. It is part of a
+// RenderContext (report/render/render_context.h), owned by whoever draws many pages.
 
 #include <memory>
 #include <vector>
-
-#include "core/io/thread_scope.h"
 
 class QTextDocument;
 
@@ -18,13 +12,11 @@ namespace report {
 
 class RichView;
 
-// Made on a thread, it is that thread's cache until it is destroyed (on the same thread).
-class TextLayoutCache : public rp::ThreadScope<TextLayoutCache> {
+class TextLayoutCache {
  public:
-
-  // MakeRichDocument(view, widthPx): the one the calling thread's cache made before for a view
-  // equal to `view` and the same width, else made now (and kept, where the thread has a cache).
-  static std::shared_ptr<QTextDocument> RichDocument(const RichView& view, double widthPx);
+  // MakeRichDocument(view, widthPx): the one made before for a view equal to `view` and the same
+  // width, else made now and kept (the last few only).
+  std::shared_ptr<QTextDocument> RichDocument(const RichView& view, double widthPx);
 
  private:
   struct KeptDocument {
