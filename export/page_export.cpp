@@ -3,9 +3,13 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <utility>
+#include <vector>
+
 #include "core/io/rosterpad_error.h"
 #include "export/export_file.h"
 #include "export/png_encoder.h"
+#include "pdf/pdf_block.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_drawing_cache.h"
 #include "report/model/local_path.h"
@@ -15,51 +19,35 @@ namespace report {
 
 namespace {
 
-// Views drawn into a block, kept with it so that a later run is matched by value.
-using StaticViews = std::vector<PreparedView>;
+// The runs of static views drawn into blocks of one file, so that a run drawn again in it places its
+// block again.
+struct FileBlocks {
+  std::vector<std::pair<PdfDrawingCache::BlockKey, std::shared_ptr<const PdfBlock>>> Runs;  // Previous unset
+};
 
-// What a run of static views is looked up by: the paper and each view's name and place.
-QByteArray RunKey(const PreparedPage& page, const PreparedView* begin, const PreparedView* end) {
-  QByteArray key = QByteArray::number(page.PaperWidth) + 'x' + QByteArray::number(page.PaperHeight);
-  for (const PreparedView* v = begin; v != end; ++v) {
-    key.append('|').append(v->Object->Name.toUtf8()).append('@');
-    for (double edge : {v->Rect.x(), v->Rect.y(), v->Rect.width(), v->Rect.height()})
-      key.append(QByteArray::number(edge, 'g', 17)).append(',');
-  }
-  return key;
-}
-
-bool SameViews(const StaticViews& kept, const PreparedView* begin, const PreparedView* end) {
-  if (kept.size() != std::size_t(end - begin)) return false;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (kept[i].Rect != begin[i].Rect || !kept[i].Object->Equals(*begin[i].Object)) return false;
-  }
-  return true;
-}
-
-// Draws a run of static views: as the block recorded from the same views before with this context,
-// or recorded now and kept for the forms after it. A block is taken only where this file would have
-// recorded the same bytes itself: one this file placed already, or one another file recorded after
-// the same blocks as this file has so far (the block fonts of a file grow with its blocks in order).
-// So a file is the same whatever the context drew before.
-void DrawStaticRun(PdfDocument& pdf, QPainter& painter, RenderContext& context, const PreparedPage& page,
-                   const PreparedView* begin, const PreparedView* end) {
+// Draws a run of static views: as a block this file placed already, or one recorded from the same
+// views with this context after the same blocks as this file has so far (the block fonts of a file
+// grow with its blocks in order, so the block is what this file would record itself), or recorded
+// now and kept for the forms after it. So a file is the same whatever the context drew before.
+void DrawStaticRun(PdfDocument& pdf, QPainter& painter, RenderContext& context, FileBlocks& file,
+                   const PreparedPage& page, const PreparedView* begin, const PreparedView* end) {
   PdfDrawingCache& cache = PdfDrawingCache::Of(context);
-  const QByteArray key = RunKey(page, begin, end);
-  const std::vector<PdfDrawingCache::KeptBlock> kept = cache.Blocks(key);
-  const auto same = [&](const PdfDrawingCache::KeptBlock& k) {
-    return SameViews(*std::static_pointer_cast<const StaticViews>(k.Source), begin, end);
-  };
-  for (const auto& k : kept) {
-    if (pdf.HasBlock(k.Block.get()) && same(k)) return pdf.PlaceBlock(k.Block);
+  PdfDrawingCache::BlockKey key{nullptr, page.PaperWidth, page.PaperHeight, std::vector<PreparedView>(begin, end)};
+  for (const auto& [run, block] : file.Runs) {
+    if (run == key) return pdf.PlaceBlock(block);
   }
-  for (const auto& k : kept) {
-    if (k.Previous == pdf.LastBlock() && same(k)) return pdf.PlaceBlock(k.Block);
+  key.Previous = pdf.LastBlock();
+  std::shared_ptr<const PdfBlock> block = cache.Block(key);
+  if (block) {
+    pdf.PlaceBlock(block);
+  } else {
+    pdf.BeginBlock();
+    for (const PreparedView* v = begin; v != end; ++v) RenderView(painter, *v->Object, v->Rect, context);
+    block = pdf.EndBlock();
+    cache.KeepBlock(key, block);
   }
-  const std::shared_ptr<const PdfBlock> previous = pdf.LastBlock();
-  pdf.BeginBlock();
-  for (const PreparedView* v = begin; v != end; ++v) RenderView(painter, *v->Object, v->Rect, context);
-  cache.KeepBlock(key, previous, std::make_shared<const StaticViews>(begin, end), pdf.EndBlock());
+  key.Previous = nullptr;
+  if (block->Reusable) file.Runs.emplace_back(std::move(key), std::move(block));
 }
 
 }  // namespace
@@ -73,6 +61,7 @@ QByteArray RenderPdf(const PreparedPages& pages, RenderContext& context) {
   if (pages.Pages.empty()) throw rp::RosterpadError("没有可输出的页面");
   auto paperOf = [](const PreparedPage& page) { return QSizeF(page.PaperWidth, page.PaperHeight); };
   PdfDocument pdf(paperOf(pages.Pages.front()), QStringLiteral("Rosterpad"), context);
+  FileBlocks blocks;
   QPainter painter;
   if (!painter.begin(&pdf)) throw rp::RosterpadError("无法生成 PDF");
   for (std::size_t i = 0; i < pages.Pages.size(); ++i) {
@@ -81,7 +70,7 @@ QByteArray RenderPdf(const PreparedPages& pages, RenderContext& context) {
     painter.resetTransform();
     painter.scale(PdfDocument::Resolution() / 25.4, PdfDocument::Resolution() / 25.4);
     RenderPage(painter, page, context, [&](const PreparedView* begin, const PreparedView* end) {
-      DrawStaticRun(pdf, painter, context, page, begin, end);
+      DrawStaticRun(pdf, painter, context, blocks, page, begin, end);
     });
   }
   painter.end();

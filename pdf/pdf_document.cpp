@@ -31,8 +31,6 @@ void PdfDocument::PlaceBlock(const std::shared_ptr<const PdfBlock>& block) { eng
 
 const std::shared_ptr<const PdfBlock>& PdfDocument::LastBlock() const { return engine_->LastBlock(); }
 
-bool PdfDocument::HasBlock(const PdfBlock* block) const { return engine_->HasBlock(block); }
-
 QByteArray PdfDocument::Finish() {
   if (engine_->isActive()) throw rp::RosterpadError("PDF 仍在绘制中");
   return engine_->Finish();

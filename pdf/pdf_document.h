@@ -41,12 +41,11 @@ class PdfDocument : public QPaintDevice {
   // before, in this file or another one painted with the same context, the same again. Blocks cannot
   // nest.
   // A block recorded in another file may be placed where that file recorded it: right after the
-  // same LastBlock() (see PdfPaintEngine::PlaceBlock); one placed in this file, anywhere.
+  // same LastBlock() (see PdfPaintEngine::PlaceBlock); one placed in this file, anywhere again.
   void BeginBlock();
   std::shared_ptr<const PdfBlock> EndBlock();
   void PlaceBlock(const std::shared_ptr<const PdfBlock>& block);
   const std::shared_ptr<const PdfBlock>& LastBlock() const;
-  bool HasBlock(const PdfBlock* block) const;
 
   // The whole PDF file. Call it after the painter has ended; it throws rp::RosterpadError when
   // painting never began or a font could not be written.

@@ -9,13 +9,14 @@
 //   PdfDocument pdf(paper, creator, context);           // finds its cache there
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
 #include "pdf/pdf_fonts.h"
+#include "report/render/lru_cache.h"
+#include "report/render/prepared_pages.h"
 #include "report/render/render_context.h"
 
 class QTextItem;
@@ -30,32 +31,47 @@ class PdfDrawingCache : public RenderContext::Part {
   // The cache kept in `context`, made there on first use.
   static PdfDrawingCache& Of(RenderContext& context);
 
+  // Everything LaidOutItem::From reads from a text item.
+  struct TextItemKey {
+    QString Text;
+    QString Font;  // QFont::toString()
+    double Width = 0;
+    int Hinting = 0;
+    bool RightToLeft = false;
+    bool operator==(const TextItemKey& o) const;
+    struct Hash {
+      std::size_t operator()(const TextItemKey& k) const;
+    };
+  };
   // What LaidOutItem::From(item) gives: remembered by text, font, width and direction.
   std::shared_ptr<const LaidOutItem> LaidOut(const QTextItem& item);
 
-  // The font streams kept under `key` (what they were made from); null where none are kept.
-  std::shared_ptr<const PdfFonts::Packed> PackedFont(const QByteArray& key);
-  // Keeps `packed` under `key`: the last few only.
-  void KeepPackedFont(const QByteArray& key, std::shared_ptr<const PdfFonts::Packed> packed);
+  // The font streams kept under `key`; null where none are kept.
+  std::shared_ptr<const PdfFonts::Packed> PackedFont(const PdfFonts::PackedKey& key);
+  void KeepPackedFont(const PdfFonts::PackedKey& key, std::shared_ptr<const PdfFonts::Packed> packed);
 
-  // A block remembered with what it was drawn from (`Source`, which the caller compares) and the
-  // block its file had recorded or placed last before it (null: none), after which it may be placed.
-  struct KeptBlock {
+  // What a recorded block is looked up by: the block its file had recorded or placed last before it
+  // (null: none), after which alone it may be placed, and the views it was drawn from on a paper.
+  struct BlockKey {
     std::shared_ptr<const PdfBlock> Previous;
-    std::shared_ptr<const void> Source;
-    std::shared_ptr<const PdfBlock> Block;
+    double PaperWidth = 0, PaperHeight = 0;
+    std::vector<PreparedView> Views;  // compared by place and value
+    bool operator==(const BlockKey& o) const;
+    struct Hash {
+      std::size_t operator()(const BlockKey& k) const;
+    };
   };
-  // The blocks remembered under `key`.
-  std::vector<KeptBlock> Blocks(const QByteArray& key) const;
-  // Remembers `block`, drawn from `source`, under `key` (a block that is not Reusable is not kept).
-  void KeepBlock(const QByteArray& key, std::shared_ptr<const PdfBlock> previous, std::shared_ptr<const void> source,
-                 std::shared_ptr<const PdfBlock> block);
+  // The block kept under `key`; null where none is kept.
+  std::shared_ptr<const PdfBlock> Block(const BlockKey& key);
+  // Keeps `block` under `key` (a block that is not Reusable is not kept).
+  void KeepBlock(const BlockKey& key, std::shared_ptr<const PdfBlock> block);
 
  private:
-  QHash<QString, std::shared_ptr<const LaidOutItem>> items_;
-  QHash<QByteArray, std::vector<KeptBlock>> blocks_;
-  int blockCount_ = 0;
-  std::vector<std::pair<QByteArray, std::shared_ptr<const PdfFonts::Packed>>> packedFonts_;  // last used last
+  // Bounds on memory: a batch of unlike forms lays out many short texts; a form's files use a face
+  // or two (a few more cover a form printed again after another); a form has a few blocks per page.
+  LruCache<TextItemKey, std::shared_ptr<const LaidOutItem>, TextItemKey::Hash> items_{8192};
+  LruCache<PdfFonts::PackedKey, std::shared_ptr<const PdfFonts::Packed>, PdfFonts::PackedKey::Hash> packedFonts_{8};
+  LruCache<BlockKey, std::shared_ptr<const PdfBlock>, BlockKey::Hash> blocks_{512};
 };
 
 }  // namespace report

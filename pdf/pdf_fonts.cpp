@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "core/io/rosterpad_error.h"
@@ -200,17 +201,23 @@ QByteArray PdfFonts::ResourceName(int font) const {
   return resourcePrefix_ + QByteArray::number(font + 1);
 }
 
+std::size_t PdfFonts::PackedKey::Hash::operator()(const PackedKey& k) const {
+  std::size_t seed = std::hash<const void*>()(k.Face.get());
+  const auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2); };
+  for (uint32_t g : k.Glyphs) mix(g);
+  for (uint16_t c : k.Codes) mix(c);
+  for (const QString& t : k.Texts) mix(qHash(t));
+  return seed;
+}
+
 const PdfFonts::Packed& PdfFonts::PackedFont(std::size_t index, PdfDrawingCache& cache) const {
   if (packed_.size() != fonts_.size()) packed_.resize(fonts_.size());
   if (packed_[index]) return *packed_[index];
   const Font& f = fonts_[index];
   const FontFace& face = *f.Face;
-  // Everything the streams are made from: the face, its glyphs with their codes, and their texts.
-  const FontFace* const facePointer = f.Face.get();
-  QByteArray key(reinterpret_cast<const char*>(&facePointer), sizeof facePointer);
-  key.append(reinterpret_cast<const char*>(f.Glyphs.data()), qsizetype(f.Glyphs.size() * sizeof(uint32_t)));
-  key.append(reinterpret_cast<const char*>(f.GlyphCodes.data()), qsizetype(f.GlyphCodes.size() * sizeof(uint16_t)));
-  for (uint16_t code : f.GlyphCodes) key.append(f.Texts.value(code).toUtf8()).append('\0');
+  PackedKey key{f.Face, f.Glyphs, f.GlyphCodes, {}};
+  key.Texts.reserve(f.GlyphCodes.size());
+  for (uint16_t code : f.GlyphCodes) key.Texts.push_back(f.Texts.value(code));
   if ((packed_[index] = cache.PackedFont(key))) return *packed_[index];
   const FontFace::Subset subset = face.MakeSubset(f.Glyphs);
   auto packed = std::make_shared<Packed>();

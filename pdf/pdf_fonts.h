@@ -70,6 +70,20 @@ class PdfFonts {
     QByteArray GlyphMap;   // TrueType: the CIDToGIDMap
     QByteArray ToUnicode;
   };
+  // Everything a font's packed streams are made from: the face, its glyphs with their codes, and
+  // the text of each code.
+  struct PackedKey {
+    std::shared_ptr<const FontFace> Face;
+    std::vector<uint32_t> Glyphs;
+    std::vector<uint16_t> Codes;
+    std::vector<QString> Texts;  // by Codes
+    bool operator==(const PackedKey& o) const {
+      return Face == o.Face && Glyphs == o.Glyphs && Codes == o.Codes && Texts == o.Texts;
+    }
+    struct Hash {
+      std::size_t operator()(const PackedKey& k) const;
+    };
+  };
 
  private:
   struct Font {

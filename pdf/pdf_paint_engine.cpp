@@ -160,10 +160,6 @@ void PdfPaintEngine::PlaceBlock(const std::shared_ptr<const PdfBlock>& block) {
   Out().append("/Bk").append(QByteArray::number(qsizetype(known - blocks_.begin()) + 1)).append(" Do\n");
 }
 
-bool PdfPaintEngine::HasBlock(const PdfBlock* block) const {
-  return std::any_of(blocks_.begin(), blocks_.end(), [block](const auto& b) { return b.get() == block; });
-}
-
 void PdfPaintEngine::EndPage() {
   if (pages_.empty()) return;
   CloseClip();

@@ -48,8 +48,6 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   void PlaceBlock(const std::shared_ptr<const PdfBlock>& block);
   // The block recorded or placed last that was new to this file; null before the first.
   const std::shared_ptr<const PdfBlock>& LastBlock() const { return lastBlock_; }
-  // Whether `block` is placed in this file.
-  bool HasBlock(const PdfBlock* block) const;
 
   // Draws the JPEG file `jpeg` into `target` (logical coordinates) as it is, without decoding and
   // encoding it again. Returns false, drawing nothing, when the bytes are not a JPEG with one or three

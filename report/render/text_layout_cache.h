@@ -3,8 +3,10 @@
 // previewed again, or rendered again in a batch, lays its resume out once. It is part of a
 // RenderContext (report/render/render_context.h), owned by whoever draws many pages.
 
+#include <cstddef>
 #include <memory>
-#include <vector>
+
+#include "report/render/lru_cache.h"
 
 class QTextDocument;
 
@@ -19,12 +21,16 @@ class TextLayoutCache {
   std::shared_ptr<QTextDocument> RichDocument(const RichView& view, double widthPx);
 
  private:
-  struct KeptDocument {
-    std::shared_ptr<const RichView> View;  // a copy of what it was made from
-    double WidthPx;
-    std::shared_ptr<QTextDocument> Document;
+  struct Key {
+    std::shared_ptr<const RichView> View;  // a copy of what it was made from (in a lookup: the view asked for)
+    double WidthPx = 0;
+    bool operator==(const Key& o) const;
+    struct Hash {
+      std::size_t operator()(const Key& k) const;
+    };
   };
-  std::vector<KeptDocument> documents_;  // the most recently used last
+  // A form has one or two rich views; a few more cover the views of both sides and both papers.
+  LruCache<Key, std::shared_ptr<QTextDocument>, Key::Hash> documents_{8};
 };
 
 }  // namespace report
