@@ -37,12 +37,14 @@ struct Form {
   const char* Pic;
   std::vector<ViewMode> Views;
   Paper PaperSize;
+  const char* Resume = nullptr;  // in place of the file's (UTF-8)
 };
 
 // The pages of `form`, the views the fill left alone marked static as a batch marks them (drawn
 // into blocks that later files with the same context place again).
 report::PreparedPages Pages(const Form& form) {
-  const report::FillInputs inputs = Inputs(form.Lrm, form.Pic);
+  report::FillInputs inputs = Inputs(form.Lrm, form.Pic);
+  if (form.Resume) inputs.Record.GZJL = rp::Gbk(form.Resume);
   report::TemplateState state;
   report::Report report;
   report::PreparedPages pages;
@@ -66,6 +68,10 @@ QByteArray Bytes(const QByteArray& pdf) {
 const Form kSampleBoth{"render_sample.LRM", "render_sample.pic", {ViewMode::Front, ViewMode::Back}, Paper::A4};
 const Form kFullBoth{"full_sample.LRM", "full_sample.pic", {ViewMode::Front, ViewMode::Back}, Paper::A4};
 const Form kFullFront{"full_sample.LRM", "full_sample.pic", {ViewMode::Front}, Paper::A4};
+const Form kShortResume{"full_sample.LRM", "full_sample.pic", {ViewMode::Front}, Paper::A4,
+                        "1985.09--1989.07  北京大学经济系学习\r\n1989.07--  国家计委干部"};
+const Form kOtherResume{"full_sample.LRM", "full_sample.pic", {ViewMode::Front}, Paper::A4,
+                        "1985.09--1989.07  北京大学经济系学习\r\n1989.07--  国家计委副司长"};
 const Form kFullBack{"full_sample.LRM", "full_sample.pic", {ViewMode::Back}, Paper::A4};
 const Form kFullBackB5{"full_sample.LRM", "full_sample.pic", {ViewMode::Back}, Paper::B5};
 const Form kSampleRegister{"render_sample.LRM", "render_sample.pic", {ViewMode::Register}, Paper::A4};
@@ -77,6 +83,7 @@ const struct {
 } kCases[] = {
     {"the same form again", {kFullBoth}, kFullBoth},
     {"another person on the same templates", {kSampleBoth}, kFullBoth},
+    {"another resume before", {kShortResume}, kOtherResume},
     {"several people before", {kFullBoth, kSampleBoth, kFullBoth}, kSampleBoth},
     {"one side, then both", {kFullFront}, kFullBoth},
     {"the second side alone, then both", {kFullBack}, kFullBoth},
