@@ -15,7 +15,6 @@
 #include "editor/mainwindow/splash_form.h"
 #include "form/fonts.h"
 #include "form/program_paths.h"
-#include "pdf/pdf_drawing_cache.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -28,7 +27,6 @@ int main(int argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   ui::InstallChineseTranslations(app);  // without the file Qt's dialogs stay English: not fatal
   report::InstallFontSubstitutions();
-  const report::PdfDrawingCache pdfTexts;  // PDF exports and prints on this thread lay each text out once
 
   // The splash step: "Splash.png" from the working folder stays on screen 2000 ms before the main
   // window is made (no picture: no splash, no message). ROSTERPAD_NO_SPLASH_WAIT skips the wait

@@ -2,7 +2,7 @@
 // Targets:
 //   BM_FillBuildRenderBothSidesPdf  at most 4 ms median per form (one core; in-memory PDF; the same
 //                                   form again, as the editor prints and exports it)
-//   BM_FillBuildRenderNewForms      no target: a form the thread has not drawn before, each time
+//   BM_FillBuildRenderNewForms      no target: a form the context has not drawn before, each time
 //                                   (the cost BM_Batch1000Forms pays per form)
 //   BM_Batch1000Forms               at least 300 forms per second (forms_per_second counter) for
 //                                   `rosterpad-cli batch` over 1,000 generated full records on
@@ -37,7 +37,7 @@
 #include "export/page_export.h"
 #include "form/fill/fill_dispatch.h"
 #include "form/fonts.h"
-#include "pdf/pdf_drawing_cache.h"
+#include "report/render/render_context.h"
 #include "report/fr3/template_reader.h"
 #include "report/render/prepared_pages.h"
 
@@ -58,7 +58,7 @@ report::FillInputs SampleInputs() {
 
 // The PDF of both sides of `in`, filled into copies of the templates as a batch worker fills them.
 QByteArray FillBuildRenderBothSides(const report::Report& front, const report::Report& back,
-                                    const report::FillInputs& in) {
+                                    const report::FillInputs& in, report::RenderContext& context) {
   report::PreparedPages pages;
   report::Report f = front;
   report::FillCurrentReport(f, report::ViewMode::Front, in);
@@ -66,16 +66,16 @@ QByteArray FillBuildRenderBothSides(const report::Report& front, const report::R
   report::Report b = back;
   report::FillCurrentReport(b, report::ViewMode::Back, in);
   report::AppendPages(pages, b, back);
-  return report::RenderPdf(pages);
+  return report::RenderPdf(pages, context);
 }
 
 void BM_FillBuildRenderBothSidesPdf(benchmark::State& state) {
   const report::Report front = report::ReadTemplateFile(kTemplates + QStringLiteral("RMSPBA_A4.fr3"));
   const report::Report back = report::ReadTemplateFile(kTemplates + QStringLiteral("RMSPBB_A4.fr3"));
   const report::FillInputs in = SampleInputs();
-  const report::PdfDrawingCache texts;  // as the editor's and the command line's main threads have
+  report::RenderContext context;  // as a batch worker and the editor's preview keep one
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FillBuildRenderBothSides(front, back, in).size());
+    benchmark::DoNotOptimize(FillBuildRenderBothSides(front, back, in, context).size());
   }
 }
 BENCHMARK(BM_FillBuildRenderBothSidesPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -87,18 +87,18 @@ void BM_FillBuildRenderNewForms(benchmark::State& state) {
   const report::Report front = report::ReadTemplateFile(kTemplates + QStringLiteral("RMSPBA_A4.fr3"));
   const report::Report back = report::ReadTemplateFile(kTemplates + QStringLiteral("RMSPBB_A4.fr3"));
   const report::FillInputs sample = SampleInputs();
-  // More forms than the thread keeps resumes and font subsets of, so each form's are made anew; its
+  // More forms than the context keeps resumes and font subsets of, so each form's are made anew; its
   // short texts, as in a batch, are often ones laid out before.
   std::vector<report::FillInputs> forms(40, sample);
   for (int i = 0; i < int(forms.size()); ++i) {
     forms[size_t(i)].Record = VariedRecord(sample.Record, i);
     forms[size_t(i)].Photo = VariedPhoto(i);
   }
-  const report::PdfDrawingCache texts;
+  report::RenderContext context;
   size_t next = 0;
   for (auto _ : state) {
     const report::FillInputs& in = forms[next++ % forms.size()];
-    benchmark::DoNotOptimize(FillBuildRenderBothSides(front, back, in).size());
+    benchmark::DoNotOptimize(FillBuildRenderBothSides(front, back, in, context).size());
   }
 }
 BENCHMARK(BM_FillBuildRenderNewForms)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

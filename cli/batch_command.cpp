@@ -22,9 +22,9 @@
 #include "form/fill/fill_dispatch.h"
 #include "form/fill/text_overflow.h"
 #include "form/roster/form_folder.h"
-#include "pdf/pdf_drawing_cache.h"
 #include "report/model/local_path.h"
 #include "report/render/prepared_pages.h"
+#include "report/render/render_context.h"
 
 namespace cli {
 
@@ -270,9 +270,9 @@ std::string StalePdf(Output& output, const Job& job) {
 }
 
 // The names of the filled objects of `report` whose text does not fit, "side NAME, NAME".
-std::string OverflowText(const report::Report& report, report::ViewMode view) {
+std::string OverflowText(const report::Report& report, report::ViewMode view, report::RenderContext& context) {
   std::string names;
-  for (const report::TextOverflow& overflow : report::FindTextOverflows(report, view)) {
+  for (const report::TextOverflow& overflow : report::FindTextOverflows(report, view, context)) {
     names += (names.empty() ? "" : ", ") + overflow.Object->Name.toStdString();
   }
   if (names.empty()) return names;
@@ -280,7 +280,7 @@ std::string OverflowText(const report::Report& report, report::ViewMode view) {
 }
 
 JobResult RenderJob(const Job& job, Output& output, const FillOptions& options, const report::Report& front,
-                    const report::Report& back) {
+                    const report::Report& back, report::RenderContext& context) {
   JobResult result;
   auto fail = [&](const std::string& reason, bool stale) {
     result.outcome = Outcome::Failed;
@@ -311,11 +311,11 @@ JobResult RenderJob(const Job& job, Output& output, const FillOptions& options, 
       const report::Report& original = view == report::ViewMode::Front ? front : back;
       report::Report report = original;
       FillView(report, view, inputs);  // a date error names its field
-      const std::string side = OverflowText(report, view);
+      const std::string side = OverflowText(report, view, context);
       if (!side.empty()) overflow += (overflow.empty() ? "" : "; ") + side;
-      report::AppendPages(pages, report, original);  // what the fill left alone is drawn once per thread
+      report::AppendPages(pages, report, original);  // what the fill left alone is drawn once per worker
     }
-    report::ExportPdf(pages, report::FromLocalPath(pdf));
+    report::ExportPdf(pages, report::FromLocalPath(pdf), context);
     if (!overflow.empty()) result.overflow = "warning: " + Shown(job.form.Relative) + ": text does not fit: " + overflow;
   } catch (const std::exception& e) {
     return fail(e.what(), true);
@@ -331,10 +331,10 @@ std::vector<JobResult> RenderAll(const std::vector<Job>& jobs, Output& output, c
   std::atomic<int> done{0};
   std::vector<JobResult> results(jobs.size());
   auto work = [&] {
-    const report::PdfDrawingCache texts;  // this thread's, for every form it renders
+    report::RenderContext context;        // this worker's, for every form it renders
     const rp::AtomicWriteSweep sweep;      // each output folder listed once, not at every file
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-      results[i] = RenderJob(jobs[i], output, options, front, back);
+      results[i] = RenderJob(jobs[i], output, options, front, back, context);
       progress.Done(done.fetch_add(1) + 1, jobs[i].form.Relative, results[i].outcome);
     }
   };

@@ -10,7 +10,6 @@
 #include "cli/console.h"
 #include "core/io/printable_text.h"
 #include "form/fonts.h"
-#include "pdf/pdf_drawing_cache.h"
 #include "report/model/local_path.h"
 
 namespace {
@@ -39,7 +38,6 @@ int main(int argc, char** argv) {
   report::PrepareFontFolder();
   QGuiApplication app(argc, argv);
   report::InstallFontSubstitutions();
-  const report::PdfDrawingCache pdfTexts;  // texts the commands draw on this thread are laid out once
 
   QStringList args = cli::CommandArguments(argc, argv);
   if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {

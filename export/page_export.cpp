@@ -3,9 +3,13 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <utility>
+#include <vector>
+
 #include "core/io/rosterpad_error.h"
 #include "export/export_file.h"
 #include "export/png_encoder.h"
+#include "pdf/pdf_block.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_drawing_cache.h"
 #include "report/model/local_path.h"
@@ -15,50 +19,49 @@ namespace report {
 
 namespace {
 
-// Views drawn into a block, kept with it so that a later run is matched by value.
-using StaticViews = std::vector<PreparedView>;
+// The runs of static views drawn into blocks of one file, so that a run drawn again in it places its
+// block again.
+struct FileBlocks {
+  std::vector<std::pair<PdfDrawingCache::BlockKey, std::shared_ptr<const PdfBlock>>> Runs;  // Previous unset
+};
 
-// What a run of static views is looked up by: the paper and each view's name and place.
-QByteArray RunKey(const PreparedPage& page, const PreparedView* begin, const PreparedView* end) {
-  QByteArray key = QByteArray::number(page.PaperWidth) + 'x' + QByteArray::number(page.PaperHeight);
-  for (const PreparedView* v = begin; v != end; ++v) {
-    key.append('|').append(v->Object->Name.toUtf8()).append('@');
-    for (double edge : {v->Rect.x(), v->Rect.y(), v->Rect.width(), v->Rect.height()})
-      key.append(QByteArray::number(edge, 'g', 17)).append(',');
+// Draws a run of static views: as a block this file placed already, or one recorded from the same
+// views with this context after the same blocks as this file has so far (the block fonts of a file
+// grow with its blocks in order, so the block is what this file would record itself), or recorded
+// now and kept for the forms after it. So a file is the same whatever the context drew before.
+void DrawStaticRun(PdfDocument& pdf, QPainter& painter, RenderContext& context, FileBlocks& file,
+                   const PreparedPage& page, const PreparedView* begin, const PreparedView* end) {
+  PdfDrawingCache& cache = PdfDrawingCache::Of(context);
+  PdfDrawingCache::BlockKey key{nullptr, page.PaperWidth, page.PaperHeight, std::vector<PreparedView>(begin, end)};
+  for (const auto& [run, block] : file.Runs) {
+    if (run == key) return pdf.PlaceBlock(block);
   }
-  return key;
-}
-
-bool SameViews(const StaticViews& kept, const PreparedView* begin, const PreparedView* end) {
-  if (kept.size() != std::size_t(end - begin)) return false;
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (kept[i].Rect != begin[i].Rect || !kept[i].Object->Equals(*begin[i].Object)) return false;
+  key.Previous = pdf.LastBlock();
+  std::shared_ptr<const PdfBlock> block = cache.Block(key);
+  if (block) {
+    pdf.PlaceBlock(block);
+  } else {
+    pdf.BeginBlock();
+    for (const PreparedView* v = begin; v != end; ++v) RenderView(painter, *v->Object, v->Rect, context);
+    block = pdf.EndBlock();
+    cache.KeepBlock(key, block);
   }
-  return true;
-}
-
-// Draws a run of static views: as the block recorded from the same views before on this thread, or
-// recorded now and kept for the forms after it.
-void DrawStaticRun(PdfDocument& pdf, QPainter& painter, const PreparedPage& page, const PreparedView* begin,
-                   const PreparedView* end) {
-  const QByteArray key = RunKey(page, begin, end);
-  for (const PdfDrawingCache::KeptBlock& kept : PdfDrawingCache::Blocks(key)) {
-    if (SameViews(*std::static_pointer_cast<const StaticViews>(kept.Source), begin, end)) {
-      pdf.PlaceBlock(kept.Block);
-      return;
-    }
-  }
-  pdf.BeginBlock();
-  for (const PreparedView* v = begin; v != end; ++v) RenderView(painter, *v->Object, v->Rect);
-  PdfDrawingCache::KeepBlock(key, std::make_shared<const StaticViews>(begin, end), pdf.EndBlock());
+  key.Previous = nullptr;
+  if (block->Reusable) file.Runs.emplace_back(std::move(key), std::move(block));
 }
 
 }  // namespace
 
 QByteArray RenderPdf(const PreparedPages& pages) {
+  RenderContext fresh;
+  return RenderPdf(pages, fresh);
+}
+
+QByteArray RenderPdf(const PreparedPages& pages, RenderContext& context) {
   if (pages.Pages.empty()) throw rp::RosterpadError("没有可输出的页面");
   auto paperOf = [](const PreparedPage& page) { return QSizeF(page.PaperWidth, page.PaperHeight); };
-  PdfDocument pdf(paperOf(pages.Pages.front()), QStringLiteral("Rosterpad"));
+  PdfDocument pdf(paperOf(pages.Pages.front()), QStringLiteral("Rosterpad"), context);
+  FileBlocks blocks;
   QPainter painter;
   if (!painter.begin(&pdf)) throw rp::RosterpadError("无法生成 PDF");
   for (std::size_t i = 0; i < pages.Pages.size(); ++i) {
@@ -66,8 +69,8 @@ QByteArray RenderPdf(const PreparedPages& pages) {
     if (i > 0) pdf.NewPage(paperOf(page));
     painter.resetTransform();
     painter.scale(PdfDocument::Resolution() / 25.4, PdfDocument::Resolution() / 25.4);
-    RenderPage(painter, page, [&](const PreparedView* begin, const PreparedView* end) {
-      DrawStaticRun(pdf, painter, page, begin, end);
+    RenderPage(painter, page, context, [&](const PreparedView* begin, const PreparedView* end) {
+      DrawStaticRun(pdf, painter, context, blocks, page, begin, end);
     });
   }
   painter.end();
@@ -75,10 +78,20 @@ QByteArray RenderPdf(const PreparedPages& pages) {
 }
 
 void ExportPdf(const PreparedPages& pages, const QString& path) {
-  ExportFile(path, [&] { return RenderPdf(pages); });
+  RenderContext fresh;
+  ExportPdf(pages, path, fresh);
+}
+
+void ExportPdf(const PreparedPages& pages, const QString& path, RenderContext& context) {
+  ExportFile(path, [&] { return RenderPdf(pages, context); });
 }
 
 QImage RenderPageImage(const PreparedPage& page, double dpi) {
+  RenderContext fresh;
+  return RenderPageImage(page, dpi, fresh);
+}
+
+QImage RenderPageImage(const PreparedPage& page, double dpi, RenderContext& context) {
   if (!(dpi >= 10 && dpi <= 1200)) throw rp::RosterpadError("分辨率必须在 10 到 1200 dpi 之间");
   const double w = page.PaperWidth / 25.4 * dpi, h = page.PaperHeight / 25.4 * dpi;
   if (!(w < 20000 && h < 20000)) throw rp::RosterpadError("页面太大，无法生成图像");
@@ -89,12 +102,17 @@ QImage RenderPageImage(const PreparedPage& page, double dpi) {
   image.fill(Qt::white);
   QPainter painter(&image);
   painter.scale(dpi / 25.4, dpi / 25.4);
-  RenderPage(painter, page);
+  RenderPage(painter, page, context);
   painter.end();
   return image;
 }
 
 QStringList ExportPng(const PreparedPages& pages, const QString& path, double dpi) {
+  RenderContext fresh;
+  return ExportPng(pages, path, dpi, fresh);
+}
+
+QStringList ExportPng(const PreparedPages& pages, const QString& path, double dpi, RenderContext& context) {
   if (pages.Pages.empty()) throw rp::FileError(LocalPath(path), "没有可输出的页面: " + LocalPath(path));
   QStringList written;
   const QFileInfo info(path);
@@ -105,7 +123,7 @@ QStringList ExportPng(const PreparedPages& pages, const QString& path, double dp
       const QString stem = suffix.isEmpty() ? path : path.left(path.size() - suffix.size());
       target = stem + QLatin1Char('-') + QString::number(i + 1) + suffix;
     }
-    ExportFile(target, [&] { return EncodePng(RenderPageImage(pages.Pages[i], dpi)); });
+    ExportFile(target, [&] { return EncodePng(RenderPageImage(pages.Pages[i], dpi, context)); });
     written << target;
   }
   return written;

@@ -20,7 +20,7 @@ struct PdfBlock {
   QByteArray Content;  // the content stream while it is recorded
   QByteArray Packed;   // the content stream compressed, once recorded
   QSizeF SizePx;       // the page it was drawn on, device pixels: its bounding box
-  // The fonts its text uses: one set shared by the blocks recorded on a thread (or in one file), so a
+  // The fonts its text uses: one set shared by the blocks recorded with one context, so a
   // file holds one subset per face for all of them; made once, their subsets are kept.
   std::shared_ptr<PdfFonts> Fonts;
   QHash<QByteArray, QByteArray> AlphaStates;  // "ca CA" -> resource name

@@ -1,12 +1,20 @@
 #include "pdf/pdf_document.h"
 
 #include "core/io/rosterpad_error.h"
+#include "pdf/pdf_drawing_cache.h"
 #include "pdf/pdf_paint_engine.h"
+#include "report/render/render_context.h"
 
 namespace report {
 
 PdfDocument::PdfDocument(QSizeF pageSizeMm, const QString& creator)
-    : engine_(std::make_unique<PdfPaintEngine>(pageSizeMm, creator)), pageSizeMm_(pageSizeMm) {}
+    : ownContext_(std::make_unique<RenderContext>()),
+      engine_(std::make_unique<PdfPaintEngine>(pageSizeMm, creator, PdfDrawingCache::Of(*ownContext_))),
+      pageSizeMm_(pageSizeMm) {}
+
+PdfDocument::PdfDocument(QSizeF pageSizeMm, const QString& creator, RenderContext& context)
+    : engine_(std::make_unique<PdfPaintEngine>(pageSizeMm, creator, PdfDrawingCache::Of(context))),
+      pageSizeMm_(pageSizeMm) {}
 
 PdfDocument::~PdfDocument() = default;
 
@@ -20,6 +28,8 @@ void PdfDocument::BeginBlock() { engine_->BeginBlock(); }
 std::shared_ptr<const PdfBlock> PdfDocument::EndBlock() { return engine_->EndBlock(); }
 
 void PdfDocument::PlaceBlock(const std::shared_ptr<const PdfBlock>& block) { engine_->PlaceBlock(block); }
+
+const std::shared_ptr<const PdfBlock>& PdfDocument::LastBlock() const { return engine_->LastBlock(); }
 
 QByteArray PdfDocument::Finish() {
   if (engine_->isActive()) throw rp::RosterpadError("PDF 仍在绘制中");

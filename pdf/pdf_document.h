@@ -3,7 +3,7 @@
 // subsets of the fonts used (found by pdftotext, copyable), lines and boxes stay vectors, photos keep
 // their JPEG bytes. Coordinates are device pixels at `Resolution()` dots per inch, origin top left.
 //
-//   PdfDocument pdf(QSizeF(210, 297));
+//   PdfDocument pdf(QSizeF(210, 297));            // or (size, creator, context): see below
 //   QPainter painter(&pdf);
 //   ... draw page 1 ...;  pdf.NewPage(QSizeF(210, 297));  ... draw page 2 ...
 //   painter.end();
@@ -18,12 +18,16 @@
 namespace report {
 
 class PdfPaintEngine;
+class RenderContext;
 struct PdfBlock;
 
 class PdfDocument : public QPaintDevice {
  public:
-  // A document whose first page is `pageSizeMm` (width, height in millimetres).
+  // A document whose first page is `pageSizeMm` (width, height in millimetres). What it lays out,
+  // packs and records is taken from and kept in `context` (the PDF part of it), for the files its
+  // owner paints after this one; without a context the document uses a fresh one of its own.
   explicit PdfDocument(QSizeF pageSizeMm, const QString& creator = QString());
+  PdfDocument(QSizeF pageSizeMm, const QString& creator, RenderContext& context);
   ~PdfDocument() override;
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
@@ -34,10 +38,14 @@ class PdfDocument : public QPaintDevice {
   void NewPage(QSizeF pageSizeMm);
   // Drawing kept for other files: what is painted between BeginBlock and EndBlock goes into a block
   // (a form XObject) that EndBlock places at that point and returns; PlaceBlock draws a block recorded
-  // before, in this file or another one painted on this thread, the same again. Blocks cannot nest.
+  // before, in this file or another one painted with the same context, the same again. Blocks cannot
+  // nest.
+  // A block recorded in another file may be placed where that file recorded it: right after the
+  // same LastBlock() (see PdfPaintEngine::PlaceBlock); one placed in this file, anywhere again.
   void BeginBlock();
   std::shared_ptr<const PdfBlock> EndBlock();
   void PlaceBlock(const std::shared_ptr<const PdfBlock>& block);
+  const std::shared_ptr<const PdfBlock>& LastBlock() const;
 
   // The whole PDF file. Call it after the painter has ended; it throws rp::RosterpadError when
   // painting never began or a font could not be written.
@@ -49,6 +57,7 @@ class PdfDocument : public QPaintDevice {
   int metric(PaintDeviceMetric metric) const override;
 
  private:
+  std::unique_ptr<RenderContext> ownContext_;  // where no context is given
   std::unique_ptr<PdfPaintEngine> engine_;
   QSizeF pageSizeMm_;
 };

@@ -4,7 +4,7 @@
 #include <QPaintEngine>
 
 #include <algorithm>
-#include <cstring>
+#include <functional>
 
 #include "pdf/laid_out_item.h"
 #include "pdf/pdf_block.h"
@@ -13,78 +13,81 @@ namespace report {
 
 namespace {
 
-// Everything LaidOutItem::From reads from `item`.
-QString KeyOf(const QTextItem& item) {
-  const QFont font = item.font();
-  const double width = item.width();
-  char bits[sizeof width + 2];
-  std::memcpy(bits, &width, sizeof width);
-  bits[sizeof width] = char(font.hintingPreference());
-  bits[sizeof width + 1] = char(item.renderFlags() & QTextItem::RightToLeft ? 1 : 0);
-  return item.text() + QChar(0) + font.toString() + QChar(0) + QString::fromLatin1(QByteArray(bits, sizeof bits).toHex());
+// Folds `value`'s hash into `seed`.
+template <class T>
+void Mix(std::size_t& seed, const T& value) {
+  seed ^= std::hash<T>()(value) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
 }
+
+void Mix(std::size_t& seed, const QString& value) { Mix(seed, std::size_t(qHash(value))); }
 
 }  // namespace
 
+bool PdfDrawingCache::TextItemKey::operator==(const TextItemKey& o) const {
+  return Width == o.Width && Hinting == o.Hinting && RightToLeft == o.RightToLeft && Text == o.Text && Font == o.Font;
+}
+
+std::size_t PdfDrawingCache::TextItemKey::Hash::operator()(const TextItemKey& k) const {
+  std::size_t seed = 0;
+  Mix(seed, k.Text);
+  Mix(seed, k.Font);
+  Mix(seed, k.Width);
+  Mix(seed, k.Hinting);
+  Mix(seed, k.RightToLeft);
+  return seed;
+}
+
+bool PdfDrawingCache::BlockKey::operator==(const BlockKey& o) const {
+  if (Previous != o.Previous || PaperWidth != o.PaperWidth || PaperHeight != o.PaperHeight) return false;
+  if (Views.size() != o.Views.size()) return false;
+  for (std::size_t i = 0; i < Views.size(); ++i) {
+    if (Views[i].Rect != o.Views[i].Rect || !Views[i].Object->Equals(*o.Views[i].Object)) return false;
+  }
+  return true;
+}
+
+std::size_t PdfDrawingCache::BlockKey::Hash::operator()(const BlockKey& k) const {
+  std::size_t seed = 0;
+  Mix(seed, k.Previous.get());
+  Mix(seed, k.PaperWidth);
+  Mix(seed, k.PaperHeight);
+  for (const PreparedView& v : k.Views) {
+    Mix(seed, v.Object->Name);
+    for (double edge : {v.Rect.x(), v.Rect.y(), v.Rect.width(), v.Rect.height()}) Mix(seed, edge);
+  }
+  return seed;
+}
+
+PdfDrawingCache& PdfDrawingCache::Of(RenderContext& context) {
+  std::unique_ptr<RenderContext::Part>& part = context.PdfPart();
+  if (!part) part = std::make_unique<PdfDrawingCache>();
+  return static_cast<PdfDrawingCache&>(*part);  // only this function fills the PDF part
+}
+
 std::shared_ptr<const LaidOutItem> PdfDrawingCache::LaidOut(const QTextItem& item) {
-  PdfDrawingCache* const current = Current();
-  if (!current) return std::make_shared<const LaidOutItem>(LaidOutItem::From(item));
-  const QString key = KeyOf(item);
-  auto known = current->items_.constFind(key);
-  if (known != current->items_.constEnd()) return *known;
-  if (current->items_.size() >= 8192) current->items_.clear();  // bounds the memory of a long batch of unlike forms
-  auto laidOut = std::make_shared<const LaidOutItem>(LaidOutItem::From(item));
-  current->items_.insert(key, laidOut);
-  return laidOut;
+  const QFont font = item.font();
+  const TextItemKey key{item.text(), font.toString(), item.width(), int(font.hintingPreference()),
+                        bool(item.renderFlags() & QTextItem::RightToLeft)};
+  if (const auto* known = items_.Find(key)) return *known;
+  return items_.Put(key, std::make_shared<const LaidOutItem>(LaidOutItem::From(item)));
 }
 
-std::shared_ptr<PdfFonts> PdfDrawingCache::BlockFonts() {
-  PdfDrawingCache* const current = Current();
-  if (!current) return nullptr;
-  if (!current->blockFonts_) current->blockFonts_ = std::make_shared<PdfFonts>("B");
-  return current->blockFonts_;
+std::shared_ptr<const PdfFonts::Packed> PdfDrawingCache::PackedFont(const PdfFonts::PackedKey& key) {
+  const auto* known = packedFonts_.Find(key);
+  return known ? *known : nullptr;
 }
 
-std::shared_ptr<const PdfFonts::Packed> PdfDrawingCache::PackedFont(const QByteArray& key) {
-  PdfDrawingCache* const current = Current();
-  if (!current) return nullptr;
-  auto& kept = current->packedFonts_;
-  for (auto it = kept.begin(); it != kept.end(); ++it) {
-    if (it->first != key) continue;
-    std::rotate(it, it + 1, kept.end());
-    return kept.back().second;
-  }
-  return nullptr;
+void PdfDrawingCache::KeepPackedFont(const PdfFonts::PackedKey& key, std::shared_ptr<const PdfFonts::Packed> packed) {
+  packedFonts_.Put(key, std::move(packed));
 }
 
-void PdfDrawingCache::KeepPackedFont(const QByteArray& key, std::shared_ptr<const PdfFonts::Packed> packed) {
-  PdfDrawingCache* const current = Current();
-  if (!current) return;
-  auto& kept = current->packedFonts_;
-  // A form's files use a face or two; a few more cover a form printed again after another.
-  if (kept.size() >= 8) kept.erase(kept.begin());
-  kept.emplace_back(key, std::move(packed));
+std::shared_ptr<const PdfBlock> PdfDrawingCache::Block(const BlockKey& key) {
+  const auto* known = blocks_.Find(key);
+  return known ? *known : nullptr;
 }
 
-std::vector<PdfDrawingCache::KeptBlock> PdfDrawingCache::Blocks(const QByteArray& key) {
-  PdfDrawingCache* const current = Current();
-  if (!current) return {};
-  return current->blocks_.value(key);
-}
-
-void PdfDrawingCache::KeepBlock(const QByteArray& key, std::shared_ptr<const void> source,
-                                std::shared_ptr<const PdfBlock> block) {
-  PdfDrawingCache* const current = Current();
-  if (!current || !block || !block->Reusable) return;
-  // Bounds the memory of a long batch over many templates: a form has a few blocks per page.
-  if (current->blockCount_ >= 512) {
-    current->blocks_.clear();
-    current->blockCount_ = 0;
-    current->blockFonts_.reset();  // blocks kept from here on start a font set of their own
-  }
-  std::vector<KeptBlock>& kept = current->blocks_[key];
-  kept.push_back(KeptBlock{std::move(source), std::move(block)});
-  ++current->blockCount_;
+void PdfDrawingCache::KeepBlock(const BlockKey& key, std::shared_ptr<const PdfBlock> block) {
+  if (block && block->Reusable) blocks_.Put(key, std::move(block));
 }
 
 }  // namespace report

@@ -1,23 +1,23 @@
 #pragma once
-// What a thread that paints many PDF files keeps from one file to the next: text items laid out once
-// (a batch of forms draws the same captions, and often the same names and dates, on every form),
-// recorded blocks of drawing that are the same on every form of a template page, and (through its
-// TextLayoutCache) the renderer's laid-out rich text. Each thread has its
-// own cache, so no thread ever waits for another.
+// What one who paints many PDF files keeps from one file to the next, as part of its RenderContext:
+// text items laid out once (a batch of forms draws the same captions, and often the same names and
+// dates, on every form), the fonts' packed streams, and recorded blocks of drawing that are the same
+// on every form of a template page. Each batch worker has its own context, so no thread ever waits
+// for another.
 //
-//   PdfDrawingCache cache;   // on a thread, around many documents
-//   ... paint PDF documents ...
+//   RenderContext context;                              // around many documents
+//   PdfDocument pdf(paper, creator, context);           // finds its cache there
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include <memory>
 #include <vector>
 
-#include "core/io/thread_scope.h"
 #include "pdf/pdf_fonts.h"
-#include "report/render/text_layout_cache.h"
+#include "report/render/lru_cache.h"
+#include "report/render/prepared_pages.h"
+#include "report/render/render_context.h"
 
 class QTextItem;
 
@@ -26,41 +26,52 @@ namespace report {
 struct LaidOutItem;
 struct PdfBlock;
 
-// Made on a thread, it is that thread's cache until it is destroyed (on the same thread).
-class PdfDrawingCache : public rp::ThreadScope<PdfDrawingCache> {
+class PdfDrawingCache : public RenderContext::Part {
  public:
+  // The cache kept in `context`, made there on first use.
+  static PdfDrawingCache& Of(RenderContext& context);
 
-  // What LaidOutItem::From(item) gives: remembered by text, font, width and direction in the
-  // calling thread's cache, laid out afresh where the thread has none.
-  static std::shared_ptr<const LaidOutItem> LaidOut(const QTextItem& item);
-
-  // The fonts of the blocks recorded on the calling thread; null where the thread has no cache.
-  static std::shared_ptr<PdfFonts> BlockFonts();
-
-  // The font streams kept under `key` (what they were made from) on the calling thread; null where
-  // none are kept.
-  static std::shared_ptr<const PdfFonts::Packed> PackedFont(const QByteArray& key);
-  // Keeps `packed` under `key` on the calling thread, if it has a cache: the last few only.
-  static void KeepPackedFont(const QByteArray& key, std::shared_ptr<const PdfFonts::Packed> packed);
-
-  // A block remembered with what it was drawn from (`Source`, which the caller compares).
-  struct KeptBlock {
-    std::shared_ptr<const void> Source;
-    std::shared_ptr<const PdfBlock> Block;
+  // Everything LaidOutItem::From reads from a text item.
+  struct TextItemKey {
+    QString Text;
+    QString Font;  // QFont::toString()
+    double Width = 0;
+    int Hinting = 0;
+    bool RightToLeft = false;
+    bool operator==(const TextItemKey& o) const;
+    struct Hash {
+      std::size_t operator()(const TextItemKey& k) const;
+    };
   };
-  // The blocks the calling thread's cache remembers under `key`; none where the thread has no cache.
-  static std::vector<KeptBlock> Blocks(const QByteArray& key);
-  // Remembers `block`, drawn from `source`, under `key` in the calling thread's cache, if it has one.
-  static void KeepBlock(const QByteArray& key, std::shared_ptr<const void> source,
-                        std::shared_ptr<const PdfBlock> block);
+  // What LaidOutItem::From(item) gives: remembered by text, font, width and direction.
+  std::shared_ptr<const LaidOutItem> LaidOut(const QTextItem& item);
+
+  // The font streams kept under `key`; null where none are kept.
+  std::shared_ptr<const PdfFonts::Packed> PackedFont(const PdfFonts::PackedKey& key);
+  void KeepPackedFont(const PdfFonts::PackedKey& key, std::shared_ptr<const PdfFonts::Packed> packed);
+
+  // What a recorded block is looked up by: the block its file had recorded or placed last before it
+  // (null: none), after which alone it may be placed, and the views it was drawn from on a paper.
+  struct BlockKey {
+    std::shared_ptr<const PdfBlock> Previous;
+    double PaperWidth = 0, PaperHeight = 0;
+    std::vector<PreparedView> Views;  // compared by place and value
+    bool operator==(const BlockKey& o) const;
+    struct Hash {
+      std::size_t operator()(const BlockKey& k) const;
+    };
+  };
+  // The block kept under `key`; null where none is kept.
+  std::shared_ptr<const PdfBlock> Block(const BlockKey& key);
+  // Keeps `block` under `key` (a block that is not Reusable is not kept).
+  void KeepBlock(const BlockKey& key, std::shared_ptr<const PdfBlock> block);
 
  private:
-  TextLayoutCache layouts_;  // the renderer's laid-out text, kept as long as this
-  QHash<QString, std::shared_ptr<const LaidOutItem>> items_;
-  QHash<QByteArray, std::vector<KeptBlock>> blocks_;
-  int blockCount_ = 0;
-  std::shared_ptr<PdfFonts> blockFonts_;
-  std::vector<std::pair<QByteArray, std::shared_ptr<const PdfFonts::Packed>>> packedFonts_;  // last used last
+  // Bounds on memory: a batch of unlike forms lays out many short texts; a form's files use a face
+  // or two (a few more cover a form printed again after another); a form has a few blocks per page.
+  LruCache<TextItemKey, std::shared_ptr<const LaidOutItem>, TextItemKey::Hash> items_{8192};
+  LruCache<PdfFonts::PackedKey, std::shared_ptr<const PdfFonts::Packed>, PdfFonts::PackedKey::Hash> packedFonts_{8};
+  LruCache<BlockKey, std::shared_ptr<const PdfBlock>, BlockKey::Hash> blocks_{512};
 };
 
 }  // namespace report

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "core/io/rosterpad_error.h"
@@ -200,18 +201,24 @@ QByteArray PdfFonts::ResourceName(int font) const {
   return resourcePrefix_ + QByteArray::number(font + 1);
 }
 
-const PdfFonts::Packed& PdfFonts::PackedFont(std::size_t index) const {
+std::size_t PdfFonts::PackedKey::Hash::operator()(const PackedKey& k) const {
+  std::size_t seed = std::hash<const void*>()(k.Face.get());
+  const auto mix = [&seed](std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2); };
+  for (uint32_t g : k.Glyphs) mix(g);
+  for (uint16_t c : k.Codes) mix(c);
+  for (const QString& t : k.Texts) mix(qHash(t));
+  return seed;
+}
+
+const PdfFonts::Packed& PdfFonts::PackedFont(std::size_t index, PdfDrawingCache& cache) const {
   if (packed_.size() != fonts_.size()) packed_.resize(fonts_.size());
   if (packed_[index]) return *packed_[index];
   const Font& f = fonts_[index];
   const FontFace& face = *f.Face;
-  // Everything the streams are made from: the face, its glyphs with their codes, and their texts.
-  const FontFace* const facePointer = f.Face.get();
-  QByteArray key(reinterpret_cast<const char*>(&facePointer), sizeof facePointer);
-  key.append(reinterpret_cast<const char*>(f.Glyphs.data()), qsizetype(f.Glyphs.size() * sizeof(uint32_t)));
-  key.append(reinterpret_cast<const char*>(f.GlyphCodes.data()), qsizetype(f.GlyphCodes.size() * sizeof(uint16_t)));
-  for (uint16_t code : f.GlyphCodes) key.append(f.Texts.value(code).toUtf8()).append('\0');
-  if ((packed_[index] = PdfDrawingCache::PackedFont(key))) return *packed_[index];
+  PackedKey key{f.Face, f.Glyphs, f.GlyphCodes, {}};
+  key.Texts.reserve(f.GlyphCodes.size());
+  for (uint16_t code : f.GlyphCodes) key.Texts.push_back(f.Texts.value(code));
+  if ((packed_[index] = cache.PackedFont(key))) return *packed_[index];
   const FontFace::Subset subset = face.MakeSubset(f.Glyphs);
   auto packed = std::make_shared<Packed>();
   packed->Name = SubsetTag(f.Glyphs) + '+' + face.PostScriptName();
@@ -227,7 +234,7 @@ const PdfFonts::Packed& PdfFonts::PackedFont(std::size_t index) const {
   }
   packed->ToUnicode = Deflate(ToUnicodeMap(f.Texts));
   packed_[index] = std::move(packed);
-  PdfDrawingCache::KeepPackedFont(key, packed_[index]);
+  cache.KeepPackedFont(key, packed_[index]);
   return *packed_[index];
 }
 
@@ -283,11 +290,11 @@ void PdfFonts::WriteTextLayerFont(PdfFileWriter& writer, const Font& f, int type
   writer.WriteStream(toUnicode, QByteArray(), ToUnicodeMap(f.Texts));
 }
 
-QByteArray PdfFonts::Write(PdfFileWriter& writer) const {
+QByteArray PdfFonts::Write(PdfFileWriter& writer, PdfDrawingCache& cache) const {
   QByteArray entries;
   for (std::size_t i = 0; i < fonts_.size(); ++i) {
     const int type0 = writer.Reserve();
-    if (fonts_[i].Face) WriteFont(writer, fonts_[i], PackedFont(i), type0);
+    if (fonts_[i].Face) WriteFont(writer, fonts_[i], PackedFont(i, cache), type0);
     else WriteTextLayerFont(writer, fonts_[i], type0);
     entries.append(" /").append(ResourceName(static_cast<int>(i))).append(' ');
     entries.append(QByteArray::number(type0)).append(" 0 R");

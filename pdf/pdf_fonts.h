@@ -17,6 +17,7 @@
 namespace report {
 
 class FontFace;
+class PdfDrawingCache;
 class PdfFileWriter;
 
 class PdfFonts {
@@ -55,11 +56,12 @@ class PdfFonts {
 
   // Writes every font used into `writer` and returns the entries of the /Font resource dictionary.
   // Throws rp::RosterpadError when a subset cannot be made. The subsets and their compressed streams
-  // are made once and kept: writing the same fonts into further files costs only their objects.
-  QByteArray Write(PdfFileWriter& writer) const;
+  // are made once and kept: writing the same fonts into further files costs only their objects, and
+  // streams made for another file with the same glyphs and texts are taken from `cache`.
+  QByteArray Write(PdfFileWriter& writer, PdfDrawingCache& cache) const;
 
   // A font's streams, compressed, and what its objects say; made at the first Write, or taken from
-  // the thread's drawing cache when a file before drew the same glyphs with the same texts.
+  // the drawing cache when a file before drew the same glyphs with the same texts.
   struct Packed {
     QByteArray Name;       // subset tag + PostScript name
     QByteArray Widths;     // the /W array
@@ -67,6 +69,20 @@ class PdfFonts {
     qsizetype FontFileLength = 0;
     QByteArray GlyphMap;   // TrueType: the CIDToGIDMap
     QByteArray ToUnicode;
+  };
+  // Everything a font's packed streams are made from: the face, its glyphs with their codes, and
+  // the text of each code.
+  struct PackedKey {
+    std::shared_ptr<const FontFace> Face;
+    std::vector<uint32_t> Glyphs;
+    std::vector<uint16_t> Codes;
+    std::vector<QString> Texts;  // by Codes
+    bool operator==(const PackedKey& o) const {
+      return Face == o.Face && Glyphs == o.Glyphs && Codes == o.Codes && Texts == o.Texts;
+    }
+    struct Hash {
+      std::size_t operator()(const PackedKey& k) const;
+    };
   };
 
  private:
@@ -77,7 +93,7 @@ class PdfFonts {
     QHash<uint32_t, uint16_t> Codes;    // glyph -> code
     QHash<uint16_t, QString> Texts;     // code -> text
   };
-  const Packed& PackedFont(std::size_t index) const;
+  const Packed& PackedFont(std::size_t index, PdfDrawingCache& cache) const;
   void WriteFont(PdfFileWriter& writer, const Font& f, const Packed& packed, int type0) const;
   void WriteTextLayerFont(PdfFileWriter& writer, const Font& f, int type0) const;
 

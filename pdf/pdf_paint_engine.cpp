@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 #include "core/io/rosterpad_error.h"
@@ -87,9 +88,10 @@ bool JpegFrame(const QByteArray& jpeg, int& components, int& width, int& height)
 
 }  // namespace
 
-PdfPaintEngine::PdfPaintEngine(QSizeF firstPageMm, const QString& creator)
+PdfPaintEngine::PdfPaintEngine(QSizeF firstPageMm, const QString& creator, PdfDrawingCache& cache)
     : QPaintEngine(PrimitiveTransform | PatternTransform | PixmapTransform | PainterPaths | AlphaBlend |
                    ConstantOpacity | Antialiasing | PaintOutsidePaintEvent),
+      cache_(cache),
       creator_(creator),
       pageMm_(firstPageMm),
       writer_(std::make_unique<PdfFileWriter>()) {}
@@ -127,8 +129,7 @@ void PdfPaintEngine::BeginBlock() {
   CloseClip();
   recording_ = std::make_shared<PdfBlock>();
   recording_->SizePx = pageMm_ * (1200 / 25.4);
-  recording_->Fonts = BlockFonts();
-  if (!recording_->Fonts) recording_->Fonts = blockFonts_ = std::make_shared<PdfFonts>("B");
+  recording_->Fonts = blockFonts_ ? std::make_shared<PdfFonts>(*blockFonts_) : std::make_shared<PdfFonts>("B");
   fonts_ = recording_->Fonts.get();
   alphaStates_ = &recording_->AlphaStates;
 }
@@ -150,7 +151,11 @@ void PdfPaintEngine::PlaceBlock(const std::shared_ptr<const PdfBlock>& block) {
   if (recording_) throw rp::RosterpadError("a PDF block cannot be placed inside another");
   CloseClip();
   auto known = std::find(blocks_.begin(), blocks_.end(), block);
-  if (known == blocks_.end()) known = blocks_.insert(blocks_.end(), block);
+  if (known == blocks_.end()) {
+    known = blocks_.insert(blocks_.end(), block);
+    blockFonts_ = block->Fonts;  // holds the set before it, with the same codes
+    lastBlock_ = block;
+  }
   // The form's state is saved and restored around it; its coordinates are the page's device pixels.
   Out().append("/Bk").append(QByteArray::number(qsizetype(known - blocks_.begin()) + 1)).append(" Do\n");
 }
@@ -451,20 +456,14 @@ bool PdfPaintEngine::DrawJpeg(const QRectF& target, const QByteArray& jpeg) {
   return true;
 }
 
-std::shared_ptr<PdfFonts> PdfPaintEngine::BlockFonts() const {
-  std::shared_ptr<PdfFonts> set = PdfDrawingCache::BlockFonts();
-  return set ? set : blockFonts_;
-}
-
 PdfPaintEngine::RunFonts PdfPaintEngine::FontsForRun(const LaidOutRun& run) {
   RunFonts fonts{SetFont{fonts_, fonts_->FontFor(run.Font)}, SetFont{nullptr, -1}};
   if (recording_ || fonts.Own.Font < 0) return fonts;
-  if (const std::shared_ptr<PdfFonts> blocks = BlockFonts()) {
-    const int font = blocks->FoundFontFor(run.Font);
+  if (blockFonts_) {
+    const int font = blockFonts_->FoundFontFor(run.Font);
     if (font >= 0) {
-      fonts.Shared = SetFont{blocks.get(), font};
-      if (std::find(pageBlockFonts_.begin(), pageBlockFonts_.end(), blocks) == pageBlockFonts_.end())
-        pageBlockFonts_.push_back(blocks);
+      fonts.Shared = SetFont{blockFonts_.get(), font};
+      pageUsesBlockFonts_ = true;
     }
   }
   return fonts;
@@ -561,7 +560,7 @@ void PdfPaintEngine::ShowRun(const ShownRun& run, const QPointF& p, TextCursor& 
 }
 
 void PdfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
-  const std::shared_ptr<const LaidOutItem> laidOut = PdfDrawingCache::LaidOut(textItem);
+  const std::shared_ptr<const LaidOutItem> laidOut = cache_.LaidOut(textItem);
   const LaidOutItem& item = *laidOut;
   std::vector<RunFonts> fonts;
   for (const LaidOutRun& run : item.Runs) fonts.push_back(FontsForRun(run));
@@ -602,18 +601,19 @@ QByteArray PdfPaintEngine::Finish() {
     kids.append(QByteArray::number(pageObject)).append(" 0 R ");
   }
   QByteArray resourceDict = "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
-  // Each block font set is written once, for the blocks that use it and for page text shown in it.
-  QHash<const PdfFonts*, QByteArray> blockFontEntries;
-  const auto entriesOf = [&](const PdfFonts* set) -> QByteArray {
-    if (!blockFontEntries.contains(set)) blockFontEntries.insert(set, set->Write(w));
-    return blockFontEntries.value(set);
+  // The block font set is written once, for the blocks and for page text shown in it: the file's last
+  // one, which holds every glyph of the earlier ones with the same code and text.
+  std::optional<QByteArray> blockFontEntries;
+  const auto entriesOf = [&]() -> QByteArray {
+    if (!blockFontEntries) blockFontEntries = blockFonts_->Write(w, cache_);
+    return *blockFontEntries;
   };
-  QByteArray fontEntries = pageFonts_.Write(w);
-  for (const std::shared_ptr<PdfFonts>& set : pageBlockFonts_) fontEntries.append(entriesOf(set.get()));
+  QByteArray fontEntries = pageFonts_.Write(w, cache_);
+  if (pageUsesBlockFonts_) fontEntries.append(entriesOf());
   if (!fontEntries.isEmpty()) resourceDict.append(" /Font <<" + fontEntries + " >>");
   QByteArray xObjects = imageResources_;
   for (std::size_t i = 0; i < blocks_.size(); ++i) {
-    const int object = WriteBlock(w, *blocks_[i], entriesOf(blocks_[i]->Fonts.get()));
+    const int object = WriteBlock(w, *blocks_[i], entriesOf());
     xObjects.append(" /Bk" + QByteArray::number(qsizetype(i) + 1) + ' ' + QByteArray::number(object) + " 0 R");
   }
   if (!xObjects.isEmpty()) resourceDict.append(" /XObject <<" + xObjects + " >>");

@@ -20,6 +20,7 @@
 
 namespace report {
 
+class PdfDrawingCache;
 class PdfFileWriter;
 struct PdfBlock;
 struct LaidOutItem;
@@ -27,7 +28,8 @@ struct LaidOutRun;
 
 class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
  public:
-  PdfPaintEngine(QSizeF firstPageMm, const QString& creator);
+  // `cache` (kept by the document's owner) serves this file and is kept from it for the next.
+  PdfPaintEngine(QSizeF firstPageMm, const QString& creator, PdfDrawingCache& cache);
   ~PdfPaintEngine() override;
 
   QSizeF PageSizeMm() const { return pageMm_; }
@@ -40,8 +42,12 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   // Ends the recording, places the block where it was drawn and returns it, to be placed again in this
   // file or (when Reusable) in others.
   std::shared_ptr<const PdfBlock> EndBlock();
-  // Draws `block`, recorded in this or another file on this thread, at this point of the page.
+  // Draws `block` at this point of the page: one placed in this file before, or one recorded (in
+  // this or another file) right after LastBlock(), so that the file's block fonts grow exactly as
+  // if it had recorded the block itself.
   void PlaceBlock(const std::shared_ptr<const PdfBlock>& block);
+  // The block recorded or placed last that was new to this file; null before the first.
+  const std::shared_ptr<const PdfBlock>& LastBlock() const { return lastBlock_; }
 
   // Draws the JPEG file `jpeg` into `target` (logical coordinates) as it is, without decoding and
   // encoding it again. Returns false, drawing nothing, when the bytes are not a JPEG with one or three
@@ -108,7 +114,7 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
     double Slant = 0;
   };
   // The fonts a run of text may be shown in: the pages' (or the block's being recorded), and the
-  // blocks' font set's for page text where that set has the face (Font -1 otherwise).
+  // file's block font set's for page text where that set has the face (Font -1 otherwise).
   struct RunFonts {
     SetFont Own;
     SetFont Shared;
@@ -119,8 +125,6 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   // shown in it (captions and values share many characters), the others in the run's own font.
   std::vector<ShownRun> EmbeddedRuns(const LaidOutItem& item, const std::vector<RunFonts>& fonts,
                                      const QFont& requested, bool& exact);
-  // The font set of blocks recorded on this thread (or in this file), if any.
-  std::shared_ptr<PdfFonts> BlockFonts() const;
   // The runs of `item` as invisible text in the text-layer font, advancing as the drawn glyphs do.
   std::vector<ShownRun> TextLayerRuns(const LaidOutItem& item);
   // Shows `run` with the item's origin at `p` (logical coordinates).
@@ -129,6 +133,7 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   QByteArray& Out();
   QByteArray Num(double v, int decimals = 2) const;
 
+  PdfDrawingCache& cache_;
   QString creator_;
   QSizeF pageMm_;
   std::vector<Page> pages_;
@@ -140,8 +145,12 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   PdfFonts* fonts_ = &pageFonts_;
   QHash<QByteArray, QByteArray>* alphaStates_ = &pageAlphaStates_;
   std::shared_ptr<PdfBlock> recording_;  // the block being recorded, if any
-  std::shared_ptr<PdfFonts> blockFonts_;  // for blocks recorded in this file where the thread has none
-  std::vector<std::shared_ptr<PdfFonts>> pageBlockFonts_;  // block font sets page text uses
+  // The file's block font set as its blocks so far left it: the set of the last block new to the
+  // file. Each block records into a copy of the set before it, so a block's set, kept with it, is
+  // what a file that places the same blocks in the same order holds, whatever was drawn before.
+  std::shared_ptr<PdfFonts> blockFonts_;
+  std::shared_ptr<const PdfBlock> lastBlock_;
+  bool pageUsesBlockFonts_ = false;  // page text shows glyphs of the block font set
   std::vector<std::shared_ptr<const PdfBlock>> blocks_;  // placed in this file; resource "Bk<index + 1>"
   QHash<qint64, int> images_;           // QImage::cacheKey() -> image object
   QHash<QByteArray, int> jpegs_;        // JPEG bytes -> image object

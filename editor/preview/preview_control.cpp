@@ -50,6 +50,7 @@ bool PrintPages(QPrinter& printer, const report::PreparedPages& pages) {
   printer.setPageLayout(LayoutFor(pages.Pages[first - 1]));
   QPainter painter;
   if (!painter.begin(&printer)) return false;
+  report::RenderContext context;  // the print job's
   for (int n = first; n <= last; ++n) {
     const report::PreparedPage& page = pages.Pages[n - 1];
     if (n > first) {
@@ -59,7 +60,7 @@ bool PrintPages(QPrinter& printer, const report::PreparedPages& pages) {
     painter.save();
     const double scale = printer.resolution() / 25.4;
     painter.scale(scale, scale);
-    report::RenderPage(painter, page);
+    report::RenderPage(painter, page, context);
     painter.restore();
   }
   return painter.end();
@@ -246,7 +247,7 @@ QImage TPreviewControl::PageImage(int index) const {
     QPainter painter(&image);
     const double scale = zoom_ * kPxPerMm * dpr;  // as the exports draw at 96 dpi times the zoom
     painter.scale(scale, scale);
-    report::RenderPage(painter, page);
+    report::RenderPage(painter, page, render_);
   }
   image.setDevicePixelRatio(dpr);
   cache_.emplace_front(index, image);

@@ -15,6 +15,7 @@
 
 #include "report/model/report.h"
 #include "report/render/prepared_pages.h"
+#include "report/render/render_context.h"
 
 class QPainter;
 class QPrinter;
@@ -139,6 +140,7 @@ class TPreviewControl : public QAbstractScrollArea {
 
   report::Report* report_ = nullptr;
   report::PreparedPages pages_;
+  mutable report::RenderContext render_;  // what drawing pages on screen keeps from one drawing to the next
   QString failure_;
   std::vector<TOverflowMark> marks_;
   report::ZoomMode zoomMode_ = report::ZoomMode::Default;

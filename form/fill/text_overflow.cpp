@@ -10,7 +10,7 @@
 #include "report/model/rich_view.h"
 #include "report/render/page_renderer.h"
 #include "report/render/prepared_pages.h"
-#include "report/render/text_layout_cache.h"
+#include "report/render/render_context.h"
 
 namespace report {
 
@@ -24,17 +24,17 @@ bool MemoOverflows(const MemoView& memo) {
   return MemoTextOverflows(memo, width, memo.Height);
 }
 
-bool RichOverflows(const RichView& rich) {
+bool RichOverflows(const RichView& rich, RenderContext& context) {
   if (rich.Paragraphs.empty()) return false;
-  // The preview draws the same document: laid out once where the thread keeps a text layout cache.
-  const auto doc = TextLayoutCache::RichDocument(rich, rich.Width - 2 * rich.GapX);
+  // The preview and the PDF draw the same document: laid out once where they share the context.
+  const auto doc = context.Layouts().RichDocument(rich, rich.Width - 2 * rich.GapX);
   return doc->size().height() > rich.Height - 2 * rich.GapY + kBottomSlackPx;
 }
 
-bool TextOverflows(const ReportObject& object) {
+bool TextOverflows(const ReportObject& object, RenderContext& context) {
   switch (object.Kind()) {
     case ObjectKind::Memo: return MemoOverflows(static_cast<const MemoView&>(object));
-    case ObjectKind::Rich: return RichOverflows(static_cast<const RichView&>(object));
+    case ObjectKind::Rich: return RichOverflows(static_cast<const RichView&>(object), context);
     default: return false;
   }
 }
@@ -42,6 +42,11 @@ bool TextOverflows(const ReportObject& object) {
 }  // namespace
 
 std::vector<TextOverflow> FindTextOverflows(const Report& report, ViewMode viewMode) {
+  RenderContext fresh;
+  return FindTextOverflows(report, viewMode, fresh);
+}
+
+std::vector<TextOverflow> FindTextOverflows(const Report& report, ViewMode viewMode, RenderContext& context) {
   std::unordered_map<const ReportObject*, const PlacedObject*> shown;
   const std::vector<PlacedObject> placed = PlaceObjects(report);
   for (const PlacedObject& p : placed) {
@@ -52,7 +57,7 @@ std::vector<TextOverflow> FindTextOverflows(const Report& report, ViewMode viewM
     const ReportObject* object = report.FindObject(QString::fromStdString(name));
     if (!object) continue;
     const auto where = shown.find(object);
-    if (where == shown.end() || !TextOverflows(*object)) continue;
+    if (where == shown.end() || !TextOverflows(*object, context)) continue;
     overflows.push_back({object, where->second->PageNumber, DrawnRect(*object, where->second->Rect)});
   }
   return overflows;

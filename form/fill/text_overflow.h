@@ -11,6 +11,8 @@
 
 namespace report {
 
+class RenderContext;
+
 // An object whose text runs past its box where the page draws it.
 struct TextOverflow {
   const ReportObject* Object = nullptr;  // in the report checked; valid while it is not changed
@@ -23,7 +25,10 @@ struct TextOverflow {
 // lines run below its box, or past its width without word wrap (an AutoWidth memo measured at
 // its widened width); the rich text when its last laid-out line ends below its box. In the order
 // of FilledObjectNames; pictures and objects of other kinds never overflow. Needs the Qt
-// application object (text is laid out on the 96-dpi device).
+// application object (text is laid out on the 96-dpi device). Rich text is laid out through
+// `context`, so that drawing the report with the same context lays it out once; without a context,
+// a fresh one is used.
+std::vector<TextOverflow> FindTextOverflows(const Report& report, ViewMode viewMode, RenderContext& context);
 std::vector<TextOverflow> FindTextOverflows(const Report& report, ViewMode viewMode);
 
 }  // namespace report

@@ -18,7 +18,7 @@
 #include "report/model/shape_view.h"
 #include "report/render/jpeg_passthrough.h"
 #include "report/render/rich_text_layout.h"
-#include "report/render/text_layout_cache.h"
+#include "report/render/render_context.h"
 
 namespace report {
 
@@ -151,11 +151,11 @@ void DrawPicture(QPainter& p, const PictureView& pic, const QRectF& box) {
   DrawFrame(p, pic.Border, box);
 }
 
-void DrawRich(QPainter& p, const RichView& rich, const QRectF& box) {
+void DrawRich(QPainter& p, const RichView& rich, const QRectF& box, TextLayoutCache& layouts) {
   if (rich.Fill.isValid()) p.fillRect(box, rich.Fill);
   if (!rich.Paragraphs.empty()) {
     const QRectF inner = box.adjusted(rich.GapX, rich.GapY, -rich.GapX, -rich.GapY);
-    const std::shared_ptr<QTextDocument> doc = TextLayoutCache::RichDocument(rich, inner.width());
+    const std::shared_ptr<QTextDocument> doc = layouts.RichDocument(rich, inner.width());
     p.save();
     p.setClipRect(box, Qt::IntersectClip);
     p.translate(inner.topLeft());
@@ -248,6 +248,11 @@ bool MemoTextOverflows(const MemoView& memo, double boxWidthPx, double boxHeight
 }
 
 void RenderView(QPainter& painter, const ReportObject& view, const QRectF& rectMm) {
+  RenderContext fresh;
+  RenderView(painter, view, rectMm, fresh);
+}
+
+void RenderView(QPainter& painter, const ReportObject& view, const QRectF& rectMm, RenderContext& context) {
   painter.save();
   // Inside a view the units are px at 96 dpi, the template's own unit.
   painter.translate(rectMm.topLeft());
@@ -256,7 +261,7 @@ void RenderView(QPainter& painter, const ReportObject& view, const QRectF& rectM
   switch (view.Kind()) {
     case ObjectKind::Memo: DrawMemo(painter, static_cast<const MemoView&>(view), box); break;
     case ObjectKind::Picture: DrawPicture(painter, static_cast<const PictureView&>(view), box); break;
-    case ObjectKind::Rich: DrawRich(painter, static_cast<const RichView&>(view), box); break;
+    case ObjectKind::Rich: DrawRich(painter, static_cast<const RichView&>(view), box, context.Layouts()); break;
     case ObjectKind::Line: DrawLine(painter, static_cast<const LineView&>(view), box); break;
     case ObjectKind::Shape: DrawShape(painter, static_cast<const ShapeView&>(view), box); break;
     default: break;
@@ -264,9 +269,17 @@ void RenderView(QPainter& painter, const ReportObject& view, const QRectF& rectM
   painter.restore();
 }
 
-void RenderPage(QPainter& painter, const PreparedPage& page) { RenderPage(painter, page, StaticRunDrawer()); }
+void RenderPage(QPainter& painter, const PreparedPage& page) {
+  RenderContext fresh;
+  RenderPage(painter, page, fresh);
+}
 
-void RenderPage(QPainter& painter, const PreparedPage& page, const StaticRunDrawer& drawStaticRun) {
+void RenderPage(QPainter& painter, const PreparedPage& page, RenderContext& context) {
+  RenderPage(painter, page, context, StaticRunDrawer());
+}
+
+void RenderPage(QPainter& painter, const PreparedPage& page, RenderContext& context,
+                const StaticRunDrawer& drawStaticRun) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
@@ -274,7 +287,7 @@ void RenderPage(QPainter& painter, const PreparedPage& page, const StaticRunDraw
   const PreparedView* const end = page.Views.data() + page.Views.size();
   for (const PreparedView* view = page.Views.data(); view != end;) {
     if (!drawStaticRun || !view->Static) {
-      RenderView(painter, *view->Object, view->Rect);
+      RenderView(painter, *view->Object, view->Rect, context);
       ++view;
       continue;
     }

@@ -13,6 +13,7 @@ class QPaintDevice;
 namespace report {
 
 class MemoView;
+class RenderContext;
 struct FontSpec;
 
 // Font sizes at or below 0 pt (a size table may leave an entry at 0) and sizes below 1 pt are
@@ -21,15 +22,19 @@ constexpr double kMinimumFontSize = 7;
 
 // Draws `page` with the painter's units in millimetres and the paper's top-left corner at the
 // origin: the caller scales the painter (e.g. by dpi / 25.4) and translates it. The paper is
-// filled white first. The painter's state is restored on return.
+// filled white first. The painter's state is restored on return. Laid-out text is taken from and
+// kept in `context`; without one, a fresh context is used for this page alone.
+void RenderPage(QPainter& painter, const PreparedPage& page, RenderContext& context);
 void RenderPage(QPainter& painter, const PreparedPage& page);
 
 // As RenderPage, but each run of consecutive Static views of `page` is handed to `drawStaticRun`
 // ([begin, end) of page.Views), which draws it as RenderView would, view by view, in order.
 using StaticRunDrawer = std::function<void(const PreparedView* begin, const PreparedView* end)>;
-void RenderPage(QPainter& painter, const PreparedPage& page, const StaticRunDrawer& drawStaticRun);
+void RenderPage(QPainter& painter, const PreparedPage& page, RenderContext& context,
+                const StaticRunDrawer& drawStaticRun);
 
-// Draws one view into `rectMm` (painter units in millimetres).
+// Draws one view into `rectMm` (painter units in millimetres), with `context` as RenderPage does.
+void RenderView(QPainter& painter, const ReportObject& view, const QRectF& rectMm, RenderContext& context);
 void RenderView(QPainter& painter, const ReportObject& view, const QRectF& rectMm);
 
 // The 96-dpi device on which text is laid out, so that lines break at the same places on every

@@ -2,34 +2,31 @@
 
 #include <QTextDocument>
 
-#include <algorithm>
+#include <functional>
 
 #include "report/model/rich_view.h"
 #include "report/render/rich_text_layout.h"
 
 namespace report {
 
-namespace {
+bool TextLayoutCache::Key::operator==(const Key& o) const {
+  return WidthPx == o.WidthPx && View->Equals(*o.View);
+}
 
-// A form has one or two rich views; a few more cover the views of both sides and both papers.
-constexpr std::size_t kKeptDocuments = 8;
-
-}  // namespace
+std::size_t TextLayoutCache::Key::Hash::operator()(const Key& k) const {
+  // What equal views share: the width and the paragraphs' texts.
+  std::size_t seed = std::hash<double>()(k.WidthPx);
+  for (const RichParagraph& p : k.View->Paragraphs) seed ^= qHash(p.Text) + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+  return seed;
+}
 
 std::shared_ptr<QTextDocument> TextLayoutCache::RichDocument(const RichView& view, double widthPx) {
-  TextLayoutCache* current = Current();
-  if (!current) return MakeRichDocument(view, widthPx);
-  std::vector<KeptDocument>& kept = current->documents_;
-  for (auto it = kept.begin(); it != kept.end(); ++it) {
-    if (it->WidthPx != widthPx || !it->View->Equals(view)) continue;
-    std::rotate(it, it + 1, kept.end());
-    return kept.back().Document;
-  }
-  if (kept.size() >= kKeptDocuments) kept.erase(kept.begin());
+  // The view asked for, not owned, for the lookup; a copy is kept with a new document.
+  const Key lookup{std::shared_ptr<const RichView>(std::shared_ptr<const RichView>(), &view), widthPx};
+  if (const auto* known = documents_.Find(lookup)) return *known;
   std::unique_ptr<ReportObject> copy = view.Clone();
-  kept.push_back(KeptDocument{std::shared_ptr<const RichView>(static_cast<const RichView*>(copy.release())), widthPx,
-                              MakeRichDocument(view, widthPx)});
-  return kept.back().Document;
+  const Key kept{std::shared_ptr<const RichView>(static_cast<const RichView*>(copy.release())), widthPx};
+  return documents_.Put(kept, MakeRichDocument(view, widthPx));
 }
 
 }  // namespace report

@@ -1,16 +1,12 @@
 #pragma once
-// Laid-out text kept by a thread from one drawing of a page to the next: a form printed, exported and
-// previewed again, or rendered again in a batch, lays its resume out once. Each thread has its own
-// cache, so no thread waits for another; where a thread has none, text is laid out every time.
-//
-//   TextLayoutCache cache;   // on a thread, around many drawings
+// Laid-out rich text kept from one drawing of a page to the next: a form printed, exported and
+// previewed again, or rendered again in a batch, lays its resume out once. It is part of a
+// RenderContext (report/render/render_context.h), owned by whoever draws many pages.
 
-#include <QByteArray>
-
+#include <cstddef>
 #include <memory>
-#include <vector>
 
-#include "core/io/thread_scope.h"
+#include "report/render/lru_cache.h"
 
 class QTextDocument;
 
@@ -18,21 +14,23 @@ namespace report {
 
 class RichView;
 
-// Made on a thread, it is that thread's cache until it is destroyed (on the same thread).
-class TextLayoutCache : public rp::ThreadScope<TextLayoutCache> {
+class TextLayoutCache {
  public:
-
-  // MakeRichDocument(view, widthPx): the one the calling thread's cache made before for a view
-  // equal to `view` and the same width, else made now (and kept, where the thread has a cache).
-  static std::shared_ptr<QTextDocument> RichDocument(const RichView& view, double widthPx);
+  // MakeRichDocument(view, widthPx): the one made before for a view equal to `view` and the same
+  // width, else made now and kept (the last few only).
+  std::shared_ptr<QTextDocument> RichDocument(const RichView& view, double widthPx);
 
  private:
-  struct KeptDocument {
-    std::shared_ptr<const RichView> View;  // a copy of what it was made from
-    double WidthPx;
-    std::shared_ptr<QTextDocument> Document;
+  struct Key {
+    std::shared_ptr<const RichView> View;  // a copy of what it was made from (in a lookup: the view asked for)
+    double WidthPx = 0;
+    bool operator==(const Key& o) const;
+    struct Hash {
+      std::size_t operator()(const Key& k) const;
+    };
   };
-  std::vector<KeptDocument> documents_;  // the most recently used last
+  // A form has one or two rich views; a few more cover the views of both sides and both papers.
+  LruCache<Key, std::shared_ptr<QTextDocument>, Key::Hash> documents_{8};
 };
 
 }  // namespace report

@@ -1,4 +1,4 @@
-// What the fill leaves as the template has it is drawn once per thread into blocks that later PDF
+// What the fill leaves as the template has it is drawn once per render context into blocks that later PDF
 // files place again: the pages look and read exactly as when every view is drawn, and each file
 // still holds its own form's text.
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include "export/page_export.h"
 #include "form/fill/fill_dispatch.h"
 #include "form/template_loading.h"
-#include "pdf/pdf_drawing_cache.h"
+#include "report/render/render_context.h"
 #include "report/render/prepared_pages.h"
 #include "support/pdf_checks.h"
 
@@ -122,9 +122,9 @@ TEST(StaticBlocks, FilesWithBlocksLookAndReadAsFilesDrawnViewByView) {
   second.Record.Name = rp::Gbk("欧阳春晓");
   const Written plain = Write(dir, QStringLiteral("plain.pdf"), report::RenderPdf(BothSides(first, false)));
   const Written plainSecond = Write(dir, QStringLiteral("plain2.pdf"), report::RenderPdf(BothSides(second, false)));
-  const report::PdfDrawingCache cache;
-  const Written recorded = Write(dir, QStringLiteral("recorded.pdf"), report::RenderPdf(BothSides(first, true)));
-  const Written placed = Write(dir, QStringLiteral("placed.pdf"), report::RenderPdf(BothSides(second, true)));
+  report::RenderContext context;
+  const Written recorded = Write(dir, QStringLiteral("recorded.pdf"), report::RenderPdf(BothSides(first, true), context));
+  const Written placed = Write(dir, QStringLiteral("placed.pdf"), report::RenderPdf(BothSides(second, true), context));
   EXPECT_NE(recorded.Fonts, plain.Fonts) << "the captions are drawn in a font set of their own";
   for (int p = 0; p < 2; ++p) {
     ASSERT_FALSE(plain.Pages[p].isNull()) << "pdftoppm drew nothing";

@@ -1,5 +1,5 @@
-// Rich text laid out once per thread: an equal view at the same width gets the document made before,
-// any change to the view or the width a new one, and a thread without a cache a new one every time.
+// Rich text laid out once per cache: an equal view at the same width gets the document made before,
+// any change to the view or the width a new one, and another cache (another context) its own.
 #include <gtest/gtest.h>
 
 #include <QTextDocument>
@@ -24,18 +24,17 @@ TEST(TextLayoutCache, EqualViewsShareTheirLaidOutDocument) {
   const std::unique_ptr<RichView> resume =
       Resume(QStringLiteral("1985.09--1989.07  北京大学经济系学习\r\n1989.07--  国家计委干部"));
   const RichView& view = *resume;
-  EXPECT_NE(TextLayoutCache::RichDocument(view, 400), TextLayoutCache::RichDocument(view, 400)) << "no cache";
-
-  const TextLayoutCache cache;
-  const auto first = TextLayoutCache::RichDocument(view, 400);
-  EXPECT_EQ(TextLayoutCache::RichDocument(*CopyOf(view), 400), first);
-  EXPECT_NE(TextLayoutCache::RichDocument(view, 380), first) << "another width";
+  TextLayoutCache cache, another;
+  const auto first = cache.RichDocument(view, 400);
+  EXPECT_NE(another.RichDocument(view, 400), first) << "another cache keeps its own";
+  EXPECT_EQ(cache.RichDocument(*CopyOf(view), 400), first);
+  EXPECT_NE(cache.RichDocument(view, 380), first) << "another width";
   const std::unique_ptr<RichView> changed = CopyOf(view);
   changed->Paragraphs.back().Text += QStringLiteral("副司长");
-  const auto other = TextLayoutCache::RichDocument(*changed, 400);
+  const auto other = cache.RichDocument(*changed, 400);
   EXPECT_NE(other, first);
   EXPECT_NE(other->toPlainText(), first->toPlainText());
-  EXPECT_EQ(TextLayoutCache::RichDocument(view, 400), first) << "the first is still kept";
+  EXPECT_EQ(cache.RichDocument(view, 400), first) << "the first is still kept";
 }
 
 }  // namespace

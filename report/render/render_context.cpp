@@ -1,0 +1,8 @@
+#include "report/render/render_context.h"
+
+namespace report {
+
+RenderContext::RenderContext() = default;
+RenderContext::~RenderContext() = default;
+
+}  // namespace report
