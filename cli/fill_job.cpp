@@ -18,6 +18,7 @@
 #include "core/lrm_file.h"
 #include "core/lrm_form_check.h"
 #include "form/fill/fill_dispatch.h"
+#include "form/fill/text_overflow.h"
 #include "form/fill/year_month_field.h"
 #include "form/program_paths.h"
 #include "form/template_loading.h"
@@ -243,7 +244,8 @@ report::Report LoadSideTemplate(report::ViewMode viewMode, const FillOptions& op
   return report;
 }
 
-report::PreparedPages BuildFilledPages(Side side, const report::FillInputs& inputs, const FillOptions& options) {
+report::PreparedPages BuildFilledPages(Side side, const report::FillInputs& inputs, const FillOptions& options,
+                                       std::string* overflow) {
   report::PreparedPages pages;
   const std::vector<report::ViewMode> views =
       side == Side::Both ? std::vector<report::ViewMode>{report::ViewMode::Front, report::ViewMode::Back}
@@ -254,7 +256,17 @@ report::PreparedPages BuildFilledPages(Side side, const report::FillInputs& inpu
       throw rp::RosterpadError("no template for this side and paper in " + Shown(options.dataPath) +
                                " (RMSPB" + report::TemplateKey(view, options.paper) + ".fr3)");
     }
-    FillView(report, view, inputs);
+    FillView(report, view, inputs);  // a date error names its field
+    if (overflow) {
+      std::string names;
+      for (const report::TextOverflow& o : report::FindTextOverflows(report, view)) {
+        names += (names.empty() ? "" : ", ") + o.Object->Name.toStdString();
+      }
+      if (!names.empty()) {
+        const char* sideName = view == report::ViewMode::Front ? "front " : view == report::ViewMode::Back ? "back " : "register ";
+        *overflow += (overflow->empty() ? "" : "; ") + std::string(sideName) + names;
+      }
+    }
     report::AppendPages(pages, report);
   }
   return pages;

@@ -94,7 +94,9 @@ void FillView(report::Report& report, report::ViewMode viewMode, const report::F
 report::Report LoadSideTemplate(report::ViewMode viewMode, const FillOptions& options);
 
 // Fills and builds the pages of `side` ("both": the front pages followed by the back pages, each
-// side from its own template). The first error stops and is raised.
-report::PreparedPages BuildFilledPages(Side side, const report::FillInputs& inputs, const FillOptions& options);
+// side from its own template). The first error stops and is raised. With `overflow`, names there
+// the objects whose text does not fit, by side ("front NAME, NAME; back NAME"; empty when all fits).
+report::PreparedPages BuildFilledPages(Side side, const report::FillInputs& inputs, const FillOptions& options,
+                                       std::string* overflow = nullptr);
 
 }  // namespace cli

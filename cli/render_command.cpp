@@ -14,7 +14,6 @@
 #include "export/rtf_export.h"
 #include "export/xlsx_export.h"
 #include "form/fill/fill_dispatch.h"
-#include "form/fill/text_overflow.h"
 #include "form/roster/form_folder.h"
 #include "form/template_loading.h"
 #include "report/model/local_path.h"
@@ -58,34 +57,6 @@ Format FormatOf(const QString& out) {
 }
 
 std::string Shown(const QString& path) { return rp::PrintableText(report::LocalPath(path)); }
-
-// Fills and builds the pages of `side` as BuildFilledPages does, and names in `overflow` the
-// objects whose text does not fit ("front NAME, NAME; back NAME"; empty when all fits).
-report::PreparedPages BuildPages(Side side, const report::FillInputs& inputs, const FillOptions& options,
-                                 std::string& overflow) {
-  report::PreparedPages pages;
-  const std::vector<report::ViewMode> views =
-      side == Side::Both ? std::vector<report::ViewMode>{report::ViewMode::Front, report::ViewMode::Back}
-                         : std::vector<report::ViewMode>{static_cast<report::ViewMode>(side)};
-  for (report::ViewMode view : views) {
-    report::Report report = LoadSideTemplate(view, options);
-    if (report.IsEmpty()) {
-      throw rp::RosterpadError("no template for this side and paper in " + Shown(options.dataPath) +
-                               " (RMSPB" + report::TemplateKey(view, options.paper) + ".fr3)");
-    }
-    FillView(report, view, inputs);  // a date error names its field
-    std::string names;
-    for (const report::TextOverflow& o : report::FindTextOverflows(report, view)) {
-      names += (names.empty() ? "" : ", ") + o.Object->Name.toStdString();
-    }
-    if (!names.empty()) {
-      const char* sideName = view == report::ViewMode::Front ? "front " : view == report::ViewMode::Back ? "back " : "register ";
-      overflow += (overflow.empty() ? "" : "; ") + std::string(sideName) + names;
-    }
-    report::AppendPages(pages, report);
-  }
-  return pages;
-}
 
 // Removes the page files an earlier render to `out` left that this one did not write (`written`):
 // OUT.png, and OUT-1.png, OUT-2.png, ... up to the first number with no file. Says each on stderr;
@@ -151,7 +122,7 @@ int RunRender(const QStringList& arguments) {
   const Format format = FormatOf(out);
 
   std::string overflow;
-  const report::PreparedPages pages = BuildPages(*options.side, LoadFillInputs(input, options), options, overflow);
+  const report::PreparedPages pages = BuildFilledPages(*options.side, LoadFillInputs(input, options), options, &overflow);
   if (!overflow.empty() && !quiet) {
     std::fprintf(stderr, "warning: %s: text does not fit: %s\n", Shown(input).c_str(), overflow.c_str());
   }
