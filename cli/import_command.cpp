@@ -35,7 +35,7 @@ int RunImport(const QStringList& args) {
     } else if (!args[i].startsWith(QLatin1Char('-')) && input.isEmpty()) {
       input = args[i];
     } else {
-      throw UsageError("unexpected argument '" + rp::PrintableText(args[i].toStdString()) + "'");
+      throw UsageError("unexpected argument '" + rp::PrintableText(report::LocalPath(args[i])) + "'");
     }
   }
   if (input.isEmpty() || output.isEmpty()) throw UsageError("expects FILE.json and -o OUT.LRM");

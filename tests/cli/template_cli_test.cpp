@@ -36,6 +36,24 @@ TEST(TemplateCli, RendersPdfAndPng) {
   }
 }
 
+// A template and an output named in GBK bytes (as Windows zip archives name files): read, written
+// under the same bytes, and named decoded in the messages.
+TEST(TemplateCli, FilesNamedInGbkBytesAreReadWrittenAndNamed) {
+  const std::string dir = testsupport::MakeTempDir();
+  const std::string zhang = "\xD5\xC5";  // 张
+  testsupport::WriteFileBytes(dir + "/" + zhang + ".fr3", testsupport::ReadFileBytes(kFixtures + "sample_form.fr3"));
+  auto r = RunCli({"template", dir + "/" + zhang + ".fr3", "-o", dir + "/" + zhang + ".pdf"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(testsupport::ReadFileBytes(dir + "/" + zhang + ".pdf").substr(0, 5), "%PDF-");
+  EXPECT_NE(r.err.find("wrote " + dir + "/张.pdf (1 pages)"), std::string::npos) << r.err;
+  r = RunCli({"template", dir + "/" + zhang + ".fr3"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.find(dir + "/张.fr3: "), 0u) << r.out;
+  r = RunCli({"template", dir + "/" + zhang + ".fr3", "--" + zhang});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("unknown option --张"), std::string::npos) << r.err;
+}
+
 TEST(TemplateCli, BadInputGivesOneLineAndExitOne) {
   struct Case { std::vector<std::string> args; const char* part; };
   const Case cases[] = {
