@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <string>
+
 #include "core/io/rosterpad_error.h"
 
 namespace cli {
@@ -13,6 +15,10 @@ class UsageError : public rp::RosterpadError {
  public:
   using rp::RosterpadError::RosterpadError;
 };
+
+// `path`, a file name as the command line holds it (bytes that are not UTF-8 kept as
+// report::LocalPath keeps them), as a message shows it: rp::PrintableText of its bytes.
+std::string ShownPath(const QString& path);
 
 struct Command {
   const char* name;

@@ -51,9 +51,6 @@ QByteArray ReadWhole(const QString& path) {
   return QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(path)));
 }
 
-// `path` as a message shows it.
-std::string Shown(const QString& path) { return rp::PrintableText(report::LocalPath(path)); }
-
 // Why `bytes` cannot be the photo (UTF-8), or nothing when they can: they must decode as a picture
 // of at most kLargestPhotoPixels. The size is read from the header first, so that a huge picture is
 // refused without being decoded.
@@ -86,7 +83,7 @@ void LoadLayoutSettings(const QString& path, bool given, report::LayoutSettings&
   if (given) {
     const std::string bytes = rp::ReadFileBytes(local);
     if (bytes.find_first_not_of(" \t\r\n") == std::string::npos) {
-      throw rp::RosterpadError("设置文件 " + Shown(path) + " 是空的");
+      throw rp::RosterpadError("设置文件 " + ShownPath(path) + " 是空的");
     }
     file = report::IniFile::FromBytes(bytes);
     const auto& names = report::LayoutSectionNames();
@@ -96,11 +93,11 @@ void LoadLayoutSettings(const QString& path, bool given, report::LayoutSettings&
         return bytes.find("[" + rp::Utf8(n) + "]") != std::string::npos;
       });
       if (utf8) {
-        throw rp::RosterpadError("设置文件 " + Shown(path) + " 的节名是 UTF-8 编码的；设置文件应是 GBK 编码的");
+        throw rp::RosterpadError("设置文件 " + ShownPath(path) + " 的节名是 UTF-8 编码的；设置文件应是 GBK 编码的");
       }
       std::string list;
       for (const char* n : names) list += (list.empty() ? "[" : "、[") + rp::Utf8(n) + "]";
-      throw rp::RosterpadError("设置文件 " + Shown(path) + " 不是版面设置：没有 " + list + " 中的任何一节");
+      throw rp::RosterpadError("设置文件 " + ShownPath(path) + " 不是版面设置：没有 " + list + " 中的任何一节");
     }
   } else {
     file = report::IniFile::Load(local);
@@ -121,7 +118,7 @@ void LoadLayoutSettings(const QString& path, bool given, report::LayoutSettings&
 QByteArray ReadGivenPhoto(const QString& path) {
   QByteArray photo = ReadWhole(path);
   const std::string problem = PhotoProblem(photo);
-  if (!problem.empty()) throw rp::RosterpadError("无法使用照片 " + Shown(path) + "：" + problem);
+  if (!problem.empty()) throw rp::RosterpadError("无法使用照片 " + ShownPath(path) + "：" + problem);
   return photo;
 }
 
@@ -253,7 +250,7 @@ report::PreparedPages BuildFilledPages(Side side, const report::FillInputs& inpu
   for (report::ViewMode view : views) {
     report::Report report = LoadSideTemplate(view, options);
     if (report.IsEmpty()) {
-      throw rp::RosterpadError("no template for this side and paper in " + Shown(options.dataPath) +
+      throw rp::RosterpadError("no template for this side and paper in " + ShownPath(options.dataPath) +
                                " (RMSPB" + report::TemplateKey(view, options.paper) + ".fr3)");
     }
     FillView(report, view, inputs);  // a date error names its field

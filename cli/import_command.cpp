@@ -35,7 +35,7 @@ int RunImport(const QStringList& args) {
     } else if (!args[i].startsWith(QLatin1Char('-')) && input.isEmpty()) {
       input = args[i];
     } else {
-      throw UsageError("unexpected argument '" + rp::PrintableText(report::LocalPath(args[i])) + "'");
+      throw UsageError("unexpected argument '" + ShownPath(args[i]) + "'");
     }
   }
   if (input.isEmpty() || output.isEmpty()) throw UsageError("expects FILE.json and -o OUT.LRM");
@@ -53,7 +53,7 @@ int RunImport(const QStringList& args) {
   for (const auto& p : rp::FindLrmProblems(record)) problems.push_back(p);
   if (!problems.empty()) {
     std::fprintf(stderr, "rosterpad-cli import: %s cannot be stored, nothing written:\n",
-                 rp::PrintableText(report::LocalPath(input)).c_str());
+                 ShownPath(input).c_str());
     for (const auto& p : problems) std::fprintf(stderr, "  %s\n", p.Describe().c_str());
     if (!clean) {
       for (const auto& p : problems) {

@@ -56,8 +56,6 @@ Format FormatOf(const QString& out) {
   throw UsageError("-o takes a .pdf, .png, .csv, .rtf or .xlsx file name");
 }
 
-std::string Shown(const QString& path) { return rp::PrintableText(report::LocalPath(path)); }
-
 // Removes the page files an earlier render to `out` left that this one did not write (`written`):
 // OUT.png, and OUT-1.png, OUT-2.png, ... up to the first number with no file. Says each on stderr;
 // a file that cannot be removed is an error.
@@ -114,7 +112,7 @@ int RunRender(const QStringList& arguments) {
     } else if (!args[i].startsWith(QLatin1Char('-')) && input.isEmpty()) {
       input = args[i];
     } else {
-      throw UsageError("unexpected argument '" + Shown(args[i]) + "'");
+      throw UsageError("unexpected argument '" + ShownPath(args[i]) + "'");
     }
   }
   if (!options.side) throw UsageError("--view is required");
@@ -124,12 +122,12 @@ int RunRender(const QStringList& arguments) {
   std::string overflow;
   const report::PreparedPages pages = BuildFilledPages(*options.side, LoadFillInputs(input, options), options, &overflow);
   if (!overflow.empty() && !quiet) {
-    std::fprintf(stderr, "warning: %s: text does not fit: %s\n", Shown(input).c_str(), overflow.c_str());
+    std::fprintf(stderr, "warning: %s: text does not fit: %s\n", ShownPath(input).c_str(), overflow.c_str());
   }
   switch (format) {
     case Format::Png: {
       const QStringList written = report::ExportPng(pages, out, dpi);
-      for (const QString& file : written) std::fprintf(stderr, "wrote %s\n", Shown(file).c_str());
+      for (const QString& file : written) std::fprintf(stderr, "wrote %s\n", ShownPath(file).c_str());
       RemoveEarlierPages(out, written);
       return 0;
     }
@@ -138,7 +136,7 @@ int RunRender(const QStringList& arguments) {
     case Format::Rtf: report::ExportRtf(pages, out); break;
     case Format::Xlsx: report::ExportXlsx(pages, out); break;
   }
-  std::fprintf(stderr, "wrote %s (%d pages)\n", Shown(out).c_str(), pages.Count());
+  std::fprintf(stderr, "wrote %s (%d pages)\n", ShownPath(out).c_str(), pages.Count());
   return 0;
 }
 

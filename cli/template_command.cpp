@@ -57,7 +57,7 @@ int RunTemplate(const QStringList& args) {
       if (++i < args.size()) dpi = args[i].toDouble(&ok);
       if (!ok || dpi < 10 || dpi > 1200) throw UsageError("--dpi needs a number from 10 to 1200");
     } else if (a.startsWith(QLatin1Char('-'))) {
-      throw UsageError("unknown option " + rp::PrintableText(report::LocalPath(a)));
+      throw UsageError("unknown option " + ShownPath(a));
     } else if (file.isEmpty()) {
       file = a;
     } else {
@@ -103,17 +103,17 @@ int RunTemplate(const QStringList& args) {
     const report::PreparedPages pages = report::BuildPages(report);
     if (out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
       report::ExportPdf(pages, out);
-      std::fprintf(stderr, "wrote %s (%d pages)\n", rp::PrintableText(report::LocalPath(out)).c_str(), pages.Count());
+      std::fprintf(stderr, "wrote %s (%d pages)\n", ShownPath(out).c_str(), pages.Count());
     } else {
       for (const QString& written : report::ExportPng(pages, out, dpi)) {
-        std::fprintf(stderr, "wrote %s\n", rp::PrintableText(report::LocalPath(written)).c_str());
+        std::fprintf(stderr, "wrote %s\n", ShownPath(written).c_str());
       }
     }
   }
   if (!names && out.isEmpty()) {
     int printable = 0;
     for (const auto& page : report.Pages) printable += page->IsPrintable() ? 1 : 0;
-    std::printf("%s: %d printable pages, %zu objects, %zu warnings\n", rp::PrintableText(report::LocalPath(file)).c_str(), printable,
+    std::printf("%s: %d printable pages, %zu objects, %zu warnings\n", ShownPath(file).c_str(), printable,
                 report::PlaceObjects(report).size(), warnings.size());
   }
   return 0;
