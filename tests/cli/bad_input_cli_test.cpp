@@ -80,7 +80,9 @@ void ExpectResult(const testsupport::CliResult& r, const Expected& e) {
     const auto b = static_cast<unsigned char>(c);
     EXPECT_FALSE((b < 0x20 && c != '\n') || b == 0x7F) << "a control character in the message\n" << r.err;
   }
-  if (!e.notWritten.empty()) EXPECT_NE(access(e.notWritten.c_str(), F_OK), 0) << e.notWritten << " was written";
+  if (!e.notWritten.empty()) {
+    EXPECT_NE(access(e.notWritten.c_str(), F_OK), 0) << e.notWritten << " was written";
+  }
 }
 
 TEST(BadInput, FormsOfEveryKind) {

@@ -148,7 +148,9 @@ TEST(RenderCli, AFileNamedInGbkBytesIsReadAndWritten) {
     SCOPED_TRACE(c.args[0]);
     const auto r = RunCli(c.args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    if (c.args[0] != "render") EXPECT_TRUE(Contains(r.out, "陈思远")) << r.out;
+    if (c.args[0] != "render") {
+      EXPECT_TRUE(Contains(r.out, "陈思远")) << r.out;
+    }
     if (!c.written.empty()) {
       EXPECT_TRUE(Contains(CheckedPdfText(c.written), "陈思远"));
       EXPECT_TRUE(Contains(r.err, "wrote " + dir + "/干部.pdf")) << "shown decoded: " << r.err;

@@ -39,7 +39,9 @@ TEST(RenderFormatsCli, EachExtensionGivesItsFormat) {
     const std::string bytes = ReadFileBytes(dir + "/" + c.file);
     EXPECT_EQ(bytes.substr(0, c.start.size()), c.start) << c.file;
     EXPECT_TRUE(Contains(bytes, c.contains)) << c.file;
-    if (c.start == "%PDF-") EXPECT_EQ(testsupport::QpdfProblems(dir + "/" + c.file), "");
+    if (c.start == "%PDF-") {
+      EXPECT_EQ(testsupport::QpdfProblems(dir + "/" + c.file), "");
+    }
   }
 }
 

@@ -273,7 +273,9 @@ TEST_F(RosterCli, EveryFormCountedFromARelativeFolderThroughLinksAndGbkNames) {
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(expected[i].file);
     EXPECT_EQ(rows[i + 1].back(), expected[i].file) << "the file shown as its GBK name reads";
-    if (*expected[i].name) EXPECT_EQ(rows[i + 1][1], expected[i].name);
+    if (*expected[i].name) {
+      EXPECT_EQ(rows[i + 1][1], expected[i].name);
+    }
     else EXPECT_EQ(rows[i + 1][1].rfind("无法读取：", 0), 0u) << rows[i + 1][1];
   }
 }

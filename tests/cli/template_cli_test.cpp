@@ -32,7 +32,9 @@ TEST(TemplateCli, RendersPdfAndPng) {
     auto r = RunCli({"template", kFixtures + "sample_form.fr3", "-o", dir + c.out, "--dpi", "60"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(testsupport::ReadFileBytes(dir + c.out).substr(0, c.start.size()), c.start) << c.out;
-    if (c.start == "%PDF-") EXPECT_EQ(testsupport::QpdfProblems(dir + c.out), "");
+    if (c.start == "%PDF-") {
+      EXPECT_EQ(testsupport::QpdfProblems(dir + c.out), "");
+    }
   }
 }
 

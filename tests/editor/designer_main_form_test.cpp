@@ -87,7 +87,9 @@ TEST_F(DesignerMainFormTest, AnEditedTextShowsInThePreviewAtItsNextBuildAndNotBe
     EditMemoTextInDesigner(report, *dialogs, label, QStringLiteral("姓名（改）"));
   };
   Click(Find<QPushButton>("bsSkinButtonEditReport"));
-  if (preview) EXPECT_EQ(ShownText(preview->Pages(), label), old) << "not before the next build";
+  if (preview) {
+    EXPECT_EQ(ShownText(preview->Pages(), label), old) << "not before the next build";
+  }
   EXPECT_EQ(ShownText(shownBefore, label), old);
 
   // The next build: leaving the tab and coming back refills and rebuilds the front page.

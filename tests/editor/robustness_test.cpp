@@ -96,8 +96,12 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
     EXPECT_FALSE(form->Document().FDataChanged);
     EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
     EXPECT_TRUE(dialogs->questions.isEmpty()) << U8(dialogs->questions.join(QLatin1Char('\n')));
-    if (c.shownName) EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), *c.shownName);
-    if (c.birthProblem) EXPECT_EQ(ui::FieldProblem(Find<QWidget>("cxTextEditCsny")), *c.birthProblem);
+    if (c.shownName) {
+      EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), *c.shownName);
+    }
+    if (c.birthProblem) {
+      EXPECT_EQ(ui::FieldProblem(Find<QWidget>("cxTextEditCsny")), *c.birthProblem);
+    }
   }
   // A folder named like a form is refused, naming it and the reason; the open form stays.
   QDir(dir.path()).mkdir(QStringLiteral("folder.LRM"));

@@ -173,7 +173,9 @@ TEST_F(ViewSwitchingTest, EditingPagesStayCentredOverhangingBothSidesWhenNarrow)
     EXPECT_EQ(inner.height(), Find<QWidget>("bsSkinTabSheetEdit")->height());
     // A signed halving toward zero: a narrow tab leaves the pages overhanging both sides.
     EXPECT_EQ(inner.left(), (tab - 775) / 2) << tab;
-    if (tab < 775) EXPECT_LT(inner.left(), 0);
+    if (tab < 775) {
+      EXPECT_LT(inner.left(), 0);
+    }
   }
 }
 

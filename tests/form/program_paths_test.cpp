@@ -92,7 +92,7 @@ TEST(ProgramPaths, SettingsAreReadAndSavedWhereTheUserCanKeepThem) {
     const ProgramPaths paths = ProgramPaths::ForFolder(f.program, f.user);
     AsUser(c.programWritable, f, [&] {
       bool ok = true;
-      for (const QString name : {QStringLiteral("Zolv.ini"), QStringLiteral("Data/RMSPBA_A4.fr3")}) {
+      for (const QString& name : {QStringLiteral("Zolv.ini"), QStringLiteral("Data/RMSPBA_A4.fr3")}) {
         const QString read = paths.SettingReadPath(name);
         const QString write = paths.SettingWritePath(name);
         const QString wantRead = (c.readsUser ? f.user : f.program) + S("/") + name;

@@ -158,7 +158,9 @@ TEST(RenderPng, FrameLinesAreDarkAndCellsWhite) {
       {"picture not enlarged", 167.5, 40, false},
   };
   for (const Case& c : cases) {
-    if (c.dark) EXPECT_LT(at(c.x, c.y), 128) << c.what;
+    if (c.dark) {
+      EXPECT_LT(at(c.x, c.y), 128) << c.what;
+    }
     else EXPECT_EQ(at(c.x, c.y), 255) << c.what;
   }
 }

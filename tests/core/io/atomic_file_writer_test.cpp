@@ -51,7 +51,9 @@ TEST_F(AtomicWrite, ReplacesTheFileAndKeepsItsMode) {
   testsupport::SetFileMode(path, 0640);
   WriteFileAtomically(path, std::string("new\0bytes", 9));
   EXPECT_EQ(Read(path), std::string("new\0bytes", 9));
-  if (testsupport::kFilesHaveModes) EXPECT_EQ(testsupport::FileMode(path), 0640u);
+  if (testsupport::kFilesHaveModes) {
+    EXPECT_EQ(testsupport::FileMode(path), 0640u);
+  }
   EXPECT_EQ(EntriesInDir(), 1);
 }
 
@@ -270,7 +272,9 @@ TEST_F(AtomicWrite, WhatASaveWouldMakeSomethingElseIsRefusedAndLeftAsItIs) {
     ASSERT_EQ(lstat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
     EXPECT_EQ(after.st_mode, before.st_mode);
-    if (S_ISREG(after.st_mode)) EXPECT_EQ(Read(path), "old form");
+    if (S_ISREG(after.st_mode)) {
+      EXPECT_EQ(Read(path), "old form");
+    }
     EXPECT_EQ(EntriesInDir(), entries) << "temporary file left behind";
   }
 }
@@ -301,7 +305,9 @@ TEST_F(AtomicWrite, ASaveThroughALinkWritesTheFileItLeadsTo) {
     for (const auto& l : c.links) ASSERT_EQ(symlink(l.second.c_str(), l.first.c_str()), 0);
     WriteFileAtomically(c.links[0].first, "new form");
     EXPECT_EQ(Read(c.file), "new form");
-    if (c.exists) EXPECT_EQ(testsupport::FileMode(c.file), 0640u);
+    if (c.exists) {
+      EXPECT_EQ(testsupport::FileMode(c.file), 0640u);
+    }
     for (const auto& l : c.links) {
       char text[4096];
       const ssize_t n = readlink(l.first.c_str(), text, sizeof text);
