@@ -27,6 +27,7 @@ PACKAGES=(
   poppler-utils xvfb xauth
   clang libclang-rt-14-dev
   desktop-file-utils shared-mime-info
+  ccache
 )
 # Only `./rosterpad.sh test` installs these: fonts the PDF checks render with, and qpdf;
 # LibreOffice, which reads the RTF and spreadsheet exports back; GNU time for the memory benchmark;
@@ -61,9 +62,24 @@ install_missing() {
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Configures a build folder of the presets. Both builds compile through ccache when it is there
+# (one of the packages above): a second clone or a rebuilt build folder on the same machine compiles
+# only what changed. CMake takes the launcher at a build folder's first configure; ccache takes
+# paths under the clone as relative ones, so that another clone's objects are found too.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+configure_preset() {
+  if command -v ccache >/dev/null; then
+    CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}" \
+    CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-ccache}" \
+      cmake --preset "$1" >/dev/null
+  else
+    cmake --preset "$1" >/dev/null
+  fi
+}
+
 # The Release build, build/ (CMakePresets.json names both builds).
 build() {
-  cmake --preset release >/dev/null
+  configure_preset release
   cmake --build --preset release -j"$(nproc)"
 }
 
@@ -79,7 +95,7 @@ sanitized_checks() {
     echo "clang++ not found: the sanitized build and the fuzz runs cannot be made" >&2
     return 1
   fi
-  cmake --preset asan-fuzz >/dev/null
+  configure_preset asan-fuzz
   cmake --build --preset asan-fuzz -j"$(nproc)"
   # The fuzz targets run outside CTest: the same options as the asan-fuzz test preset.
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
