@@ -388,19 +388,27 @@ std::vector<JobResult> RenderAll(const std::vector<Job>& jobs, Output* output, r
   int done = 0;
   std::vector<char> ready(jobs.size(), 0);
   std::vector<JobResult> results(jobs.size());
+  // Pages drawn into the combined file, freed by the worker that made them rather than by the
+  // drawing thread, which sets the pace.
   const int threads = std::max(1, std::min(QThread::idealThreadCount(), static_cast<int>(jobs.size())));
+  std::vector<std::vector<std::shared_ptr<const report::PreparedPages>>> spent(static_cast<std::size_t>(threads));
+  std::vector<int> madeBy(jobs.size(), 0);
   const std::size_t ahead = 2 * static_cast<std::size_t>(threads);
-  auto work = [&] {
+  auto work = [&](int worker) {
     report::RenderContext context;    // this worker's, for every form it renders
     const rp::AtomicWriteSweep sweep;  // each output folder listed once, not at every file
     for (;;) {
       std::size_t i;
+      std::vector<std::shared_ptr<const report::PreparedPages>> free;
       {
         std::unique_lock<std::mutex> lock(mutex);
         if (combined) changed.wait(lock, [&] { return stopping || next < drawn + ahead; });
+        free.swap(spent[static_cast<std::size_t>(worker)]);
         if (stopping || next >= jobs.size()) return;
         i = next++;
+        madeBy[i] = worker;
       }
+      free.clear();
       JobResult result = RenderJob(jobs[i], output, combined != nullptr, options, front, back, context);
       const Outcome outcome = result.outcome;
       int count;
@@ -415,9 +423,9 @@ std::vector<JobResult> RenderAll(const std::vector<Job>& jobs, Output* output, r
     }
   };
   std::vector<std::thread> pool;
-  for (int t = combined ? 0 : 1; t < threads; ++t) pool.emplace_back(work);
+  for (int t = combined ? 0 : 1; t < threads; ++t) pool.emplace_back(work, t);
   if (!combined) {
-    work();
+    work(0);
   } else {
     try {
       for (std::size_t i = 0; i < jobs.size(); ++i) {
@@ -432,10 +440,10 @@ std::vector<JobResult> RenderAll(const std::vector<Job>& jobs, Output* output, r
           label = results[i].label;
         }
         if (pages) combined->AddForm(*pages, bookmark, label);
-        pages.reset();
         {
           std::lock_guard<std::mutex> lock(mutex);
           drawn = i + 1;
+          if (pages) spent[static_cast<std::size_t>(madeBy[i])].push_back(std::move(pages));
         }
         changed.notify_all();
       }
