@@ -30,14 +30,14 @@ peak_kb() {  # forms
   done
   local output=(-o "$out")
   [ -z "$combined" ] || output=(--combined "$work/all$n.pdf")
-  if ! /usr/bin/time -v "$build/rosterpad-cli" batch "$in" "${output[@]}" 2>"$work/time$n" >"$work/out$n"; then
+  if ! /usr/bin/time -v "$build/rosterpad-cli" batch "$in" "${output[@]}" 2>"$work/time$n" >"$work/said$n"; then
     echo "batch_memory: rosterpad-cli batch failed over $n forms:" >&2
     tail -5 "$work/time$n" >&2
     exit 1
   fi
   if [ -n "$combined" ]; then
-    if ! grep -q ": $n forms, $((2 * n)) pages" "$work/out$n" || [ "$(tail -c 6 "$work/all$n.pdf")" != "%%EOF" ]; then
-      echo "batch_memory: no whole combined file of $n forms: $(cat "$work/out$n")" >&2
+    if ! grep -q ": $n forms, $((2 * n)) pages" "$work/said$n" || [ "$(tail -c 6 "$work/all$n.pdf")" != "%%EOF" ]; then
+      echo "batch_memory: no whole combined file of $n forms: $(cat "$work/said$n")" >&2
       exit 1
     fi
   else
