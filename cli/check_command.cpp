@@ -60,10 +60,14 @@ struct CheckArguments {
 CheckArguments TakeCheckArguments(const QStringList& args) {
   CheckArguments c;
   for (const QString& a : args) {
-    if (a == QLatin1String("--json")) c.json = true;
-    else if (a == QLatin1String("--quiet")) c.quiet = true;
-    else if (!a.startsWith(QLatin1Char('-'))) c.inputs << a;
-    else throw UsageError("unexpected argument '" + ShownPath(a) + "'");
+    if (a == QLatin1String("--json"))
+      c.json = true;
+    else if (a == QLatin1String("--quiet"))
+      c.quiet = true;
+    else if (!a.startsWith(QLatin1Char('-')))
+      c.inputs << a;
+    else
+      throw UsageError("unexpected argument '" + ShownPath(a) + "'");
   }
   if (c.inputs.isEmpty()) throw UsageError("expects at least one DIR or FILE");
   return c;
@@ -118,8 +122,9 @@ void PrintJson(const std::vector<CheckedForm>& checked, bool quiet) {
     out += "  {\"file\": " + JsonString(form.shown) + ", \"problems\": [";
     for (std::size_t i = 0; i < form.problems.size(); ++i) {
       const FormProblem& p = form.problems[i];
-      out += std::string(i ? "," : "") + "\n    {\"field\": " + JsonString(p.Field) + ", \"caption\": " +
-             JsonString(p.Caption) + ", \"kind\": " + JsonString(p.Kind) + ", \"message\": " + JsonString(p.Message) + "}";
+      out += std::string(i ? "," : "") + "\n    {\"field\": " + JsonString(p.Field) +
+             ", \"caption\": " + JsonString(p.Caption) + ", \"kind\": " + JsonString(p.Kind) +
+             ", \"message\": " + JsonString(p.Message) + "}";
     }
     out += form.problems.empty() ? "]}" : "\n  ]}";
   }
@@ -141,11 +146,13 @@ int RunCheck(const QStringList& arguments) {
   for (const QString& input : c.inputs) CheckInput(input, checker, checked);
   int withProblems = 0;
   for (const CheckedForm& form : checked) withProblems += !form.problems.empty();
-  if (c.json) PrintJson(checked, c.quiet);
-  else PrintText(checked, c.quiet);
+  if (c.json)
+    PrintJson(checked, c.quiet);
+  else
+    PrintText(checked, c.quiet);
   // With --json, stdout holds the JSON alone.
-  std::fprintf(c.json ? stderr : stdout, "check: %d forms checked, %d with problems\n", static_cast<int>(checked.size()),
-               withProblems);
+  std::fprintf(c.json ? stderr : stdout, "check: %d forms checked, %d with problems\n",
+               static_cast<int>(checked.size()), withProblems);
   return withProblems > 0 ? 1 : 0;
 }
 

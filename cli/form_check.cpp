@@ -21,7 +21,9 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-bool Blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+bool Blank(const std::string& text) {
+  return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
 
 // A year-month field of the record, its text and the row of a family member (0 for the others).
 struct YearMonthText {
@@ -33,8 +35,9 @@ struct YearMonthText {
 
 std::vector<YearMonthText> YearMonthTexts(rp::TRmspbRecord& record) {
   using F = report::YearMonthField;
-  std::vector<YearMonthText> texts = {
-      {F::Birth, "Csny", &record.Csny, 0}, {F::PartyEntry, "RDSJ", &record.RDSJ, 0}, {F::WorkStart, "GZSJ", &record.GZSJ, 0}};
+  std::vector<YearMonthText> texts = {{F::Birth, "Csny", &record.Csny, 0},
+                                      {F::PartyEntry, "RDSJ", &record.RDSJ, 0},
+                                      {F::WorkStart, "GZSJ", &record.GZSJ, 0}};
   for (int row = 1; row <= rp::kFamilyRows; ++row) {
     texts.push_back({F::FamilyBirth, "CYCSNY[" + std::to_string(row) + "]", &record.CYCSNY[std::size_t(row - 1)], row});
   }
@@ -103,7 +106,8 @@ std::vector<FormProblem> FormChecker::Check(const std::string& path) {
       continue;
     }
     for (const report::TextOverflow& overflow : report::FindTextOverflows(filled, view, context_)) {
-      const report::FilledObjectSource source = report::SourceOfFilledObject(overflow.Object->Name.toStdString(), record);
+      const report::FilledObjectSource source =
+          report::SourceOfFilledObject(overflow.Object->Name.toStdString(), record);
       problems.push_back(
           {source.Field, source.Caption, "overflow", source.Caption + "：文字超出格子，" + side + "印不全"});
     }

@@ -25,10 +25,9 @@ void CombinedPdf::AddForm(const PreparedPages& pages, const QString& bookmark, c
   if (!pdf_) {
     const PreparedPage& first = pages.Pages.front();
     rp::AtomicFileStream* stream = stream_.get();
-    pdf_ = std::make_unique<PdfDocument>(QSizeF(first.PaperWidth, first.PaperHeight), QStringLiteral("Rosterpad"),
-                                         context_, [stream](const QByteArray& bytes) {
-                                           stream->Write(bytes.constData(), std::size_t(bytes.size()));
-                                         });
+    pdf_ = std::make_unique<PdfDocument>(
+        QSizeF(first.PaperWidth, first.PaperHeight), QStringLiteral("Rosterpad"), context_,
+        [stream](const QByteArray& bytes) { stream->Write(bytes.constData(), std::size_t(bytes.size())); });
     pdf_->SetTitle(title_);
     painter_ = std::make_unique<PdfPagePainter>(*pdf_, context_);
   }

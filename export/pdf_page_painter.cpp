@@ -16,16 +16,17 @@ PdfPagePainter::~PdfPagePainter() {
   if (painter_.isActive()) painter_.end();
 }
 
-void PdfPagePainter::End() { painter_.end(); }
+void PdfPagePainter::End() {
+  painter_.end();
+}
 
 void PdfPagePainter::Draw(const PreparedPage& page) {
   if (drawn_) pdf_.NewPage(QSizeF(page.PaperWidth, page.PaperHeight));
   drawn_ = true;
   painter_.resetTransform();
   painter_.scale(PdfDocument::Resolution() / 25.4, PdfDocument::Resolution() / 25.4);
-  RenderPage(painter_, page, context_, [&](const PreparedView* begin, const PreparedView* end) {
-    DrawStaticRun(page, begin, end);
-  });
+  RenderPage(painter_, page, context_,
+             [&](const PreparedView* begin, const PreparedView* end) { DrawStaticRun(page, begin, end); });
 }
 
 // Draws a run of static views: as a block this file placed already, or one recorded from the same

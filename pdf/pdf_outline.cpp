@@ -5,7 +5,8 @@
 
 namespace report {
 
-int WriteOutline(PdfFileWriter& writer, const std::vector<PdfOutlineEntry>& entries, const std::vector<int>& pageObjects) {
+int WriteOutline(PdfFileWriter& writer, const std::vector<PdfOutlineEntry>& entries,
+                 const std::vector<int>& pageObjects) {
   if (entries.empty()) return 0;
   const int root = writer.Reserve();
   std::vector<int> items;

@@ -18,6 +18,7 @@ struct PdfOutlineEntry {
 // pages' object numbers by index) at the top, and returns the outline's object number for the
 // catalog's /Outlines; 0, writing nothing, when there are no entries. Raises rp::RosterpadError for
 // an entry whose page the file does not have.
-int WriteOutline(PdfFileWriter& writer, const std::vector<PdfOutlineEntry>& entries, const std::vector<int>& pageObjects);
+int WriteOutline(PdfFileWriter& writer, const std::vector<PdfOutlineEntry>& entries,
+                 const std::vector<int>& pageObjects);
 
 }  // namespace report

@@ -53,21 +53,33 @@ void KeepFamily(rp::TRmspbRecord& r, std::size_t members) {
 const std::vector<Form>& Forms() {
   static const std::vector<Form> forms = {
       {"a_clean.LRM", [](rp::TRmspbRecord&) {}, true, {}},
-      {"b_unreadable.LRM", nullptr, true,
+      {"b_unreadable.LRM",
+       nullptr,
+       true,
        {{"", "文件", "unreadable", "文件：无法读取：@PATH 不是任免审批表文件（没有带引号的栏目）"}}},
-      {"c_empty.LRM", [](rp::TRmspbRecord& r) { r.Name.clear(), r.XB = " ", r.Csny.clear(); }, true,
+      {"c_empty.LRM",
+       [](rp::TRmspbRecord& r) { r.Name.clear(), r.XB = " ", r.Csny.clear(); },
+       true,
        {{"Name", "姓名", "empty", "姓名：未填写"},
         {"XB", "性别", "empty", "性别：未填写"},
         {"Csny", "出生年月", "empty", "出生年月：未填写"}}},
-      {"d_refused.LRM", [](rp::TRmspbRecord& r) { r.GZSJ = rp::Gbk("不详"); }, true,
+      {"d_refused.LRM",
+       [](rp::TRmspbRecord& r) { r.GZSJ = rp::Gbk("不详"); },
+       true,
        {{"GZSJ", "参加工作时间", "refused", "参加工作时间：'不详' 不是 年.月，例如 1985.03"}}},
-      {"e_misread.LRM", [](rp::TRmspbRecord& r) { r.Csny = "1968-05", r.CYCSNY[1] = "1940"; }, true,
+      {"e_misread.LRM",
+       [](rp::TRmspbRecord& r) { r.Csny = "1968-05", r.CYCSNY[1] = "1940"; },
+       true,
        {{"Csny", "出生年月", "misread", "出生年月：将打印为 1968.01（请写作 1968.05）"},
         {"CYCSNY[2]", "家庭成员第 2 行的出生日期", "misread",
          "家庭成员第 2 行的出生日期：将打印为 2019.01（请写作 1940.01）"}}},
-      {"f_age.LRM", [](rp::TRmspbRecord& r) { r.Csny = "85.03"; }, true,
+      {"f_age.LRM",
+       [](rp::TRmspbRecord& r) { r.Csny = "85.03"; },
+       true,
        {{"Csny", "出生年月", "age", "出生年月：将打印为 1985.03，年龄 1941 岁（请写作 1985.03）"}}},
-      {"g_overflow.LRM", [](rp::TRmspbRecord& r) { r = testsupport::WithOverflowingTexts(r); }, true,
+      {"g_overflow.LRM",
+       [](rp::TRmspbRecord& r) { r = testsupport::WithOverflowingTexts(r); },
+       true,
        {{"GZJL", "简历", "overflow", "简历：文字超出格子，正面印不全"},
         {"ZZXX", "在职学历的学校及专业", "overflow", "在职学历的学校及专业：文字超出格子，正面印不全"},
         {"CYGZDW[1]", "家庭成员第1行的工作单位及职务", "overflow",
@@ -79,14 +91,17 @@ const std::vector<Form>& Forms() {
        true,
        {{"", "家庭成员", "family_rows", "家庭成员第 9—10 人不在背面打印"},
         {"", "家庭成员", "family_rows", "家庭成员第 8—10 人不在登记表打印"}}},
-      {"i_nophoto.LRM", [](rp::TRmspbRecord&) {}, false,
+      {"i_nophoto.LRM",
+       [](rp::TRmspbRecord&) {},
+       false,
        {{"", "照片", "no_photo", "照片：没有照片（@DIR/i_nophoto.pic 不存在）"}}},
   };
   return forms;
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
   return text;
 }
 
@@ -128,8 +143,9 @@ TEST(CheckCli, EachFormIsListedWithExactlyItsProblems) {
       const Problem& p = f.problems[i];
       const std::string message = Replaced(Replaced(p.message, "@PATH", path), "@DIR", dir);
       text += "  " + message + "\n";
-      json += std::string(i ? "," : "") + "\n    {\"field\": " + JsonString(p.field) + ", \"caption\": " +
-              JsonString(p.caption) + ", \"kind\": " + JsonString(p.kind) + ", \"message\": " + JsonString(message) + "}";
+      json += std::string(i ? "," : "") + "\n    {\"field\": " + JsonString(p.field) +
+              ", \"caption\": " + JsonString(p.caption) + ", \"kind\": " + JsonString(p.kind) +
+              ", \"message\": " + JsonString(message) + "}";
     }
     json += f.problems.empty() ? "]}" : "\n  ]}";
   }
@@ -151,8 +167,9 @@ TEST(CheckCli, EachFormIsListedWithExactlyItsProblems) {
   EXPECT_EQ(clean.out, dir + "/a_clean.LRM\n  没有问题\ncheck: 1 forms checked, 0 with problems\n");
   const auto quiet = RunCli({"check", dir + "/a_clean.LRM", dir + "/f_age.LRM", "--today", "2026-12-14", "--quiet"});
   EXPECT_EQ(quiet.exitCode, 1);
-  EXPECT_EQ(quiet.out, dir + "/f_age.LRM\n  出生年月：将打印为 1985.03，年龄 1941 岁（请写作 1985.03）\n"
-                             "check: 2 forms checked, 1 with problems\n");
+  EXPECT_EQ(quiet.out, dir +
+                           "/f_age.LRM\n  出生年月：将打印为 1985.03，年龄 1941 岁（请写作 1985.03）\n"
+                           "check: 2 forms checked, 1 with problems\n");
 }
 
 TEST(CheckCli, OverflowFollowsThePaper) {

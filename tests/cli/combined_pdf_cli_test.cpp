@@ -28,7 +28,9 @@ bool Contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
 }
 
-bool HaveQpdf() { return RunProgram("qpdf", {"--version"}).exitCode == 0; }
+bool HaveQpdf() {
+  return RunProgram("qpdf", {"--version"}).exitCode == 0;
+}
 
 // `dir`/round holds a.LRM (甲一), b.LRM (乙二), sub/c.LRM (丙三), each with its photo, and bad.LRM,
 // whose birth the fill refuses.
@@ -42,7 +44,9 @@ std::string MakeRound() {
     const char* file;
     const char* name;
     const char* birth;
-  } forms[] = {{"a.LRM", "甲一", "1970.01"}, {"b.LRM", "乙二", "1971.02"}, {"bad.LRM", "丁四", "不详"},
+  } forms[] = {{"a.LRM", "甲一", "1970.01"},
+               {"b.LRM", "乙二", "1971.02"},
+               {"bad.LRM", "丁四", "不详"},
                {"sub/c.LRM", "丙三", "1972.03"}};
   for (const auto& f : forms) {
     rp::TRmspbRecord r = sample;
@@ -163,7 +167,7 @@ TEST(CombinedPdfCli, TheFileIsWholeOrNotThere) {
     std::vector<std::string> args;
     const char* err;
   } cases[] = {
-      {{"batch", bad, "--combined", out}, "no form could be rendered; " },
+      {{"batch", bad, "--combined", out}, "no form could be rendered; "},
       {{"batch", dir + "/round", "--combined", dir + "/none/all.pdf"}, "/none/all.pdf"},
       {{"batch", dir + "/round", "--combined", dir + "/all.txt"}, "--combined takes a .pdf file name"},
       {{"batch", dir + "/round"}, "expects DIR and -o OUTDIR or --combined OUT.pdf"},
