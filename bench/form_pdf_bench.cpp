@@ -7,6 +7,10 @@
 //   BM_Batch1000Forms               at least 300 forms per second (forms_per_second counter) for
 //                                   `rosterpad-cli batch` over 1,000 generated full records on
 //                                   this 2-core machine
+//   BM_BatchCombined1000Forms       at least 300 forms per second (forms_per_second counter) for
+//                                   `rosterpad-cli batch --combined` over the same 1,000 forms: one
+//                                   PDF of 2,000 pages with a bookmark per form (its peak memory at
+//                                   100 and 1,000 forms: bench/batch_memory.sh --combined)
 //   BM_RenderCommandBothSides       at most 35 ms median (wall) for the whole process of
 //                                   `rosterpad-cli render FORM --view both -o out.pdf`
 //   BM_StartCommandOnly             no target: the same process only started (`rosterpad-cli --help`:
@@ -146,25 +150,36 @@ QByteArray VariedPhoto(int i) {
   return bytes;
 }
 
-void BM_Batch1000Forms(benchmark::State& state) {
-  QTemporaryDir dir;
-  // ROSTERPAD_BENCH_KEEP=1 keeps the generated forms and PDFs (their folder is printed) for profiling.
+// Writes `count` forms varied by VariedRecord, each with its own photo, into `in`; false when it cannot.
+bool WriteVariedForms(const QString& in, int count) {
+  QDir().mkpath(in);
+  const rp::TRmspbRecord sample = rp::ReadLrmFile(kSample);
+  for (int i = 0; i < count; ++i) {
+    const QString base = in + QStringLiteral("/form%1").arg(i, 4, 10, QLatin1Char('0'));
+    rp::WriteLrmRecord((base + QStringLiteral(".LRM")).toStdString(), VariedRecord(sample, i));
+    QFile photo(base + QStringLiteral(".pic"));
+    if (!photo.open(QIODevice::WriteOnly) || photo.write(VariedPhoto(i)) <= 0) return false;
+  }
+  return true;
+}
+
+// A folder for the forms and what is made of them; ROSTERPAD_BENCH_KEEP=1 keeps it (its path is
+// printed) for profiling.
+void KeepIfAsked(QTemporaryDir& dir) {
   if (qEnvironmentVariableIsSet("ROSTERPAD_BENCH_KEEP")) {
     dir.setAutoRemove(false);
     std::fprintf(stderr, "forms and PDFs kept in %s\n", qPrintable(dir.path()));
   }
+}
+
+void BM_Batch1000Forms(benchmark::State& state) {
+  QTemporaryDir dir;
+  KeepIfAsked(dir);
   const QString in = dir.path() + QStringLiteral("/in"), out = dir.path() + QStringLiteral("/out");
-  QDir().mkpath(in);
-  const rp::TRmspbRecord sample = rp::ReadLrmFile(kSample);
   const int kForms = 1000;
-  for (int i = 0; i < kForms; ++i) {
-    const QString base = in + QStringLiteral("/form%1").arg(i, 4, 10, QLatin1Char('0'));
-    rp::WriteLrmRecord((base + QStringLiteral(".LRM")).toStdString(), VariedRecord(sample, i));
-    QFile photo(base + QStringLiteral(".pic"));
-    if (!photo.open(QIODevice::WriteOnly) || photo.write(VariedPhoto(i)) <= 0) {
-      state.SkipWithError("cannot write the photos");
-      return;
-    }
+  if (!WriteVariedForms(in, kForms)) {
+    state.SkipWithError("cannot write the photos");
+    return;
   }
   const QString cli = QStringLiteral(ROSTERPAD_BINARY_DIR "/rosterpad-cli");
   double formsPerSecond = 0;
@@ -194,6 +209,45 @@ void BM_Batch1000Forms(benchmark::State& state) {
   state.counters["forms_per_second"] = formsPerSecond;
 }
 BENCHMARK(BM_Batch1000Forms)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_BatchCombined1000Forms(benchmark::State& state) {
+  QTemporaryDir dir;
+  KeepIfAsked(dir);
+  const QString in = dir.path() + QStringLiteral("/in"), out = dir.path() + QStringLiteral("/all.pdf");
+  const int kForms = 1000;
+  if (!WriteVariedForms(in, kForms)) {
+    state.SkipWithError("cannot write the photos");
+    return;
+  }
+  const QString cli = QStringLiteral(ROSTERPAD_BINARY_DIR "/rosterpad-cli");
+  double formsPerSecond = 0;
+  for (auto _ : state) {
+    QFile::remove(out);
+    QElapsedTimer clock;
+    clock.start();
+    QProcess batch;
+    batch.start(cli, {QStringLiteral("batch"), in, QStringLiteral("--combined"), out, QStringLiteral("--data"),
+                      kTemplates});
+    batch.waitForFinished(-1);
+    const double seconds = clock.elapsed() / 1000.0;
+    const QByteArray said = batch.readAllStandardOutput();
+    if (batch.exitStatus() != QProcess::NormalExit || batch.exitCode() != 0) {
+      state.SkipWithError(("rosterpad-cli batch --combined failed: " + batch.readAllStandardError().right(500).toStdString()).c_str());
+      return;
+    }
+    // The work is done when the file holds every form: the command counts what it wrote, and the
+    // file ends as a whole PDF does.
+    QFile file(out);
+    if (!said.contains(": 1000 forms, ") || !file.open(QIODevice::ReadOnly) || file.size() < 1000 * 1000 ||
+        !(file.seek(file.size() - 6), file.readAll().contains("%%EOF"))) {
+      state.SkipWithError(("no whole combined file of 1000 forms: " + said.right(300).toStdString()).c_str());
+      return;
+    }
+    formsPerSecond = kForms / seconds;
+  }
+  state.counters["forms_per_second"] = formsPerSecond;
+}
+BENCHMARK(BM_BatchCombined1000Forms)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // Wall time of `rosterpad-cli args...` as a whole process, per iteration.
 void RunCommand(benchmark::State& state, const QStringList& args) {

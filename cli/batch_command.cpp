@@ -1,12 +1,16 @@
 // rosterpad-cli batch DIR -o OUTDIR [options]
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -17,7 +21,9 @@
 #include "core/io/atomic_file_writer.h"
 #include "core/io/file_reason.h"
 #include "core/io/file_system_entries.h"
+#include "core/io/gbk.h"
 #include "core/io/printable_text.h"
+#include "export/combined_pdf.h"
 #include "export/page_export.h"
 #include "form/fill/fill_dispatch.h"
 #include "form/fill/text_overflow.h"
@@ -30,6 +36,7 @@ namespace cli {
 
 const char kBatchHelp[] =
     "usage: rosterpad-cli batch DIR -o OUTDIR [options]\n"
+    "       rosterpad-cli batch DIR --combined OUT.pdf [-o OUTDIR] [options]\n"
     "\n"
     "Renders every .LRM file under DIR (any letter case of the extension, sub-folders included,\n"
     "symbolic links to folders followed, each real folder once) to a PDF of both sides, front\n"
@@ -51,11 +58,19 @@ const char kBatchHelp[] =
     "is left looking fresh; without it such a PDF is named as left from an earlier run. OUTDIR\n"
     "may not be DIR or inside it (nor inside a folder DIR leads to) without --in-place.\n"
     "\n"
+    "With --combined, every form's pages (front then back, as above) go into the one PDF\n"
+    "OUT.pdf as well, in the order of their paths: an outline entry (bookmark) per form named\n"
+    "'<姓名>（<path under DIR>）' opens its first page, its pages are labelled '<姓名>-1', '<姓名>-2',\n"
+    "and the file's title is the name of DIR. A form that fails is listed as above and left out;\n"
+    "the others still go in. OUT.pdf appears whole or not at all: when it cannot be finished, a\n"
+    "file of that name from before is left as it was. Without -o, no PDF per form is written.\n"
+    "\n"
     "Exit status 1 when any form was not done (failed or skipped), or with --strict when the\n"
     "text of any form does not fit. The fill options of 'render' apply to every file.\n"
     "\n"
     "options:\n"
     "  -o OUTDIR                the folder for the PDF files (created when missing)\n"
+    "  --combined OUT.pdf       also one PDF of all the forms, with a bookmark per form\n"
     "  --overwrite              replace PDFs that are already there; remove those whose form failed\n"
     "  --in-place               allow OUTDIR to be DIR or a folder inside it\n"
     "  --strict                 exit status 1 also when the text of a form does not fit\n"
@@ -80,6 +95,9 @@ struct JobResult {
   std::string line;
   std::vector<std::string> warnings;  // what LoadFillInputs said of the form, in its order
   std::string overflow;
+  // With a combined file: the form's pages and its bookmark and label, until they are drawn.
+  std::shared_ptr<const report::PreparedPages> pages;
+  QString bookmark, label;
 };
 
 // One line: the message without its line breaks.
@@ -146,6 +164,7 @@ void PlanPdfNames(std::vector<Job>& jobs) {
 struct BatchArguments {
   QString dir;
   QString outDir;
+  QString combined;
   bool overwrite = false;
   bool inPlace = false;
   bool strict = false;
@@ -157,6 +176,8 @@ BatchArguments TakeBatchArguments(const QStringList& args) {
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == QLatin1String("-o") && i + 1 < args.size()) {
       b.outDir = args[++i];
+    } else if (args[i] == QLatin1String("--combined") && i + 1 < args.size()) {
+      b.combined = args[++i];
     } else if (args[i] == QLatin1String("--overwrite")) {
       b.overwrite = true;
     } else if (args[i] == QLatin1String("--in-place")) {
@@ -171,7 +192,12 @@ BatchArguments TakeBatchArguments(const QStringList& args) {
       throw UsageError("unexpected argument '" + Shown(report::LocalPath(args[i])) + "'");
     }
   }
-  if (b.dir.isEmpty() || b.outDir.isEmpty()) throw UsageError("expects DIR and -o OUTDIR");
+  if (b.dir.isEmpty() || (b.outDir.isEmpty() && b.combined.isEmpty())) {
+    throw UsageError("expects DIR and -o OUTDIR or --combined OUT.pdf");
+  }
+  if (!b.combined.isEmpty() && !b.combined.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+    throw UsageError("--combined takes a .pdf file name");
+  }
   return b;
 }
 
@@ -279,33 +305,53 @@ std::string OverflowText(const report::Report& report, report::ViewMode view, re
   return std::string(view == report::ViewMode::Front ? "front " : "back ") + names;
 }
 
-JobResult RenderJob(const Job& job, Output& output, const FillOptions& options, const report::Report& front,
-                    const report::Report& back, report::RenderContext& context) {
+// The bookmark of a form in the combined file, "<姓名>（<path>）", and the label of its pages.
+void NameInCombined(JobResult& result, const Job& job, const rp::TRmspbRecord& record) {
+  std::string name = rp::PrintableText(rp::GbkToUtf8(record.Name).utf8);
+  while (!name.empty() && static_cast<unsigned char>(name.back()) <= ' ') name.pop_back();
+  while (!name.empty() && static_cast<unsigned char>(name.front()) <= ' ') name.erase(0, 1);
+  if (name.empty()) name = "未填姓名";
+  result.label = QString::fromStdString(name);
+  result.bookmark = result.label + QStringLiteral("（") + report::DisplayPath(job.form.Relative) + QStringLiteral("）");
+}
+
+// Fills and builds the form of `job`: writes its own PDF under `output` (when there is one), and
+// keeps its pages in the result for the combined file (when `keepPages`). A form whose own PDF is
+// skipped still goes into the combined file.
+JobResult RenderJob(const Job& job, Output* output, bool keepPages, const FillOptions& options,
+                    const report::Report& front, const report::Report& back, report::RenderContext& context) {
   JobResult result;
   auto fail = [&](const std::string& reason, bool stale) {
     result.outcome = Outcome::Failed;
-    result.line = "FAILED " + Shown(job.form.Relative) + ": " + OneLine(reason) + (stale ? StalePdf(output, job) : "");
+    result.line = "FAILED " + Shown(job.form.Relative) + ": " + OneLine(reason) +
+                  (stale && output ? StalePdf(*output, job) : "");
+    result.pages.reset();
     return result;
   };
   if (!job.form.Failure.empty()) return fail(job.form.Failure, !job.pdf.empty());
-  if (const std::string problem = output.Folders(job.pdf, true); !problem.empty()) return fail(problem, false);
-  const std::string pdf = output.PathOf(job.pdf);
-  const rp::PathStatus target = rp::StatPath(pdf, false);
-  if (target.link) return fail(Shown(pdf) + " is a symbolic link; nothing is written through it", false);
-  if (target.error == 0 && target.kind != rp::PathKind::Regular) {
-    return fail(Shown(pdf) + " is in the way: it is not a regular file", false);
-  }
-  if (target.error != 0 && target.error != ENOENT) {
-    return fail(rp::FileErrorMessage("无法写入文件", pdf, target.error), false);
-  }
-  if (target.error == 0 && !output.Overwrite()) {
-    result.outcome = Outcome::Skipped;
-    result.line = "skipped " + Shown(job.form.Relative) + ": " + Shown(pdf) + " is already there (--overwrite replaces it)";
-    return result;
+  std::string pdf;  // the form's own PDF; empty: none written
+  if (output) {
+    if (const std::string problem = output->Folders(job.pdf, true); !problem.empty()) return fail(problem, false);
+    pdf = output->PathOf(job.pdf);
+    const rp::PathStatus target = rp::StatPath(pdf, false);
+    if (target.link) return fail(Shown(pdf) + " is a symbolic link; nothing is written through it", false);
+    if (target.error == 0 && target.kind != rp::PathKind::Regular) {
+      return fail(Shown(pdf) + " is in the way: it is not a regular file", false);
+    }
+    if (target.error != 0 && target.error != ENOENT) {
+      return fail(rp::FileErrorMessage("无法写入文件", pdf, target.error), false);
+    }
+    if (target.error == 0 && !output->Overwrite()) {
+      result.outcome = Outcome::Skipped;
+      result.line =
+          "skipped " + Shown(job.form.Relative) + ": " + Shown(pdf) + " is already there (--overwrite replaces it)";
+      if (!keepPages) return result;
+      pdf.clear();
+    }
   }
   try {
     const report::FillInputs inputs = LoadFillInputs(report::FromLocalPath(job.form.Path), options, result.warnings);
-    report::PreparedPages pages;
+    auto pages = std::make_shared<report::PreparedPages>();
     std::string overflow;
     for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back}) {
       const report::Report& original = view == report::ViewMode::Front ? front : back;
@@ -313,37 +359,113 @@ JobResult RenderJob(const Job& job, Output& output, const FillOptions& options, 
       FillView(report, view, inputs);  // a date error names its field
       const std::string side = OverflowText(report, view, context);
       if (!side.empty()) overflow += (overflow.empty() ? "" : "; ") + side;
-      report::AppendPages(pages, report, original);  // what the fill left alone is drawn once per worker
+      report::AppendPages(*pages, report, original);  // what the fill left alone is drawn once per worker
     }
-    report::ExportPdf(pages, report::FromLocalPath(pdf), context);
+    if (!pdf.empty()) report::ExportPdf(*pages, report::FromLocalPath(pdf), context);
     if (!overflow.empty()) result.overflow = "warning: " + Shown(job.form.Relative) + ": text does not fit: " + overflow;
+    if (keepPages) {
+      NameInCombined(result, job, inputs.Record);
+      result.pages = std::move(pages);
+    }
   } catch (const std::exception& e) {
-    return fail(e.what(), true);
+    return fail(e.what(), output != nullptr);
   }
   return result;
 }
 
-// Renders every job on every core; returns what became of each, in the jobs' order.
-std::vector<JobResult> RenderAll(const std::vector<Job>& jobs, Output& output, const FillOptions& options,
-                                 const report::Report& front, const report::Report& back) {
+// Renders every job on every core; returns what became of each, in the jobs' order. With
+// `combined`, the calling thread draws each form's pages into it in the jobs' order as they are
+// made, the workers never more than a few forms ahead of it, so that the pages waiting stay few
+// however many forms there are. An error of the combined file stops the run and is raised.
+std::vector<JobResult> RenderAll(const std::vector<Job>& jobs, Output* output, report::CombinedPdf* combined,
+                                 const FillOptions& options, const report::Report& front, const report::Report& back) {
   Progress progress(static_cast<int>(jobs.size()));
-  std::atomic<size_t> next{0};
-  std::atomic<int> done{0};
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t next = 0;     // the next job to take
+  std::size_t drawn = 0;    // jobs before it are in the combined file
+  bool stopping = false;    // the combined file failed
+  int done = 0;
+  std::vector<char> ready(jobs.size(), 0);
   std::vector<JobResult> results(jobs.size());
-  auto work = [&] {
-    report::RenderContext context;        // this worker's, for every form it renders
-    const rp::AtomicWriteSweep sweep;      // each output folder listed once, not at every file
-    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-      results[i] = RenderJob(jobs[i], output, options, front, back, context);
-      progress.Done(done.fetch_add(1) + 1, jobs[i].form.Relative, results[i].outcome);
+  // Pages drawn into the combined file, freed by the worker that made them rather than by the
+  // drawing thread, which sets the pace.
+  const int threads = std::max(1, std::min(QThread::idealThreadCount(), static_cast<int>(jobs.size())));
+  std::vector<std::vector<std::shared_ptr<const report::PreparedPages>>> spent(static_cast<std::size_t>(threads));
+  std::vector<int> madeBy(jobs.size(), 0);
+  const std::size_t ahead = 2 * static_cast<std::size_t>(threads);
+  auto work = [&](int worker) {
+    report::RenderContext context;    // this worker's, for every form it renders
+    const rp::AtomicWriteSweep sweep;  // each output folder listed once, not at every file
+    for (;;) {
+      std::size_t i;
+      std::vector<std::shared_ptr<const report::PreparedPages>> free;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (combined) changed.wait(lock, [&] { return stopping || next < drawn + ahead; });
+        free.swap(spent[static_cast<std::size_t>(worker)]);
+        if (stopping || next >= jobs.size()) return;
+        i = next++;
+        madeBy[i] = worker;
+      }
+      free.clear();
+      JobResult result = RenderJob(jobs[i], output, combined != nullptr, options, front, back, context);
+      const Outcome outcome = result.outcome;
+      int count;
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        results[i] = std::move(result);
+        ready[i] = 1;
+        count = ++done;
+      }
+      changed.notify_all();
+      progress.Done(count, jobs[i].form.Relative, outcome);
     }
   };
-  const int threads = std::max(1, std::min(QThread::idealThreadCount(), static_cast<int>(jobs.size())));
   std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
+  for (int t = combined ? 0 : 1; t < threads; ++t) pool.emplace_back(work, t);
+  if (!combined) {
+    work(0);
+  } else {
+    try {
+      for (std::size_t i = 0; i < jobs.size(); ++i) {
+        std::shared_ptr<const report::PreparedPages> pages;
+        QString bookmark, label;
+        {
+          std::unique_lock<std::mutex> lock(mutex);
+          changed.wait(lock, [&] { return ready[i] != 0; });
+          pages = std::move(results[i].pages);
+          results[i].pages.reset();
+          bookmark = results[i].bookmark;
+          label = results[i].label;
+        }
+        if (pages) combined->AddForm(*pages, bookmark, label);
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          drawn = i + 1;
+          if (pages) spent[static_cast<std::size_t>(madeBy[i])].push_back(std::move(pages));
+        }
+        changed.notify_all();
+      }
+    } catch (...) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+      }
+      changed.notify_all();
+      for (auto& t : pool) t.join();
+      throw;
+    }
+  }
   for (auto& t : pool) t.join();
   return results;
+}
+
+// The title of the combined file of the forms of `dir`: the folder's own name, as messages show it.
+QString FolderTitle(const std::string& dir) {
+  const QString absolute = QDir::cleanPath(QDir(report::FromLocalPath(dir)).absolutePath());
+  const std::string name = report::LocalPath(QFileInfo(absolute).fileName());
+  return report::DisplayPath(name.empty() ? report::LocalPath(absolute) : name);
 }
 
 }  // namespace
@@ -361,14 +483,14 @@ int RunBatch(const QStringList& arguments) {
   }
   const report::FormFolderListing listing = report::ListFormFolder(dir);
   if (listing.Forms.empty()) throw rp::RosterpadError("no .LRM files under " + Shown(dir));
-  if (!paths.inPlace && InsideAny(outDir, listing.Folders)) {
+  if (!outDir.empty() && !paths.inPlace && InsideAny(outDir, listing.Folders)) {
     throw rp::RosterpadError("the output folder " + Shown(outDir) + " is the folder of the forms or inside it; " +
                              "give --in-place to write the PDFs there");
   }
   std::vector<Job> jobs;
   for (const report::FormFile& form : listing.Forms) jobs.push_back({form, std::string(), false});
   PlanPdfNames(jobs);
-  MakeOutputFolder(outDir);
+  if (!outDir.empty()) MakeOutputFolder(outDir);
 
   // Each worker fills copies of the two templates, read once here.
   const report::Report front = LoadSideTemplate(report::ViewMode::Front, options);
@@ -384,7 +506,14 @@ int RunBatch(const QStringList& arguments) {
   QElapsedTimer clock;
   clock.start();
   Output output(outDir, paths.overwrite);
-  const std::vector<JobResult> results = RenderAll(jobs, output, options, front, back);
+  std::unique_ptr<report::RenderContext> combinedContext;
+  std::unique_ptr<report::CombinedPdf> combined;
+  if (!paths.combined.isEmpty()) {
+    combinedContext = std::make_unique<report::RenderContext>();
+    combined = std::make_unique<report::CombinedPdf>(paths.combined, FolderTitle(dir), *combinedContext);
+  }
+  const std::vector<JobResult> results =
+      RenderAll(jobs, outDir.empty() ? nullptr : &output, combined.get(), options, front, back);
   int failed = 0, skipped = 0, overflowing = 0;
   for (const JobResult& r : results) {
     failed += r.outcome == Outcome::Failed;
@@ -403,6 +532,14 @@ int RunBatch(const QStringList& arguments) {
     ++renamed;
     std::printf("renamed: %s -> %s (another form takes its name)\n", Shown(job.form.Relative).c_str(),
                 Shown(job.pdf).c_str());
+  }
+  if (combined) {
+    if (combined->Forms() == 0) {
+      throw rp::RosterpadError("no form could be rendered; " + ShownPath(paths.combined) + " was not written");
+    }
+    combined->Finish();
+    std::printf("wrote %s: %d forms, %d pages\n", ShownPath(paths.combined).c_str(), combined->Forms(),
+                combined->Pages());
   }
   const double seconds = clock.elapsed() / 1000.0;
   const int total = static_cast<int>(jobs.size());

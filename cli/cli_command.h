@@ -1,7 +1,8 @@
 #pragma once
 // The subcommands of rosterpad-cli. Each takes its own arguments (without the program and command
 // names), prints its result on stdout, and returns the exit code: 0 success, 1 a user error with
-// one clear line on stderr. A command raises UsageError for arguments it cannot take.
+// one clear line on stderr. A command raises UsageError for arguments it cannot take. A command
+// whose 1 says something else ('check': a form has a problem) exits with its errorExit for errors.
 
 #include <QStringList>
 
@@ -25,6 +26,7 @@ struct Command {
   const char* summary;  // one line for the overview
   const char* help;     // full --help text
   int (*run)(const QStringList& args);
+  int errorExit = 1;  // the exit status of an error that stops the command, a usage error included
 };
 
 int RunDump(const QStringList& args);
@@ -34,6 +36,7 @@ int RunFill(const QStringList& args);
 int RunRender(const QStringList& args);
 int RunBatch(const QStringList& args);
 int RunRoster(const QStringList& args);
+int RunCheck(const QStringList& args);
 
 extern const char kDumpHelp[];
 extern const char kImportHelp[];
@@ -42,5 +45,6 @@ extern const char kFillHelp[];
 extern const char kRenderHelp[];
 extern const char kBatchHelp[];
 extern const char kRosterHelp[];
+extern const char kCheckHelp[];
 
 }  // namespace cli

@@ -21,6 +21,7 @@ const cli::Command kCommands[] = {
     {"render", "render a filled form to PDF or PNG", cli::kRenderHelp, cli::RunRender},
     {"batch", "render every form under a folder to PDF", cli::kBatchHelp, cli::RunBatch},
     {"roster", "list every form under a folder in one table (.xlsx or .csv)", cli::kRosterHelp, cli::RunRoster},
+    {"check", "list what would go wrong when forms are printed", cli::kCheckHelp, cli::RunCheck, 2},
     {"template", "list or render a report template", cli::kTemplateHelp, cli::RunTemplate},
 };
 
@@ -55,10 +56,10 @@ int main(int argc, char** argv) {
       return c.run(args);
     } catch (const cli::UsageError& e) {
       std::fprintf(stderr, "rosterpad-cli %s: %s\n%s", c.name, e.what(), c.help);
-      return 1;
+      return c.errorExit;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "rosterpad-cli %s: %s\n", c.name, e.what());
-      return 1;
+      return c.errorExit;
     }
   }
   std::fprintf(stderr, "rosterpad-cli: unknown command '%s'\n", rp::PrintableText(report::LocalPath(name)).c_str());

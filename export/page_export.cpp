@@ -8,6 +8,7 @@
 
 #include "core/io/rosterpad_error.h"
 #include "export/export_file.h"
+#include "export/pdf_page_painter.h"
 #include "export/png_encoder.h"
 #include "pdf/pdf_block.h"
 #include "pdf/pdf_document.h"
@@ -17,41 +18,6 @@
 
 namespace report {
 
-namespace {
-
-// The runs of static views drawn into blocks of one file, so that a run drawn again in it places its
-// block again.
-struct FileBlocks {
-  std::vector<std::pair<PdfDrawingCache::BlockKey, std::shared_ptr<const PdfBlock>>> Runs;  // Previous unset
-};
-
-// Draws a run of static views: as a block this file placed already, or one recorded from the same
-// views with this context after the same blocks as this file has so far (the block fonts of a file
-// grow with its blocks in order, so the block is what this file would record itself), or recorded
-// now and kept for the forms after it. So a file is the same whatever the context drew before.
-void DrawStaticRun(PdfDocument& pdf, QPainter& painter, RenderContext& context, FileBlocks& file,
-                   const PreparedPage& page, const PreparedView* begin, const PreparedView* end) {
-  PdfDrawingCache& cache = PdfDrawingCache::Of(context);
-  PdfDrawingCache::BlockKey key{nullptr, page.PaperWidth, page.PaperHeight, std::vector<PreparedView>(begin, end)};
-  for (const auto& [run, block] : file.Runs) {
-    if (run == key) return pdf.PlaceBlock(block);
-  }
-  key.Previous = pdf.LastBlock();
-  std::shared_ptr<const PdfBlock> block = cache.Block(key);
-  if (block) {
-    pdf.PlaceBlock(block);
-  } else {
-    pdf.BeginBlock();
-    for (const PreparedView* v = begin; v != end; ++v) RenderView(painter, *v->Object, v->Rect, context);
-    block = pdf.EndBlock();
-    cache.KeepBlock(key, block);
-  }
-  key.Previous = nullptr;
-  if (block->Reusable) file.Runs.emplace_back(std::move(key), std::move(block));
-}
-
-}  // namespace
-
 QByteArray RenderPdf(const PreparedPages& pages) {
   RenderContext fresh;
   return RenderPdf(pages, fresh);
@@ -59,21 +25,11 @@ QByteArray RenderPdf(const PreparedPages& pages) {
 
 QByteArray RenderPdf(const PreparedPages& pages, RenderContext& context) {
   if (pages.Pages.empty()) throw rp::RosterpadError("没有可输出的页面");
-  auto paperOf = [](const PreparedPage& page) { return QSizeF(page.PaperWidth, page.PaperHeight); };
-  PdfDocument pdf(paperOf(pages.Pages.front()), QStringLiteral("Rosterpad"), context);
-  FileBlocks blocks;
-  QPainter painter;
-  if (!painter.begin(&pdf)) throw rp::RosterpadError("无法生成 PDF");
-  for (std::size_t i = 0; i < pages.Pages.size(); ++i) {
-    const PreparedPage& page = pages.Pages[i];
-    if (i > 0) pdf.NewPage(paperOf(page));
-    painter.resetTransform();
-    painter.scale(PdfDocument::Resolution() / 25.4, PdfDocument::Resolution() / 25.4);
-    RenderPage(painter, page, context, [&](const PreparedView* begin, const PreparedView* end) {
-      DrawStaticRun(pdf, painter, context, blocks, page, begin, end);
-    });
-  }
-  painter.end();
+  const PreparedPage& first = pages.Pages.front();
+  PdfDocument pdf(QSizeF(first.PaperWidth, first.PaperHeight), QStringLiteral("Rosterpad"), context);
+  PdfPagePainter painter(pdf, context);
+  for (const PreparedPage& page : pages.Pages) painter.Draw(page);
+  painter.End();
   return pdf.Finish();
 }
 

@@ -16,7 +16,21 @@ PdfDocument::PdfDocument(QSizeF pageSizeMm, const QString& creator, RenderContex
     : engine_(std::make_unique<PdfPaintEngine>(pageSizeMm, creator, PdfDrawingCache::Of(context))),
       pageSizeMm_(pageSizeMm) {}
 
+PdfDocument::PdfDocument(QSizeF pageSizeMm, const QString& creator, RenderContext& context, PdfSink sink)
+    : engine_(std::make_unique<PdfPaintEngine>(pageSizeMm, creator, PdfDrawingCache::Of(context), std::move(sink))),
+      pageSizeMm_(pageSizeMm) {}
+
 PdfDocument::~PdfDocument() = default;
+
+int PdfDocument::PageCount() const { return engine_->PageCount(); }
+
+void PdfDocument::SetTitle(const QString& title) { engine_->SetTitle(title); }
+
+void PdfDocument::AddOutlineEntry(const QString& title, int pageIndex) { engine_->AddOutlineEntry(title, pageIndex); }
+
+void PdfDocument::AddPageLabels(int firstPageIndex, const QString& prefix) {
+  engine_->AddPageLabels(firstPageIndex, prefix);
+}
 
 void PdfDocument::NewPage(QSizeF pageSizeMm) {
   pageSizeMm_ = pageSizeMm;

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include "pdf/pdf_file_writer.h"
+
 namespace report {
 
 class PdfPaintEngine;
@@ -28,6 +30,10 @@ class PdfDocument : public QPaintDevice {
   // owner paints after this one; without a context the document uses a fresh one of its own.
   explicit PdfDocument(QSizeF pageSizeMm, const QString& creator = QString());
   PdfDocument(QSizeF pageSizeMm, const QString& creator, RenderContext& context);
+  // A document written to `sink` as it is painted: each page goes out when the next one begins,
+  // so that what is kept does not grow with the pages drawn (only their object numbers, the
+  // fonts' glyphs and the outline); Finish hands the rest to the sink and returns an empty array.
+  PdfDocument(QSizeF pageSizeMm, const QString& creator, RenderContext& context, PdfSink sink);
   ~PdfDocument() override;
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
@@ -36,6 +42,17 @@ class PdfDocument : public QPaintDevice {
 
   // Ends the current page and starts another of `pageSizeMm`; painting goes on on the new page.
   void NewPage(QSizeF pageSizeMm);
+  // The pages begun so far; the current one is PageCount() - 1.
+  int PageCount() const;
+
+  // The document's title, shown by viewers in place of the file name.
+  void SetTitle(const QString& title);
+  // An outline entry (bookmark), after those added before, opening page `pageIndex` (0 for the
+  // first), which the document must have by Finish.
+  void AddOutlineEntry(const QString& title, int pageIndex);
+  // Labels the pages from `firstPageIndex` on `prefix` followed by 1, 2, ... (up to the next such
+  // call, which must name a later page).
+  void AddPageLabels(int firstPageIndex, const QString& prefix);
   // Drawing kept for other files: what is painted between BeginBlock and EndBlock goes into a block
   // (a form XObject) that EndBlock places at that point and returns; PlaceBlock draws a block recorded
   // before, in this file or another one painted with the same context, the same again. Blocks cannot

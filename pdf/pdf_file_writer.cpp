@@ -31,8 +31,15 @@ QByteArray Deflate(const QByteArray& data) {
   return packed;
 }
 
-PdfFileWriter::PdfFileWriter() {
-  out_.reserve(64 * 1024);
+namespace {
+
+// The size of the pieces a writer with a sink hands on.
+constexpr qsizetype kSinkPiece = 1024 * 1024;
+
+}  // namespace
+
+PdfFileWriter::PdfFileWriter(PdfSink sink) : sink_(std::move(sink)) {
+  out_.reserve(sink_ ? kSinkPiece + 64 * 1024 : 64 * 1024);
   out_.append("%PDF-1.6\n%\xE2\xE3\xCF\xD3\n");
 }
 
@@ -44,13 +51,25 @@ int PdfFileWriter::Reserve() {
 void PdfFileWriter::Begin(int id) {
   if (id < 1 || id > static_cast<int>(offsets_.size()) || offsets_[id - 1] >= 0)
     throw rp::RosterpadError("PDF object " + std::to_string(id) + " is not reserved or already written");
-  offsets_[id - 1] = out_.size();
+  offsets_[id - 1] = flushed_ + out_.size();
   out_.append(QByteArray::number(id)).append(" 0 obj\n");
 }
 
 void PdfFileWriter::WriteObject(int id, const QByteArray& body) {
   Begin(id);
   out_.append(body).append("\nendobj\n");
+  End();
+}
+
+void PdfFileWriter::End() {
+  if (sink_ && out_.size() >= kSinkPiece) Flush();
+}
+
+void PdfFileWriter::Flush() {
+  if (!sink_ || out_.isEmpty()) return;
+  sink_(out_);
+  flushed_ += out_.size();
+  out_.resize(0);  // keeps its capacity for the next piece
 }
 
 void PdfFileWriter::WriteStream(int id, const QByteArray& dictionaryEntries, const QByteArray& data) {
@@ -62,6 +81,7 @@ void PdfFileWriter::WritePackedStream(int id, const QByteArray& dictionaryEntrie
   out_.append("<<").append(dictionaryEntries).append(" /Filter /FlateDecode /Length ");
   out_.append(QByteArray::number(packed.size())).append(" >>\nstream\n");
   out_.append(packed).append("\nendstream\nendobj\n");
+  End();
 }
 
 void PdfFileWriter::WriteRawStream(int id, const QByteArray& dictionaryEntries, const QByteArray& data) {
@@ -69,12 +89,13 @@ void PdfFileWriter::WriteRawStream(int id, const QByteArray& dictionaryEntries, 
   out_.append("<<").append(dictionaryEntries).append(" /Length ");
   out_.append(QByteArray::number(data.size())).append(" >>\nstream\n");
   out_.append(data).append("\nendstream\nendobj\n");
+  End();
 }
 
 QByteArray PdfFileWriter::Finish(int root, int info) {
   for (std::size_t i = 0; i < offsets_.size(); ++i)
     if (offsets_[i] < 0) throw rp::RosterpadError("PDF object " + std::to_string(i + 1) + " was never written");
-  const long long xref = out_.size();
+  const long long xref = flushed_ + out_.size();
   out_.append("xref\n0 ").append(QByteArray::number(static_cast<qlonglong>(offsets_.size() + 1)));
   out_.append("\n0000000000 65535 f \n");
   char line[24];
@@ -86,7 +107,9 @@ QByteArray PdfFileWriter::Finish(int root, int info) {
   out_.append(" /Root ").append(QByteArray::number(root)).append(" 0 R /Info ");
   out_.append(QByteArray::number(info)).append(" 0 R >>\nstartxref\n");
   out_.append(QByteArray::number(xref)).append("\n%%EOF\n");
-  return out_;
+  if (!sink_) return out_;
+  Flush();
+  return QByteArray();
 }
 
 QByteArray PdfTextString(const QString& text) {

@@ -3,13 +3,20 @@
 // cross-reference table and the trailer. It knows nothing about pages or painting.
 
 #include <QByteArray>
+
+#include <functional>
 #include <vector>
 
 namespace report {
 
+// Where a PDF file's bytes go as they are made, in order; it raises what it cannot write.
+using PdfSink = std::function<void(const QByteArray& bytes)>;
+
 class PdfFileWriter {
  public:
-  PdfFileWriter();
+  // Without a sink the file is kept in memory and returned by Finish; with one, what is written
+  // goes to the sink (in pieces of about a megabyte, and at Flush), only the objects' offsets kept.
+  explicit PdfFileWriter(PdfSink sink = PdfSink());
 
   // A fresh object number; the object itself is written later with WriteObject / WriteStream.
   int Reserve();
@@ -23,12 +30,19 @@ class PdfFileWriter {
   // As WriteStream, but `data` is stored as it is (already compressed, e.g. a JPEG with /DCTDecode).
   void WriteRawStream(int id, const QByteArray& dictionaryEntries, const QByteArray& data);
 
-  // Adds the cross-reference table and the trailer naming `root` and `info`, and returns the file.
-  // Every reserved object must have been written.
+  // Adds the cross-reference table and the trailer naming `root` and `info`, and returns the file
+  // (with a sink: hands the rest to it and returns an empty array). Every reserved object must
+  // have been written.
   QByteArray Finish(int root, int info);
+
+  // With a sink, hands it what is written so far.
+  void Flush();
 
  private:
   void Begin(int id);
+  void End();  // after an object: flushes a large enough piece to the sink
+  PdfSink sink_;
+  long long flushed_ = 0;  // bytes handed to the sink
   QByteArray out_;
   std::vector<long long> offsets_;  // by object number - 1; -1 while not written
 };

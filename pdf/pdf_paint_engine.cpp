@@ -1,6 +1,7 @@
 #include "pdf/pdf_paint_engine.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QImage>
 #include <QImageWriter>
@@ -88,20 +89,24 @@ bool JpegFrame(const QByteArray& jpeg, int& components, int& width, int& height)
 
 }  // namespace
 
-PdfPaintEngine::PdfPaintEngine(QSizeF firstPageMm, const QString& creator, PdfDrawingCache& cache)
+PdfPaintEngine::PdfPaintEngine(QSizeF firstPageMm, const QString& creator, PdfDrawingCache& cache, PdfSink sink)
     : QPaintEngine(PrimitiveTransform | PatternTransform | PixmapTransform | PainterPaths | AlphaBlend |
                    ConstantOpacity | Antialiasing | PaintOutsidePaintEvent),
       cache_(cache),
       creator_(creator),
       pageMm_(firstPageMm),
-      writer_(std::make_unique<PdfFileWriter>()) {}
+      writer_(std::make_unique<PdfFileWriter>(std::move(sink))),
+      catalog_(writer_->Reserve()),
+      pageTree_(writer_->Reserve()),
+      info_(writer_->Reserve()),
+      resources_(writer_->Reserve()) {}
 
 PdfPaintEngine::~PdfPaintEngine() = default;
 
 QByteArray PdfPaintEngine::Num(double v, int decimals) const { return PdfNumber(v, decimals); }
 
 bool PdfPaintEngine::begin(QPaintDevice*) {
-  if (!pages_.empty()) return false;  // a document is painted once
+  if (!pageObjects_.empty()) return false;  // a document is painted once
   StartPage();
   setActive(true);
   return true;
@@ -114,15 +119,17 @@ bool PdfPaintEngine::end() {
 }
 
 void PdfPaintEngine::StartPage() {
-  pages_.push_back(Page{pageMm_, QByteArray()});
-  Out().reserve(32 * 1024);
+  pageObjects_.push_back(writer_->Reserve());
+  pageOpen_ = true;
+  content_ = QByteArray();
+  content_.reserve(32 * 1024);
   const double scale = 72.0 / 1200.0;
   Out().append("q " + Num(scale, 4) + " 0 0 " + Num(-scale, 4) + " 0 " + Num(pageMm_.height() * kPointsPerMm, 3) +
                " cm\n");
   clipOpen_ = false;
 }
 
-QByteArray& PdfPaintEngine::Out() { return recording_ ? recording_->Content : pages_.back().Content; }
+QByteArray& PdfPaintEngine::Out() { return recording_ ? recording_->Content : content_; }
 
 void PdfPaintEngine::BeginBlock() {
   if (recording_) throw rp::RosterpadError("PDF block already being recorded");
@@ -161,9 +168,18 @@ void PdfPaintEngine::PlaceBlock(const std::shared_ptr<const PdfBlock>& block) {
 }
 
 void PdfPaintEngine::EndPage() {
-  if (pages_.empty()) return;
+  if (!pageOpen_) return;
   CloseClip();
   Out().append("Q\n");
+  pageOpen_ = false;
+  const int content = writer_->Reserve();
+  writer_->WriteStream(content, QByteArray(), content_);
+  content_ = QByteArray();
+  writer_->WriteObject(pageObjects_.back(), "<< /Type /Page /Parent " + QByteArray::number(pageTree_) +
+                                                " 0 R /MediaBox [0 0 " + Num(pageMm_.width() * kPointsPerMm, 3) + ' ' +
+                                                Num(pageMm_.height() * kPointsPerMm, 3) + "] /Resources " +
+                                                QByteArray::number(resources_) + " 0 R /Contents " +
+                                                QByteArray::number(content) + " 0 R >>");
 }
 
 void PdfPaintEngine::NewPage(QSizeF pageSizeMm) {
@@ -442,7 +458,9 @@ bool PdfPaintEngine::DrawJpeg(const QRectF& target, const QByteArray& jpeg) {
   int components = 0, width = 0, height = 0;
   if (!JpegFrame(jpeg, components, width, height) || (components != 1 && components != 3)) return false;
   syncState();  // the painter's transform and clip, as drawImage would have them
-  int object = jpegs_.value(jpeg, 0);
+  // Keyed by a digest: a file of many forms keeps no photo once it is written.
+  const QByteArray key = QCryptographicHash::hash(jpeg, QCryptographicHash::Sha256);
+  int object = jpegs_.value(key, 0);
   if (!object) {
     object = writer_->Reserve();
     writer_->WriteRawStream(object, " /Type /XObject /Subtype /Image /Width " + QByteArray::number(width) +
@@ -450,7 +468,7 @@ bool PdfPaintEngine::DrawJpeg(const QRectF& target, const QByteArray& jpeg) {
                                         (components == 1 ? "/DeviceGray" : "/DeviceRGB") +
                                         " /BitsPerComponent 8 /Filter /DCTDecode",
                             jpeg);
-    jpegs_.insert(jpeg, object);
+    jpegs_.insert(key, object);
   }
   PlaceImage(target, object);
   return true;
@@ -586,20 +604,11 @@ void PdfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
 }
 
 QByteArray PdfPaintEngine::Finish() {
-  if (pages_.empty()) throw rp::RosterpadError("PDF 没有页面");
+  if (pageObjects_.empty()) throw rp::RosterpadError("PDF 没有页面");
+  EndPage();
   PdfFileWriter& w = *writer_;
-  const int catalog = w.Reserve(), pageTree = w.Reserve(), info = w.Reserve(), resources = w.Reserve();
   QByteArray kids;
-  for (const Page& page : pages_) {
-    const int pageObject = w.Reserve(), content = w.Reserve();
-    w.WriteStream(content, QByteArray(), page.Content);
-    w.WriteObject(pageObject, "<< /Type /Page /Parent " + QByteArray::number(pageTree) + " 0 R /MediaBox [0 0 " +
-                                  Num(page.SizeMm.width() * kPointsPerMm, 3) + ' ' +
-                                  Num(page.SizeMm.height() * kPointsPerMm, 3) + "] /Resources " +
-                                  QByteArray::number(resources) + " 0 R /Contents " + QByteArray::number(content) +
-                                  " 0 R >>");
-    kids.append(QByteArray::number(pageObject)).append(" 0 R ");
-  }
+  for (int page : pageObjects_) kids.append(QByteArray::number(page)).append(" 0 R ");
   QByteArray resourceDict = "<< /ProcSet [/PDF /Text /ImageB /ImageC]";
   // The block font set is written once, for the blocks and for page text shown in it: the file's last
   // one, which holds every glyph of the earlier ones with the same code and text.
@@ -618,16 +627,23 @@ QByteArray PdfPaintEngine::Finish() {
   }
   if (!xObjects.isEmpty()) resourceDict.append(" /XObject <<" + xObjects + " >>");
   if (!pageAlphaStates_.isEmpty()) resourceDict.append(" /ExtGState <<" + AlphaStateEntries(pageAlphaStates_) + " >>");
-  w.WriteObject(resources, resourceDict + " >>");
-  w.WriteObject(pageTree, "<< /Type /Pages /Kids [" + kids + "] /Count " +
-                              QByteArray::number(static_cast<qulonglong>(pages_.size())) + " >>");
-  w.WriteObject(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pageTree) + " 0 R >>");
+  w.WriteObject(resources_, resourceDict + " >>");
+  w.WriteObject(pageTree_, "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                               QByteArray::number(static_cast<qulonglong>(pageObjects_.size())) + " >>");
+  QByteArray catalog = "<< /Type /Catalog /Pages " + QByteArray::number(pageTree_) + " 0 R";
+  if (const int outline = WriteOutline(w, outline_, pageObjects_)) {
+    catalog.append(" /Outlines " + QByteArray::number(outline) + " 0 R /PageMode /UseOutlines");
+  }
+  if (!labels_.empty()) catalog.append(" /PageLabels " + PageLabelsDictionary(labels_));
+  if (!title_.isEmpty()) catalog.append(" /ViewerPreferences << /DisplayDocTitle true >>");
+  w.WriteObject(catalog_, catalog + " >>");
   QByteArray infoDict = "<< /Producer " + PdfTextString(QStringLiteral("Rosterpad"));
+  if (!title_.isEmpty()) infoDict.append(" /Title " + PdfTextString(title_));
   if (!creator_.isEmpty()) infoDict.append(" /Creator " + PdfTextString(creator_));
   infoDict.append(" /CreationDate (D:" +
                   QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + "Z) >>");
-  w.WriteObject(info, infoDict);
-  return w.Finish(catalog, info);
+  w.WriteObject(info_, infoDict);
+  return w.Finish(catalog_, info_);
 }
 
 }  // namespace report

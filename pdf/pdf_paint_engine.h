@@ -15,7 +15,10 @@
 #include <memory>
 #include <vector>
 
+#include "pdf/pdf_file_writer.h"
 #include "pdf/pdf_fonts.h"
+#include "pdf/pdf_outline.h"
+#include "pdf/pdf_page_labels.h"
 #include "report/render/jpeg_passthrough.h"
 
 namespace report {
@@ -29,11 +32,25 @@ struct LaidOutRun;
 class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
  public:
   // `cache` (kept by the document's owner) serves this file and is kept from it for the next.
-  PdfPaintEngine(QSizeF firstPageMm, const QString& creator, PdfDrawingCache& cache);
+  // Each page is written out when it ends: into the file kept in memory, or, with a `sink`, to
+  // the sink, so that only the pages' object numbers are kept (see PdfFileWriter).
+  PdfPaintEngine(QSizeF firstPageMm, const QString& creator, PdfDrawingCache& cache, PdfSink sink = PdfSink());
   ~PdfPaintEngine() override;
 
   QSizeF PageSizeMm() const { return pageMm_; }
   void NewPage(QSizeF pageSizeMm);
+  // The pages begun so far.
+  int PageCount() const { return static_cast<int>(pageObjects_.size()); }
+  // The document's title (the Info dictionary's /Title, shown by viewers in place of the file name).
+  void SetTitle(const QString& title) { title_ = title; }
+  // An entry of the outline (bookmarks), after those added before, that opens page `pageIndex`
+  // (0 for the first page), which must exist by Finish.
+  void AddOutlineEntry(const QString& title, int pageIndex) { outline_.push_back({title, pageIndex}); }
+  // The pages from `firstPageIndex` on are labelled `prefix` followed by 1, 2, ... (until the next
+  // labels); called in the order of the pages.
+  void AddPageLabels(int firstPageIndex, const QString& prefix) { labels_.push_back({firstPageIndex, prefix}); }
+  // The rest of the file: the resources, fonts, blocks, outline, catalog and trailer. Returns the
+  // file, or, with a sink, hands it there and returns an empty array.
   QByteArray Finish();
 
   // Records what is drawn from here to EndBlock into a block of its own (its own content, fonts and
@@ -68,13 +85,8 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   Type type() const override { return QPaintEngine::User; }
 
  private:
-  struct Page {
-    QSizeF SizeMm;
-    QByteArray Content;
-  };
-
   void StartPage();
-  void EndPage();
+  void EndPage();  // writes the page out
   void OpenClip();   // starts a clip segment with the current clips
   void CloseClip();  // ends it; the graphics state is back to the page's
   void SetFillColor(const QColor& color);
@@ -136,9 +148,15 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   PdfDrawingCache& cache_;
   QString creator_;
   QSizeF pageMm_;
-  std::vector<Page> pages_;
+  QByteArray content_;             // the content stream of the page being drawn
+  bool pageOpen_ = false;
+  std::vector<int> pageObjects_;   // by page
+  QString title_;
+  std::vector<PdfOutlineEntry> outline_;
+  std::vector<PdfPageLabel> labels_;
 
   std::unique_ptr<PdfFileWriter> writer_;
+  int catalog_, pageTree_, info_, resources_;  // reserved first
   PdfFonts pageFonts_;
   QHash<QByteArray, QByteArray> pageAlphaStates_;  // "ca CA" -> resource name
   // Where text and transparency go: the pages' resources, or the block being recorded.
@@ -153,7 +171,7 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   bool pageUsesBlockFonts_ = false;  // page text shows glyphs of the block font set
   std::vector<std::shared_ptr<const PdfBlock>> blocks_;  // placed in this file; resource "Bk<index + 1>"
   QHash<qint64, int> images_;           // QImage::cacheKey() -> image object
-  QHash<QByteArray, int> jpegs_;        // JPEG bytes -> image object
+  QHash<QByteArray, int> jpegs_;        // SHA-256 of the JPEG bytes -> image object
   QByteArray imageResources_;           // entries of /XObject
 
   // What the painter asked for.

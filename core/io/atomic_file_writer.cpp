@@ -143,24 +143,60 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes, Dura
 
 void WriteFileAtomically(FileSystem& fs, const std::string& path, const std::string& bytes,
                          Durability durability) {
+  AtomicFileStream stream(fs, path, durability);
+  stream.Write(bytes.data(), bytes.size());
+  stream.Commit();
+}
+
+AtomicFileStream::AtomicFileStream(const std::string& path, Durability durability)
+    : AtomicFileStream(NativeFileSystem(), path, durability) {}
+
+AtomicFileStream::AtomicFileStream(FileSystem& fs, const std::string& path, Durability durability)
+    : fs_(fs), path_(path), durability_(durability) {
   // Through a symbolic link the file it leads to is written, in its own folder: the link stays.
-  const std::string file = FileToReplace(fs, path);
-  RemoveLeftovers(fs, file);
+  file_ = FileToReplace(fs, path);
+  RemoveLeftovers(fs, file_);
   FileSystem::Handle handle = -1;
-  const std::string temp = CreateTemporaryFile(fs, file, path, handle);
+  temp_ = CreateTemporaryFile(fs, file_, path, handle);
+  handle_ = handle;
+}
+
+AtomicFileStream::~AtomicFileStream() {
+  if (temp_.empty()) return;
+  if (handle_ != -1) fs_.Close(handle_);
+  fs_.Remove(temp_);
+}
+
+void AtomicFileStream::Fail(int err) {
+  const std::string temp = std::move(temp_);
+  temp_.clear();
+  const FileSystem::Handle handle = handle_;
+  handle_ = -1;
+  ::rp::Fail(fs_, path_, err, handle != -1 ? &handle : nullptr, temp);
+}
+
+void AtomicFileStream::Write(const char* data, std::size_t size) {
+  if (temp_.empty()) throw FileError(path_, FileErrorMessage("无法写入文件", path_, EBADF));
   int err = InjectedFailure(AtomicWriteStage::Write);
-  if (err == 0) err = fs.Write(handle, bytes.data(), bytes.size());
-  if (err != 0) Fail(fs, path, err, &handle, temp);
-  const bool sync = durability == Durability::Synced;
-  err = InjectedFailure(AtomicWriteStage::Flush);
-  if (err == 0 && sync) err = fs.Sync(handle);
-  if (err != 0) Fail(fs, path, err, &handle, temp);
-  if ((err = fs.Close(handle)) != 0) Fail(fs, path, err, nullptr, temp);
+  if (err == 0) err = fs_.Write(handle_, data, size);
+  if (err != 0) Fail(err);
+}
+
+void AtomicFileStream::Commit() {
+  if (temp_.empty()) throw FileError(path_, FileErrorMessage("无法写入文件", path_, EBADF));
+  const bool sync = durability_ == Durability::Synced;
+  int err = InjectedFailure(AtomicWriteStage::Flush);
+  if (err == 0 && sync) err = fs_.Sync(handle_);
+  if (err != 0) Fail(err);
+  err = fs_.Close(handle_);
+  handle_ = -1;
+  if (err != 0) Fail(err);
   err = InjectedFailure(AtomicWriteStage::Rename);
-  if (err == 0) err = fs.Rename(temp, file);
-  if (err != 0) Fail(fs, path, err, nullptr, temp);
+  if (err == 0) err = fs_.Rename(temp_, file_);
+  if (err != 0) Fail(err);
+  temp_.clear();
   // Make the rename itself durable; a failure here no longer endangers either version.
-  if (sync) fs.SyncFolder(FolderOf(file));
+  if (sync) fs_.SyncFolder(FolderOf(file_));
 }
 
 }  // namespace rp

@@ -2,6 +2,8 @@
 // Writes a file the user keeps so that a failure never leaves a half-written file: the bytes go to
 // a temporary file in the same folder, which is flushed to disk and then renamed over the target.
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +39,40 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes,
 // The same through the given file system (NativeFileSystem() for the one above).
 void WriteFileAtomically(FileSystem& fileSystem, const std::string& path, const std::string& bytes,
                          Durability durability = Durability::Synced);
+
+// A file written piece by piece, with WriteFileAtomically's promise: the pieces go to a temporary
+// file in the target's folder, and only Commit puts the whole file at `path` (flushed first when
+// Synced). Until then `path` is left as it was; a stream destroyed without Commit (an error on the
+// way, in the writer or in whatever made the pieces) removes its temporary file. The target is
+// checked when the stream is made, as WriteFileAtomically checks it. Errors raise FileError naming
+// `path` and the reason; after one, the stream takes no more pieces.
+//
+//   AtomicFileStream out(path, Durability::Unsynced);
+//   out.Write(head.data(), head.size()); ... out.Write(...);
+//   out.Commit();
+class AtomicFileStream {
+ public:
+  explicit AtomicFileStream(const std::string& path, Durability durability = Durability::Synced);
+  AtomicFileStream(FileSystem& fileSystem, const std::string& path, Durability durability = Durability::Synced);
+  ~AtomicFileStream();
+  AtomicFileStream(const AtomicFileStream&) = delete;
+  AtomicFileStream& operator=(const AtomicFileStream&) = delete;
+
+  // Appends `size` bytes.
+  void Write(const char* data, std::size_t size);
+  // Renames the file written over `path` (flushing it and its folder first when Synced).
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail(int err);
+
+  FileSystem& fs_;
+  std::string path_;  // as given, for messages
+  std::string file_;  // where the bytes go: `path`, or where its links lead
+  std::string temp_;  // empty once committed or failed
+  std::intptr_t handle_ = -1;
+  Durability durability_;
+};
 
 // Many writes into the same folders, as a batch makes them: while a sweep lives on a thread, each
 // folder that thread writes into is listed once, at its first write, rather than at every write.

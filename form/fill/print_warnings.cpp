@@ -121,9 +121,11 @@ YearMonthReading ReadYearMonthAsPrinted(YearMonthField field, const std::string&
   const std::string age = FormatAgeNumber(text, today);
   if (age.empty()) {
     reading.Verdict = YearMonthVerdict::Misread;
+    reading.AgeOnly = true;
     reading.Message = "将打印为 " + reading.Printed + "，年龄空白（请写作 " + reading.Suggested + "）";
   } else if (const long years = std::strtol(age.c_str(), nullptr, 10); years < 0 || years > kOldestAge) {
     reading.Verdict = YearMonthVerdict::Misread;
+    reading.AgeOnly = true;
     reading.Message = "将打印为 " + reading.Printed + "，年龄 " + age + " 岁（请写作 " + reading.Suggested + "）";
   }
   return reading;

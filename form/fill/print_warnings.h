@@ -31,6 +31,9 @@ struct YearMonthReading {
   // UTF-8. Refused: YearMonthProblem's hint. Misread: "将打印为 1968.01（请写作 1968.05）", or
   // with the age "将打印为 1985.03，年龄 1939 岁（请写作 1985.03）". Fine: empty.
   std::string Message;
+  // Misread for the age alone: the year-month prints as meant, the age beside it is outside 0-120
+  // or blank.
+  bool AgeOnly = false;
 };
 
 // How the GBK `text` of `field` (`row` 1-12 for a family member) goes to paper on `today`. The

@@ -76,6 +76,42 @@ TEST_F(AtomicWrite, EveryFailingStageKeepsTheOldFile) {
   }
 }
 
+TEST_F(AtomicWrite, AStreamShowsNothingUntilCommitAndLeavesNothingWhenDropped) {
+  const std::string path = dir_ + "/all.pdf";
+  WriteFileAtomically(path, "old");
+  {
+    AtomicFileStream stream(path, Durability::Unsynced);
+    stream.Write("one ", 4);
+    stream.Write("two", 3);
+    EXPECT_EQ(Read(path), "old") << "nothing at the path before Commit";
+    EXPECT_EQ(EntriesInDir(), 2) << "the temporary file beside it";
+    stream.Commit();
+    EXPECT_THROW(stream.Write("x", 1), FileError) << "a committed stream takes no more";
+  }
+  EXPECT_EQ(Read(path), "one two");
+  EXPECT_EQ(EntriesInDir(), 1);
+  {
+    AtomicFileStream dropped(path);  // an error on the way: destroyed without Commit
+    dropped.Write("half", 4);
+  }
+  EXPECT_EQ(Read(path), "one two");
+  EXPECT_EQ(EntriesInDir(), 1) << "the temporary file removed";
+
+  AtomicFileStream failing(path);
+  failing.Write("a piece", 7);
+  SetAtomicWriteFailureForTesting(AtomicWriteStage::Write);
+  try {
+    failing.Write("more", 4);
+    ADD_FAILURE() << "a refused write must raise";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+  }
+  SetAtomicWriteFailureForTesting(AtomicWriteStage::None);
+  EXPECT_THROW(failing.Commit(), FileError) << "a failed stream cannot be committed";
+  EXPECT_EQ(Read(path), "one two");
+  EXPECT_EQ(EntriesInDir(), 1);
+}
+
 TEST_F(AtomicWrite, MissingFolderIsReported) {
   EXPECT_THROW(WriteFileAtomically(dir_ + "/no/such/folder/a.LRM", "x"), FileError);
   // A folder where the file should be is refused and stays.

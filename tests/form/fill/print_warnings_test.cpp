@@ -61,6 +61,8 @@ TEST(PrintWarningsTest, YearMonthsAreComparedWithWhatThePageWillPrint) {
     EXPECT_EQ(reading.Verdict, c.verdict);
     EXPECT_EQ(reading.Printed, c.printed);
     EXPECT_EQ(reading.Message, c.message);
+    // The age alone is misread exactly where the message names the age.
+    EXPECT_EQ(reading.AgeOnly, std::string(c.message).find("年龄") != std::string::npos);
   }
 }
 

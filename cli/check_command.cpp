@@ -1,0 +1,159 @@
+// rosterpad-cli check DIR|FILE... [--json] [--quiet] [--paper A4|B5] [options]
+
+#include <cstdio>
+
+#include "cli/cli_command.h"
+#include "cli/fill_job.h"
+#include "cli/form_check.h"
+#include "cli/json_text.h"
+#include "core/io/file_system_entries.h"
+#include "core/io/printable_text.h"
+#include "form/roster/form_folder.h"
+#include "report/model/local_path.h"
+
+namespace cli {
+
+const char kCheckHelp[] =
+    "usage: rosterpad-cli check DIR|FILE... [--json] [--quiet] [options]\n"
+    "\n"
+    "Checks forms before they are printed. Each DIR is listed as batch lists it (every .LRM file\n"
+    "below it, any letter case of the extension, sub-folders included); each FILE is checked as\n"
+    "given. For every form it lists, one line each, with the field's caption:\n"
+    "  - a file that cannot be read as a form, with the reason;\n"
+    "  - 姓名, 性别 or 出生年月 left empty;\n"
+    "  - a year-month the fill refuses ('不详' as 出生年月);\n"
+    "  - a year-month that prints other than typed (1968-05 prints as 1968.01, 1940 as 2019.01);\n"
+    "  - an age outside 0-120 (85.03 prints as 1985.03 but the age from it is not);\n"
+    "  - text that does not fit its cell on the front or back page of the paper;\n"
+    "  - family members beyond the rows the back page (8) or the registration sheet (7) prints;\n"
+    "  - no photo beside the form (FORM.pic), or one that cannot be shown.\n"
+    "The text output is a block per form: its path, then its problems (or '没有问题'); the last\n"
+    "line counts the forms checked and those with problems.\n"
+    "\n"
+    "Exit status 0 when every form is clean, 1 when any form has a problem, 2 when the check\n"
+    "cannot be made (arguments not understood, a settings file or the templates unusable).\n"
+    "\n"
+    "options:\n"
+    "  --json                   an array of {\"file\", \"problems\": [{\"field\", \"caption\", \"kind\",\n"
+    "                           \"message\"}]} in place of the text; kind is one of unreadable,\n"
+    "                           empty, refused, misread, age, overflow, family_rows, no_photo\n"
+    "  --quiet                  leave out the forms without problems\n"
+    "  --paper A4|B5            the paper whose cells the text must fit (default A4)\n"
+    "  --margins mirrored|equal margins of the two sides (default mirrored)\n"
+    "  --today YYYY-MM-DD       the day ages are counted to (default: today)\n"
+    "  --settings PATH          layout settings (default: Zolv.ini in the program folder)\n"
+    "  --data DIR               the templates (default: Data/ in the program folder)\n";
+
+namespace {
+
+struct CheckedForm {
+  std::string shown;  // the path as messages show it
+  std::vector<FormProblem> problems;
+};
+
+struct CheckArguments {
+  QStringList inputs;
+  bool json = false;
+  bool quiet = false;
+};
+
+CheckArguments TakeCheckArguments(const QStringList& args) {
+  CheckArguments c;
+  for (const QString& a : args) {
+    if (a == QLatin1String("--json"))
+      c.json = true;
+    else if (a == QLatin1String("--quiet"))
+      c.quiet = true;
+    else if (!a.startsWith(QLatin1Char('-')))
+      c.inputs << a;
+    else
+      throw UsageError("unexpected argument '" + ShownPath(a) + "'");
+  }
+  if (c.inputs.isEmpty()) throw UsageError("expects at least one DIR or FILE");
+  return c;
+}
+
+// The forms of `input`: those a folder lists (a folder without any, or one that cannot be listed,
+// is itself a block with the reason), or the file as given.
+void CheckInput(const QString& input, FormChecker& checker, std::vector<CheckedForm>& checked) {
+  const std::string path = report::LocalPath(input);
+  const rp::PathStatus status = rp::StatPath(path, true);
+  if (status.error != 0 || status.kind != rp::PathKind::Folder) {
+    checked.push_back({ShownPath(input), checker.Check(path)});
+    return;
+  }
+  report::FormFolderListing listing;
+  try {
+    listing = report::ListFormFolder(path);
+  } catch (const std::exception& e) {
+    checked.push_back({ShownPath(input), {{"", "文件夹", "unreadable", std::string("文件夹：无法列出：") + e.what()}}});
+    return;
+  }
+  if (listing.Forms.empty()) {
+    checked.push_back({ShownPath(input), {{"", "文件夹", "unreadable", "文件夹：其中没有 .LRM 文件"}}});
+  }
+  for (const report::FormFile& form : listing.Forms) {
+    if (!form.Failure.empty()) {
+      std::string reason = form.Failure;
+      for (std::size_t pos; (pos = reason.find('\n')) != std::string::npos;) reason.replace(pos, 1, "：");
+      checked.push_back({rp::PrintableText(form.Path), {{"", "文件", "unreadable", "文件：" + reason}}});
+    } else {
+      checked.push_back({rp::PrintableText(form.Path), checker.Check(form.Path)});
+    }
+  }
+}
+
+void PrintText(const std::vector<CheckedForm>& checked, bool quiet) {
+  for (const CheckedForm& form : checked) {
+    if (quiet && form.problems.empty()) continue;
+    std::printf("%s\n", form.shown.c_str());
+    if (form.problems.empty()) std::printf("  没有问题\n");
+    for (const FormProblem& p : form.problems) std::printf("  %s\n", p.Message.c_str());
+  }
+}
+
+void PrintJson(const std::vector<CheckedForm>& checked, bool quiet) {
+  std::string out = "[";
+  bool first = true;
+  for (const CheckedForm& form : checked) {
+    if (quiet && form.problems.empty()) continue;
+    out += first ? "\n" : ",\n";
+    first = false;
+    out += "  {\"file\": " + JsonString(form.shown) + ", \"problems\": [";
+    for (std::size_t i = 0; i < form.problems.size(); ++i) {
+      const FormProblem& p = form.problems[i];
+      out += std::string(i ? "," : "") + "\n    {\"field\": " + JsonString(p.Field) +
+             ", \"caption\": " + JsonString(p.Caption) + ", \"kind\": " + JsonString(p.Kind) +
+             ", \"message\": " + JsonString(p.Message) + "}";
+    }
+    out += form.problems.empty() ? "]}" : "\n  ]}";
+  }
+  out += first ? "]\n" : "\n]\n";
+  std::fputs(out.c_str(), stdout);
+}
+
+}  // namespace
+
+int RunCheck(const QStringList& arguments) {
+  QStringList args = arguments;
+  FillOptions options = TakeFillOptions(args, false);
+  if (options.side) throw UsageError("check looks at the front and back pages; --view is not taken");
+  if (!options.photoPath.isEmpty()) throw UsageError("check looks for each form's own photo; --photo is not taken");
+  const CheckArguments c = TakeCheckArguments(args);
+  FormChecker checker(options);
+
+  std::vector<CheckedForm> checked;
+  for (const QString& input : c.inputs) CheckInput(input, checker, checked);
+  int withProblems = 0;
+  for (const CheckedForm& form : checked) withProblems += !form.problems.empty();
+  if (c.json)
+    PrintJson(checked, c.quiet);
+  else
+    PrintText(checked, c.quiet);
+  // With --json, stdout holds the JSON alone.
+  std::fprintf(c.json ? stderr : stdout, "check: %d forms checked, %d with problems\n",
+               static_cast<int>(checked.size()), withProblems);
+  return withProblems > 0 ? 1 : 0;
+}
+
+}  // namespace cli
