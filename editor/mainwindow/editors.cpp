@@ -11,12 +11,15 @@
 
 #include <algorithm>
 
+#include "editor/mainwindow/one_line_text.h"
+
 namespace ui {
 
 // ---------------------------------------------------------------------------- TComboEdit
 
 TComboEdit::TComboEdit(QWidget* parent) : QComboBox(parent) {
   setEditable(true);
+  KeepOneLine(lineEdit());
   setInsertPolicy(QComboBox::NoInsert);
   setMaxVisibleItems(8);
   setDuplicatesEnabled(true);

@@ -1,12 +1,15 @@
 #include "editor/mainwindow/family_grid.h"
 
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
 #include "core/rmspb_record.h"
 #include "editor/mainwindow/field_marks.h"
+#include "editor/mainwindow/one_line_text.h"
 
 namespace ui {
 
@@ -16,6 +19,7 @@ const int kColumnWidths[TFamilyGrid::kColCount] = {32, 65, 70, 72, 112, 384};
 constexpr int kRowHeight = 30;
 constexpr int kProblemRole = Qt::UserRole + 1;  // the cell's problem for the printed form
 constexpr int kMarkRole = Qt::UserRole + 2;     // its FieldMark, as an int
+constexpr std::size_t kUndoDepth = 100;
 
 QFont FixedCellFont() {
   QFont font(QStringLiteral("Tahoma"));
@@ -36,6 +40,7 @@ class FamilyCellDelegate : public QStyledItemDelegate {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     editor->setObjectName(QStringLiteral("FamilyCellEditor"));
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      KeepOneLine(line);
       const int col = index.column();
       const int row = index.row() + 1;
       connect(line, &QLineEdit::textChanged, line, [this, line, col, row](const QString& text) {
@@ -64,7 +69,10 @@ class FamilyCellDelegate : public QStyledItemDelegate {
 
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-      if (line->text() != editor->property("rosterpadTextAtStart").toString()) grid_->modified_ = true;
+      if (line->text() != editor->property("rosterpadTextAtStart").toString()) {
+        grid_->modified_ = true;
+        grid_->RememberForUndo();
+      }
     }
     QStyledItemDelegate::setModelData(editor, model, index);
   }
@@ -161,6 +169,11 @@ QString TFamilyGrid::Cells(int col, int row) const {
 }
 
 void TFamilyGrid::SetCells(int col, int row, const QString& text) {
+  undo_.clear();
+  SetCellText(col, row, text);
+}
+
+void TFamilyGrid::SetCellText(int col, int row, const QString& text) {
   if (col < 0 || col >= kColCount || row < 0 || row >= kRowCount) return;
   QTableWidgetItem* cell = row == 0 ? horizontalHeaderItem(col) : item(row - 1, col);
   if (cell) cell->setText(text);
@@ -177,22 +190,23 @@ void TFamilyGrid::SetRow(int row) {
 void TFamilyGrid::SwapRows(int a, int b) {
   for (int c = 1; c < kColCount; ++c) {
     const QString text = Cells(c, a);
-    SetCells(c, a, Cells(c, b));
-    SetCells(c, b, text);
+    SetCellText(c, a, Cells(c, b));
+    SetCellText(c, b, text);
   }
 }
 
 void TFamilyGrid::CopyRow(int from, int to) {
-  for (int c = 1; c < kColCount; ++c) SetCells(c, to, Cells(c, from));
+  for (int c = 1; c < kColCount; ++c) SetCellText(c, to, Cells(c, from));
 }
 
 void TFamilyGrid::EmptyRow(int row) {
-  for (int c = 1; c < kColCount; ++c) SetCells(c, row, QString());
+  for (int c = 1; c < kColCount; ++c) SetCellText(c, row, QString());
 }
 
 bool TFamilyGrid::MoveUp() {
   const int r = Row();
   if (r <= 1) return false;
+  RememberForUndo();
   SwapRows(r - 1, r);
   SetRow(r - 1);
   return true;
@@ -201,6 +215,7 @@ bool TFamilyGrid::MoveUp() {
 bool TFamilyGrid::MoveDown() {
   const int r = Row();
   if (r >= kRowCount - 1) return false;
+  RememberForUndo();
   SwapRows(r, r + 1);
   SetRow(r + 1);
   return true;
@@ -208,14 +223,110 @@ bool TFamilyGrid::MoveDown() {
 
 void TFamilyGrid::DeleteRow() {
   const int r = Row();
+  RememberForUndo();
   for (int i = r; i < kRowCount - 1; ++i) CopyRow(i + 1, i);
   EmptyRow(kRowCount - 1);
 }
 
 void TFamilyGrid::InsertRow() {
   const int r = Row();
+  RememberForUndo();
   for (int a = kRowCount - 1; a > r; --a) CopyRow(a - 1, a);
   EmptyRow(r);
+}
+
+bool TFamilyGrid::RowFilled(int row) const {
+  if (row < 1 || row >= kRowCount) return false;
+  for (int c = 1; c < kColCount; ++c) {
+    if (!Cells(c, row).isEmpty()) return true;
+  }
+  return false;
+}
+
+// ------------------------------------------------------------------------------ undo
+
+TFamilyGrid::Contents TFamilyGrid::CurrentContents() const {
+  Contents contents;
+  for (int r = 1; r < kRowCount; ++r) {
+    for (int c = 1; c < kColCount; ++c) contents[r - 1][c - 1] = Cells(c, r);
+  }
+  return contents;
+}
+
+void TFamilyGrid::RememberForUndo() {
+  if (undo_.size() == kUndoDepth) undo_.erase(undo_.begin());
+  undo_.push_back(CurrentContents());
+}
+
+bool TFamilyGrid::Undo() {
+  if (undo_.empty()) return false;
+  const Contents before = std::move(undo_.back());
+  undo_.pop_back();
+  for (int r = 1; r < kRowCount; ++r) {
+    for (int c = 1; c < kColCount; ++c) SetCellText(c, r, before[r - 1][c - 1]);
+  }
+  modified_ = true;
+  return true;
+}
+
+// ------------------------------------------------------------------------------ keys
+
+QModelIndex TFamilyGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+  if (cursorAction != MoveNext && cursorAction != MovePrevious) {
+    return QTableWidget::moveCursor(cursorAction, modifiers);
+  }
+  // Row after row through columns 1 to 5, from the end back to the start as the table does.
+  const int rows = rowCount();
+  int row = std::max(0, currentRow());
+  int col = std::max(0, currentColumn());
+  if (cursorAction == MoveNext) {
+    if (col < kColCount - 1) {
+      col = std::max(col + 1, 1);
+    } else {
+      row = (row + 1) % rows;
+      col = 1;
+    }
+  } else if (col > 1) {
+    col -= 1;
+  } else {
+    row = (row + rows - 1) % rows;
+    col = kColCount - 1;
+  }
+  return model()->index(row, col, rootIndex());
+}
+
+void TFamilyGrid::MoveToEntryColumn() {
+  if (currentColumn() == 0) setCurrentCell(std::max(0, currentRow()), 1);
+}
+
+void TFamilyGrid::keyPressEvent(QKeyEvent* event) {
+  if (state() != EditingState) {
+    if (event->matches(QKeySequence::Undo)) {
+      Undo();
+      event->accept();
+      return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      setCurrentIndex(moveCursor(MoveNext, event->modifiers()));
+      event->accept();
+      return;
+    }
+    const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint() &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (typed) MoveToEntryColumn();
+  }
+  QTableWidget::keyPressEvent(event);
+}
+
+void TFamilyGrid::inputMethodEvent(QInputMethodEvent* event) {
+  if (!event->commitString().isEmpty() || !event->preeditString().isEmpty()) MoveToEntryColumn();
+  QTableWidget::inputMethodEvent(event);
+}
+
+void TFamilyGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  QTableWidget::closeEditor(editor, hint);
+  // Enter in a cell's editor ends the edit there; the next cell becomes current, as with Tab.
+  if (hint == QAbstractItemDelegate::SubmitModelCache) setCurrentIndex(moveCursor(MoveNext, Qt::NoModifier));
 }
 
 }  // namespace ui

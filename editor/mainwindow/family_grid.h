@@ -6,7 +6,9 @@
 
 #include <QTableWidget>
 
+#include <array>
 #include <functional>
+#include <vector>
 
 #include "editor/mainwindow/field_marks.h"
 
@@ -58,8 +60,32 @@ class TFamilyGrid : public QTableWidget {
   void DeleteRow();
   void InsertRow();
 
+  // True when row 1 to 12 has text in any of columns 1 to 5.
+  bool RowFilled(int row) const;
+
+  // Undo (Ctrl+Z in the table): takes back the last cell edit or row command, one per call, up to
+  // 100 back, and raises the modified flag. Returns false when there is nothing to take back. A
+  // text the program sets with SetCells (a record shown) starts the history afresh.
+  bool Undo();
+  bool CanUndo() const { return !undo_.empty(); }
+
+ protected:
+  // Tab, Shift+Tab and Enter move through columns 1 to 5 only, row after row; the read-only
+  // column of numbers is passed over. A character typed while a number cell is current goes
+  // into column 1 of its row, where it begins an edit.
+  QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
  private:
   friend class FamilyCellDelegate;
+  using Contents = std::array<std::array<QString, kColCount - 1>, kRowCount - 1>;  // columns 1 to 5
+  Contents CurrentContents() const;
+  void RememberForUndo();  // before a user's change
+  void SetCellText(int col, int row, const QString& text);  // a row command's change, kept in history
+  void MoveToEntryColumn();  // from a number cell to column 1 of its row
+  std::vector<Contents> undo_;
   void SwapRows(int a, int b);
   void CopyRow(int from, int to);
   void EmptyRow(int row);

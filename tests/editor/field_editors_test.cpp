@@ -92,6 +92,7 @@ TEST_F(FieldEditorsTest, FamilyCellEditRaisesTheTableFlagOnlyWhenTheTextChanged)
   EXPECT_FALSE(form->Document().FDataChanged);
   // Change the cell; the edit is still open when a button takes the focus.
   Focus(grid);
+  grid->setCurrentCell(1, 2);  // Enter moved on to the next cell
   QTest::keyClick(grid, Qt::Key_F2);
   QApplication::processEvents();
   TypeText(QApplication::focusWidget(), QStringLiteral("乙"));
