@@ -60,11 +60,11 @@ std::string Converted(bool decode, const std::string& in) {
 // Byte strings whose conversion stops before their end: the number of bytes converted and the output.
 void PrintStops() {
   const char* const decodeCases[] = {
-      "a\x81", "a\x81*", "a\x80" "b", "a\xFF" "b", "\xB0\xA1\x81\x7F", "\xB0\xA1\xA8\xBF" "c", "\x81\x40\xFE",
+      "a\x81", "a\x81*", ("a\x80" "b"), ("a\xFF" "b"), "\xB0\xA1\x81\x7F", ("\xB0\xA1\xA8\xBF" "c"), "\x81\x40\xFE",
   };
   const char* const encodeCases[] = {
       "a\xE4\xB8",               // a character cut short
-      "a\x80" "b",               // a lone continuation byte
+      ("a\x80" "b"),             // a lone continuation byte
       "a\xC0\xAF",               // an overlong "/"
       "a\xED\xA0\x80",           // a surrogate
       "a\xF4\x90\x80\x80",       // beyond U+10FFFF
