@@ -320,17 +320,15 @@ void TMainForm::ShortcutClick(QPushButton* button) {
 // ------------------------------------------------------------------------------ creation, showing
 
 void TMainForm::FormCreate() {
-  FCurrentReport = nullptr;
+  document_.SetShownReport(report::ViewMode::Edit);
   setWindowTitle(QStringLiteral("Rosterpad V 0.22   Quenmoor"));
   Localise();
   PlaceOnScreen();
-  FPaper = paperA4Box_->isChecked() ? report::Paper::A4 : report::Paper::B5;
-  document_.FDataChanged = false;
-  document_.FFileName.clear();
-  document_.FPhotoFileName.clear();
-  document_.FPhotoChanged = false;
-  document_.Templates.FTemplateKey = "_";
-  document_.Templates.FNeedPrepare.fill(true);
+  document_.SetPaperKind(paperA4Box_->isChecked() ? report::Paper::A4 : report::Paper::B5);
+  document_.SetRecordModified(false);
+  document_.SetFileName(QString());
+  document_.SetPhotoModified(false);
+  document_.ResetTemplates();
   LoadTemplates();
   fileNameLabel_->clear();
   familyGrid_->WriteHeaderRow();
@@ -358,11 +356,9 @@ void TMainForm::LoadTemplates() {
   // Each slot in turn becomes the current report; a broken template is reported and the next
   // slot still loads. The view mode stays 3 until the window is shown.
   for (report::ViewMode viewMode : {report::ViewMode::Front, report::ViewMode::Back, report::ViewMode::Register}) {
-    FViewMode = viewMode;
-    FCurrentReport = document_.Slot(viewMode);
-    Guard([this] {
-      report::LoadTemplate(document_.Templates, *FCurrentReport, FViewMode, FPaper, paths_);
-    });
+    document_.SetView(viewMode);
+    document_.SetShownReport(viewMode);
+    Guard([this, viewMode] { document_.LoadTemplate(viewMode, paths_); });
   }
 }
 
@@ -377,7 +373,10 @@ QString MessagesSettingsFile() {
 
 void TMainForm::ReadLayoutSettings() {
   const QString path = paths_.SettingReadPath(QStringLiteral("Zolv.ini"));
-  const std::vector<report::LayoutSettingProblem> problems = report::ReadLayoutSettings(report::LocalPath(path), Layout);
+  report::LayoutSettings layout;
+  const std::vector<report::LayoutSettingProblem> problems =
+      report::ReadLayoutSettings(report::LocalPath(path), layout);
+  document_.SetLayout(layout);
   if (problems.empty()) return;
   // Values that cannot be used have taken their defaults. The user is told once for each state of
   // the file (its path, size and time of change), not at every start.
@@ -402,10 +401,10 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
   PlaceOnScreen();
-  FViewMode = report::ViewMode::Edit;
+  document_.SetView(report::ViewMode::Edit);
   SetPreviewButtonsVisible(false);
   photoPanel_->setFixedWidth(photoPanel_->height() * 4 / 5);
-  photoBox_->LoadFromFile(NonPhotoPath);
+  ShowPhotoFile(NonPhotoPath);
   {
     const QSignalBlocker quiet(mainTabs_);
     mainTabs_->setCurrentWidget(editingSheet_);
@@ -426,7 +425,7 @@ void TMainForm::SetPreviewButtonsVisible(bool visible) {
   }
 }
 
-TPreviewControl* TMainForm::CurrentPreviewControl() const { return PreviewOf(FCurrentReport); }
+TPreviewControl* TMainForm::CurrentPreviewControl() const { return PreviewOf(document_.ShownReport()); }
 
 void TMainForm::ShowEditingTab() {
   {
@@ -434,29 +433,29 @@ void TMainForm::ShowEditingTab() {
     mainTabs_->setCurrentWidget(editingSheet_);
   }
   SetPreviewButtonsVisible(false);
-  FViewMode = report::ViewMode::Edit;
+  document_.SetView(report::ViewMode::Edit);
 }
 
 void TMainForm::MainTabChanged(int index) {
   QWidget* page = mainTabs_->widget(index);
   if (page == editingSheet_) {
     SetPreviewButtonsVisible(false);
-    FViewMode = report::ViewMode::Edit;
+    document_.SetView(report::ViewMode::Edit);
     return;
   }
   SetPreviewButtonsVisible(true);
-  FViewMode = page == frontPreviewSheet_  ? report::ViewMode::Front
-              : page == backPreviewSheet_ ? report::ViewMode::Back
-                                          : report::ViewMode::Register;
-  FCurrentReport = document_.Slot(FViewMode);
+  const report::ViewMode view = page == frontPreviewSheet_  ? report::ViewMode::Front
+                                : page == backPreviewSheet_ ? report::ViewMode::Back
+                                                            : report::ViewMode::Register;
+  document_.SetView(view);
+  document_.SetShownReport(view);
   if (QWidget* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
   UpdatePrintCommand();
   CollectEditors();
   FillCurrentReport();
-  auto& needPrepare = document_.Templates.FNeedPrepare[static_cast<std::size_t>(FViewMode)];
-  if (needPrepare) {
-    ShowReport(FCurrentReport);
-    needPrepare = false;
+  if (document_.Templates().FNeedPrepare[static_cast<std::size_t>(view)]) {
+    ShowReport(view);
+    document_.SetNeedPrepare(view, false);
   } else {
     RefreshPreview();
   }
@@ -481,7 +480,7 @@ QWidget* TMainForm::ControlOf(QWidget* widget) const {
 
 void TMainForm::ApplyExitRule(QWidget* control) {
   const auto rule = exitRules_.value(control);
-  if (rule && !document_.FDataChanged) document_.FDataChanged = rule();
+  if (rule && !document_.IsRecordModified()) document_.SetRecordModified(rule());
 }
 
 void TMainForm::OnFocusChanged(QWidget*, QWidget* now) {

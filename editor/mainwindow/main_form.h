@@ -1,8 +1,9 @@
 #pragma once
-// The main window: shows the form document (record, file names, changed flags, report slots) and
-// the photo for the whole run, lays out the command bar, the folder tree and the tabs, and runs
-// the document commands. Every event handler runs its body through the general error handler
-// (RunGuarded): a failing command shows its message and the window goes on.
+// The main window: shows the form document (report::FormDocument, which holds the record, file
+// names, changed flags, photo, appointment matters, paper, margins, view and reports) for the
+// whole run, lays out the command bar, the folder tree and the tabs, and runs the document
+// commands. Every event handler runs its body through the general error handler (RunGuarded): a
+// failing command shows its message and the window goes on.
 
 #include <QHash>
 #include <QMainWindow>
@@ -68,20 +69,15 @@ class TMainForm : public QMainWindow {
   // Opens the document named on the command line (OpenDocument through the error handler).
   void OpenFromCommandLine(const QString& path);
 
-  // The document shown: the record, its file and photo names, the changed flags, the report slots.
+  // The document shown: the record, its file and photo names, the changed flags, the photo, the
+  // appointment matters, paper, margins and view, the layout settings of "Zolv.ini", the reports.
   report::FormDocument& Document() { return document_; }
   const report::FormDocument& Document() const { return document_; }
 
   QString NonPhotoPath;
-  report::ViewMode FViewMode = report::ViewMode::Edit;
-  report::Paper FPaper = report::Paper::A4;
-  report::Report* FCurrentReport = nullptr;  // the slot of the preview shown last, or null
   // Opens the designer on a report, modal, and returns when it is closed. Empty means the real
   // designer window; tests set it so that nothing waits on a window.
   std::function<void(report::Report& report)> OpenDesigner;
-  // ---- the layout tables and margins of "Zolv.ini"
-  report::LayoutSettings Layout;
-
   // ---- routines of the document (they raise rp::RosterpadError; handlers guard them)
   void ShowRecord();
   void CollectEditors();
@@ -90,8 +86,11 @@ class TMainForm : public QMainWindow {
   void WriteLrmFile();
   void LoadPhoto();
   void SavePhoto();
+  // Shows the picture file at `path` in the photo control and makes its bytes the document's photo.
+  void ShowPhotoFile(const QString& path);
 
-  // The four appointment-matter values, read by the back-page filler.
+  // The four appointment-matter values as the back tab's editors hold them; CollectMatters hands
+  // them to the document before every fill.
   QString NmrLYText() const;
   QString TBRText() const;
   QString CBDWYJText() const;
@@ -149,7 +148,7 @@ class TMainForm : public QMainWindow {
   void EditReport();      // main_form_designer.cpp
   // What the designer is told about `slot`: its template file in Data/, the objects the fill
   // writes and the person whose texts they hold.
-  DesignerSetUp DesignerSetUpFor(const report::Report* slot);
+  DesignerSetUp DesignerSetUpFor(report::ViewMode view);
   void ShortcutClick(QPushButton* button);
   template <typename Body>
   void Guard(Body&& body);
@@ -159,8 +158,8 @@ class TMainForm : public QMainWindow {
   void SetPreviewButtonsVisible(bool visible);
   TPreviewControl* CurrentPreviewControl() const;
   // previews, zoom, printing and the parameter editor (main_form_preview.cpp)
-  TPreviewControl* PreviewOf(const report::Report* report) const;
-  void ShowReport(report::Report* report);
+  TPreviewControl* PreviewOf(report::ViewMode view) const;
+  void ShowReport(report::ViewMode view);
   void ConnectPreviewHandlers();
   void PrintPreviewedPage();
   void ZoomWholePage();
@@ -169,7 +168,7 @@ class TMainForm : public QMainWindow {
   void ScrollPreviewByWheel(int wheelDelta);
   void EditParameters();
   // report slots (main_form_reports.cpp)
-  report::FillInputs CurrentFillInputs() const;
+  void CollectMatters();
   void FillCurrentReport();
   void RefreshPreview();
   // Print-current-page is enabled while the current preview has pages.

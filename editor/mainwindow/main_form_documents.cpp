@@ -86,6 +86,7 @@ void TMainForm::NewClicked() {
   document_.New();
   ClearTextOverflows();  // the status line spoke of the form that was open
   photoBox_->Clear();
+  document_.SetPhoto(QByteArray());
   ShowRecord();
   ShowEditingTab();
 }
@@ -102,13 +103,13 @@ void TMainForm::FolderTreeDoubleClicked() {
   const QString path = folderModel_->filePath(index);
   if (path.right(4).toUpper() != QStringLiteral(".LRM")) return;
   OpenDocument(path);
-  if (FViewMode != report::ViewMode::Edit) {
+  if (document_.View() != report::ViewMode::Edit) {
     if (QWidget* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
   }
 }
 
 void TMainForm::OpenDocument(const QString& path) {
-  if (!document_.FFileName.isEmpty()) ConfirmSave();
+  if (!document_.FileName().isEmpty()) ConfirmSave();
   document_.Open(path);  // a file that cannot be read raises here and the document stays as it was
   fileNameLabel_->setText(FileNameLabelText(path));
   dialogs_->RememberFile(FileKind::Form, path);  // a new form is saved beside it
@@ -116,11 +117,11 @@ void TMainForm::OpenDocument(const QString& path) {
   ClearTextOverflows();  // the status line spoke of the form that was open
   LoadPhoto();
   ShowRecord();
-  if (FViewMode != report::ViewMode::Edit) {
+  if (document_.View() != report::ViewMode::Edit) {
     FillCurrentReport();
     RefreshPreview();
   }
-  document_.FDataChanged = false;
+  document_.SetRecordModified(false);
 }
 
 void TMainForm::SaveClicked() {
@@ -130,7 +131,7 @@ void TMainForm::SaveClicked() {
 }
 
 bool TMainForm::ConfirmSave() {
-  if (!document_.FDataChanged && !document_.FPhotoChanged) return false;
+  if (!document_.IsModified()) return false;
   if (!dialogs_->AskYesNo(this, QStringLiteral("保存确认"), QStringLiteral("是否保存数据？"))) return false;
   CollectEditors();
   WriteLrmFile();
@@ -139,7 +140,7 @@ bool TMainForm::ConfirmSave() {
 }
 
 void TMainForm::WriteLrmFile() {
-  if (!document_.FDataChanged) return;
+  if (!document_.IsRecordModified()) return;
 
   // What the file cannot hold stops the save before anything is asked or written.
   report::SaveCheck check = document_.CheckForSave();
@@ -147,7 +148,7 @@ void TMainForm::WriteLrmFile() {
     throw rp::RosterpadError(DescribeUnstorable(check.Unstorable).toUtf8().toStdString());
   }
 
-  QString fileName = document_.FFileName;
+  QString fileName = document_.FileName();
   if (fileName.isEmpty()) {
     fileName = dialogs_->ChooseFileToSave(this);
     if (fileName.isEmpty()) return;
@@ -162,7 +163,7 @@ void TMainForm::WriteLrmFile() {
   document_.SetFileName(fileName);
 
   if (!check.Replaced.empty()) {
-    document_.Record = std::move(check.Cleaned);
+    document_.SetRecord(std::move(check.Cleaned));
     for (const auto& p : check.Replaced) ShowRecordField(p.field);
     dialogs_->ShowInfo(this, DescribeReplaced(check.Replaced));
   }
@@ -172,23 +173,28 @@ void TMainForm::WriteLrmFile() {
 // ------------------------------------------------------------------------------ photo
 
 void TMainForm::LoadPhoto() {
-  photoBox_->LoadFromFile(document_.PhotoToShow(NonPhotoPath));
-  document_.FPhotoChanged = false;
+  ShowPhotoFile(document_.PhotoToShow(NonPhotoPath));
+  document_.SetPhotoModified(false);
 }
 
-void TMainForm::SavePhoto() { document_.WritePhoto(photoBox_->Bytes()); }
+void TMainForm::ShowPhotoFile(const QString& path) {
+  photoBox_->LoadFromFile(path);
+  document_.SetPhoto(photoBox_->Bytes());
+}
+
+void TMainForm::SavePhoto() { document_.WritePhoto(); }
 
 void TMainForm::LoadPhotoFromFile() {
   const QString path = dialogs_->ChoosePictureToOpen(this);
   if (path.isEmpty()) return;
-  photoBox_->LoadFromFile(path);
-  document_.FPhotoChanged = true;
+  ShowPhotoFile(path);
+  document_.SetPhotoModified(true);
 }
 
 void TMainForm::SavePhotoToFile() {
   const QString path = dialogs_->ChoosePictureToSave(this);
   if (path.isEmpty()) return;
-  const QByteArray bytes = PictureBytesFor(path, photoBox_->Bytes());
+  const QByteArray bytes = PictureBytesFor(path, document_.Photo());
   rp::WriteFileAtomically(report::LocalPath(path), std::string(bytes.constData(), bytes.size()));
 }
 

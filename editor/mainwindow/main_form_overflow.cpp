@@ -61,15 +61,17 @@ void TMainForm::ClearTextOverflows() {
   overflowTargets_.clear();
   overflowBar_->ShowNotes({});
   overflowBar_->ShowEntries({});
-  if (TPreviewControl* preview = PreviewOf(FCurrentReport)) preview->SetOverflowMarks({});
+  if (TPreviewControl* preview = PreviewOf(document_.ShownReport())) preview->SetOverflowMarks({});
 }
 
 void TMainForm::ShowTextOverflows() {
-  if (!FCurrentReport) return ClearTextOverflows();
-  OverflowList list = ListTextOverflows(*FCurrentReport, FViewMode, document_.Record, 0);
+  const report::ViewMode shown = document_.ShownReport();
+  if (shown == report::ViewMode::Edit) return ClearTextOverflows();
+  const report::Report& filled = document_.Filled(shown);
+  OverflowList list = ListTextOverflows(filled, document_.View(), document_.Record(), 0);
   overflowTargets_ = std::move(list.targets);
-  if (TPreviewControl* preview = PreviewOf(FCurrentReport)) preview->SetOverflowMarks(std::move(list.marks));
-  overflowBar_->ShowNotes(PrintNotes(document_.Record, {{FCurrentReport, FViewMode}}));
+  if (TPreviewControl* preview = PreviewOf(shown)) preview->SetOverflowMarks(std::move(list.marks));
+  overflowBar_->ShowNotes(PrintNotes(document_.Record(), {{&filled, document_.View()}}));
   overflowBar_->ShowEntries(list.captions);
 }
 

@@ -19,9 +19,10 @@
 namespace ui {
 
 void TMainForm::ConnectPreviewHandlers() {
-  frontPreview_->SetReport(&document_.FrontReport);
-  backPreview_->SetReport(&document_.BackReport);
-  registerPreview_->SetReport(&document_.RegisterReport);
+  // Each preview shows the filled report of its view, whose address stays for the document's life.
+  frontPreview_->SetReport(&document_.Filled(report::ViewMode::Front));
+  backPreview_->SetReport(&document_.Filled(report::ViewMode::Back));
+  registerPreview_->SetReport(&document_.Filled(report::ViewMode::Register));
 
   connect(printPreviewButton_, &QToolButton::clicked, this,
           [this] { Guard([this] { PrintPreviewedPage(); }); });
@@ -41,19 +42,22 @@ void TMainForm::ConnectPreviewHandlers() {
   }
   auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
   connect(print, &QShortcut::activated, this, [this] {
-    if (FViewMode != report::ViewMode::Edit) printPreviewButton_->click();
+    if (document_.View() != report::ViewMode::Edit) printPreviewButton_->click();
   });
 }
 
-TPreviewControl* TMainForm::PreviewOf(const report::Report* report) const {
-  if (report == &document_.FrontReport) return frontPreview_;
-  if (report == &document_.BackReport) return backPreview_;
-  if (report == &document_.RegisterReport) return registerPreview_;
+TPreviewControl* TMainForm::PreviewOf(report::ViewMode view) const {
+  switch (view) {
+    case report::ViewMode::Front: return frontPreview_;
+    case report::ViewMode::Back: return backPreview_;
+    case report::ViewMode::Register: return registerPreview_;
+    case report::ViewMode::Edit: break;
+  }
   return nullptr;
 }
 
-void TMainForm::ShowReport(report::Report* report) {
-  if (TPreviewControl* preview = PreviewOf(report)) preview->ShowReport();
+void TMainForm::ShowReport(report::ViewMode view) {
+  if (TPreviewControl* preview = PreviewOf(view)) preview->ShowReport();
   UpdatePrintCommand();
 }
 
@@ -65,7 +69,7 @@ void TMainForm::PrintPreviewedPage() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setCopyCount(1);
   printer.setCollateCopies(true);
-  printer.setDocName(report::PrintJobName(document_.Record.Name, FViewMode));
+  printer.setDocName(report::PrintJobName(document_.Record().Name, document_.View()));
   if (!dialogs_->SetUpPrinter(this, printer, preview->PageCount())) return;
   // The pages built last: what the preview shows, not a new build of the fill above.
   if (!preview->PrintBuiltPages(printer)) {
@@ -83,16 +87,16 @@ void TMainForm::ZoomPageWidth() {
 }
 
 void TMainForm::ZoomDefault() {
-  for (report::Report* slot : {&document_.FrontReport, &document_.BackReport, &document_.RegisterReport}) {
-    slot->PreviewZoomMode = zmDefault;
-  }
+  document_.SetPreviewZoomMode(zmDefault);
   for (TPreviewControl* preview : {frontPreview_, backPreview_, registerPreview_}) preview->SetZoomMode(zmDefault);
   FillCurrentReport();
-  for (report::Report* slot : {&document_.FrontReport, &document_.BackReport, &document_.RegisterReport}) ShowReport(slot);
+  for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back, report::ViewMode::Register}) {
+    ShowReport(view);
+  }
 }
 
 void TMainForm::ScrollPreviewByWheel(int wheelDelta) {
-  if (TPreviewControl* preview = PreviewOf(document_.Slot(FViewMode))) preview->ScrollByWheel(wheelDelta);
+  if (TPreviewControl* preview = PreviewOf(document_.View())) preview->ScrollByWheel(wheelDelta);
 }
 
 void TMainForm::wheelEvent(QWheelEvent* event) {
@@ -109,9 +113,9 @@ void TMainForm::EditParameters() {
   }
   ReadLayoutSettings();
   // The preview on the screen follows the new settings at once.
-  if (FViewMode != report::ViewMode::Edit) {
+  if (document_.View() != report::ViewMode::Edit) {
     FillCurrentReport();
-    ShowReport(FCurrentReport);
+    ShowReport(document_.ShownReport());
   }
 }
 
