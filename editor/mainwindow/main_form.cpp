@@ -5,13 +5,11 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -20,7 +18,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "editor/command_icons.h"
@@ -28,6 +25,7 @@
 #include "editor/mainwindow/dev_local_translator.h"
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
+#include "editor/mainwindow/folder_pane.h"
 #include "editor/mainwindow/photo_box.h"
 #include "editor/preview/preview_control.h"
 #include "form/fill/fill_dispatch.h"
@@ -38,7 +36,6 @@ namespace ui {
 namespace {
 
 constexpr int kInnerPageWidth = 775;
-constexpr int kLeftPanelWidth = 257;
 
 QFont SongFont(int pixels) {
   QFont font(QStringLiteral("宋体"));
@@ -97,6 +94,7 @@ TMainForm::~TMainForm() {
 
 void TMainForm::SetDialogs(std::unique_ptr<Dialogs> dialogs) {
   dialogs_ = dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>();
+  folderPane_->SetDialogs(*dialogs_);
 }
 
 // ------------------------------------------------------------------------------ window layout
@@ -115,7 +113,7 @@ void TMainForm::BuildWindow() {
   splitter->addWidget(BuildPageControl());
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({kLeftPanelWidth, 1000});
+  splitter->setSizes({FolderPane::kOpenWidth, 1000});
   layout->addWidget(splitter, 1);
   layout->addWidget(BuildOverflowBar());
   setCentralWidget(central);
@@ -173,64 +171,8 @@ QWidget* TMainForm::BuildCommandBar() {
 }
 
 QWidget* TMainForm::BuildLeftPanel() {
-  folderPanel_ = Named(new QFrame(this), "bsSkinExPanel1");
-  static_cast<QFrame*>(folderPanel_)->setFrameShape(QFrame::StyledPanel);
-  folderPanel_->setMinimumWidth(28);
-  auto* layout = new QVBoxLayout(folderPanel_);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->setSpacing(2);
-
-  auto* captionBar = new QHBoxLayout();
-  auto* caption = Named(new QLabel(QStringLiteral("选择报表"), folderPanel_), "bsSkinExPanel1Caption");
-  auto* collapse = Named(new QToolButton(folderPanel_), "bsSkinExPanel1Roll");
-  collapse->setArrowType(Qt::LeftArrow);
-  collapse->setAutoRaise(true);
-  collapse->setFocusPolicy(Qt::NoFocus);
-  captionBar->addWidget(caption, 1);
-  captionBar->addWidget(collapse);
-  layout->addLayout(captionBar);
-
-  auto* strip = Named(new QFrame(folderPanel_), "bsSkinPanelName");
-  strip->setFrameShape(QFrame::StyledPanel);
-  auto* stripLayout = new QHBoxLayout(strip);
-  stripLayout->setContentsMargins(4, 4, 4, 4);
-  fileNameLabel_ = Named(new QLabel(strip), "cxLabelName");
-  fileNameLabel_->setFont(SongFont(19));
-  fileNameLabel_->setStyleSheet(QStringLiteral("color: blue;"));
-  fileNameLabel_->setMinimumHeight(26);
-  stripLayout->addWidget(fileNameLabel_);
-  layout->addWidget(strip);
-
-  folderModel_ = new QFileSystemModel(this);
-  folderModel_->setObjectName(QStringLiteral("JamShellModel"));
-  folderModel_->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
-  folderModel_->setNameFilters({QStringLiteral("*.LRM")});  // no QDir::CaseSensitive: any case
-  folderModel_->setNameFilterDisables(false);
-  folderModel_->setRootPath(QDir::rootPath());
-  folderTree_ = Named(new QTreeView(folderPanel_), "JamShellTree1");
-  folderTree_->setModel(folderModel_);
-  for (int c = 1; c < folderModel_->columnCount(); ++c) folderTree_->hideColumn(c);
-  folderTree_->setHeaderHidden(true);
-  folderTree_->setRootIndex(folderModel_->index(QDir::rootPath()));
-  folderTree_->expand(folderModel_->index(QDir::homePath()));
-  RevealInTree(QDir::homePath());
-  layout->addWidget(folderTree_, 1);
-
-  connect(collapse, &QToolButton::clicked, this, [this, collapse, caption, strip] {
-    const bool open = folderTree_->isVisible();
-    folderTree_->setVisible(!open);
-    strip->setVisible(!open);
-    caption->setVisible(!open);
-    collapse->setArrowType(open ? Qt::RightArrow : Qt::LeftArrow);
-    folderPanel_->setMaximumWidth(open ? 28 : QWIDGETSIZE_MAX);
-    if (auto* splitter = qobject_cast<QSplitter*>(folderPanel_->parentWidget())) {
-      QList<int> sizes = splitter->sizes();
-      const int total = sizes.value(0) + sizes.value(1);
-      const int left = open ? 28 : kLeftPanelWidth;
-      splitter->setSizes({left, total - left});
-    }
-  });
-  return folderPanel_;
+  folderPane_ = new FolderPane(*dialogs_, this);
+  return folderPane_;
 }
 
 QWidget* TMainForm::BuildPageControl() {
@@ -287,7 +229,8 @@ void TMainForm::ConnectHandlers() {
           [this] { Guard([this] { MarginsClicked(); }); });
   connect(editReportButton_, &QPushButton::clicked, this,
           [this] { Guard([this] { EditReport(); }); });
-  connect(folderTree_, &QTreeView::doubleClicked, this, [this] { Guard([this] { FolderTreeDoubleClicked(); }); });
+  connect(folderPane_, &FolderPane::openRequested, this,
+          [this](const QString& path) { Guard([this, path] { OpenFromFolderPane(path); }); });
   connect(printBothButton_, &QToolButton::clicked, this,
           [this] { Guard([this] { PrintBothSides(); }); });
   connect(photoBox_, &TPhotoBox::LoadRequested, this, [this] { Guard([this] { LoadPhotoFromFile(); }); });
@@ -296,8 +239,6 @@ void TMainForm::ConnectHandlers() {
           [this](int index) { Guard([this, index] { MainTabChanged(index); }); });
   connect(qApp, &QApplication::focusChanged, this, &TMainForm::OnFocusChanged);
   ConnectPreviewHandlers();
-  ConnectTreeBrowsing();
-  BuildFolderMenu();
 
   const std::pair<QKeySequence, QPushButton*> shortcuts[] = {
       {QKeySequence(Qt::CTRL | Qt::Key_N), newButton_},
@@ -330,7 +271,7 @@ void TMainForm::FormCreate() {
   document_.SetPhotoModified(false);
   document_.ResetTemplates();
   LoadTemplates();
-  fileNameLabel_->clear();
+  folderPane_->SetFileNameText(QString());
   familyGrid_->WriteHeaderRow();
   NonPhotoPath = paths_.NonPhotoPath;
 }

@@ -26,17 +26,15 @@
 
 class QAction;
 class QCheckBox;
-class QFileSystemModel;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
-class QTreeView;
 
 namespace ui {
 
+class FolderPane;
 class TComboEdit;
 class TDateEdit;
 class TDevLocalTranslator;
@@ -133,7 +131,7 @@ class TMainForm : public QMainWindow {
   void OpenClicked();
   void SaveClicked();
   void ExitClicked();
-  void FolderTreeDoubleClicked();
+  void OpenFromFolderPane(const QString& path);
   void LoadPhotoFromFile();
   void SavePhotoToFile();
   void MoveFamilyRowUp();
@@ -191,24 +189,6 @@ class TMainForm : public QMainWindow {
   QWidget* ControlOf(QWidget* widget) const;
   void ApplyExitRule(QWidget* control);
 
-  // the folder tree (main_form_tree.cpp): shows `path` (a form or a folder) as the current item,
-  // scrolled into view, once its folder is loaded; the user's own browsing cancels a reveal not
-  // done yet, so the tree does not jump away from where the user is.
-  void RevealInTree(const QString& path);
-  void ShowPendingReveal(const QString& loadedFolder);
-  void ConnectTreeBrowsing();
-  QString pendingReveal_;
-
-  // the folder tree's context menu (main_form_roster.cpp): 生成花名册… lists every form under the
-  // folder chosen in the tree in one roster (.xlsx or .csv, through the export dialog) and reports
-  // how many forms were listed and which could not be read. A form that cannot be read does not
-  // stop the roster; a folder without forms writes nothing.
-  void BuildFolderMenu();
-  void ShowFolderMenu(const QPoint& at);
-  QString SelectedFolder() const;  // the tree's current item when it is a folder, else empty
-  void WriteRosterOfFolder();
-  QAction* rosterAction_ = nullptr;
-
   // saving checks (main_form_documents.cpp)
   void ShowRecordField(const std::string& field);
 
@@ -243,10 +223,7 @@ class TMainForm : public QMainWindow {
   QPushButton* editReportButton_ = nullptr;
   QPushButton* parametersButton_ = nullptr;
   QPushButton* exitButton_ = nullptr;
-  QWidget* folderPanel_ = nullptr;
-  QLabel* fileNameLabel_ = nullptr;
-  QTreeView* folderTree_ = nullptr;
-  QFileSystemModel* folderModel_ = nullptr;
+  FolderPane* folderPane_ = nullptr;  // the folder tree, the form's name above it, the roster command
   QTabWidget* mainTabs_ = nullptr;
   QWidget* editingSheet_ = nullptr;
   QWidget* frontPreviewSheet_ = nullptr;

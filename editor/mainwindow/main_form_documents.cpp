@@ -3,14 +3,12 @@
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QImage>
 #include <QImageReader>
-#include <QLabel>
-#include <QTreeView>
 
 #include "core/io/atomic_file_writer.h"
 #include "core/io/rosterpad_error.h"
+#include "editor/mainwindow/folder_pane.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/photo_box.h"
 #include "editor/preview/preview_control.h"
@@ -97,11 +95,7 @@ void TMainForm::OpenClicked() {
   OpenDocument(path);
 }
 
-void TMainForm::FolderTreeDoubleClicked() {
-  const QModelIndex index = folderTree_->currentIndex();
-  if (!index.isValid() || folderModel_->isDir(index)) return;
-  const QString path = folderModel_->filePath(index);
-  if (path.right(4).toUpper() != QStringLiteral(".LRM")) return;
+void TMainForm::OpenFromFolderPane(const QString& path) {
   OpenDocument(path);
   if (document_.View() != report::ViewMode::Edit) {
     if (QWidget* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
@@ -111,9 +105,9 @@ void TMainForm::FolderTreeDoubleClicked() {
 void TMainForm::OpenDocument(const QString& path) {
   if (!document_.FileName().isEmpty()) ConfirmSave();
   document_.Open(path);  // a file that cannot be read raises here and the document stays as it was
-  fileNameLabel_->setText(FileNameLabelText(path));
+  folderPane_->SetFileNameText(FileNameLabelText(path));
   dialogs_->RememberFile(FileKind::Form, path);  // a new form is saved beside it
-  RevealInTree(path);
+  folderPane_->Reveal(path);
   ClearTextOverflows();  // the status line spoke of the form that was open
   LoadPhoto();
   ShowRecord();
