@@ -26,7 +26,9 @@
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
 #include "editor/mainwindow/folder_pane.h"
+#include "editor/mainwindow/overflow_bar.h"
 #include "editor/mainwindow/photo_box.h"
+#include "editor/mainwindow/preview_pane.h"
 #include "editor/preview/preview_control.h"
 #include "form/fill/fill_dispatch.h"
 #include "report/model/local_path.h"
@@ -104,6 +106,10 @@ void TMainForm::BuildWindow() {
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  previewPane_ = new PreviewPane(document_, central);
+  connect(previewPane_, &PreviewPane::printableChanged, this, [this] { UpdatePrintCommand(); });
+  connect(previewPane_, &PreviewPane::overflowChosen, this,
+          [this](const OverflowTarget& target) { Guard([this, target] { GoToOverflowTarget(target); }); });
   layout->addWidget(BuildCommandBar());
 
   auto* splitter = Named(new QSplitter(Qt::Horizontal, central), "bsSkinSplitter1");
@@ -115,7 +121,7 @@ void TMainForm::BuildWindow() {
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({FolderPane::kOpenWidth, 1000});
   layout->addWidget(splitter, 1);
-  layout->addWidget(BuildOverflowBar());
+  layout->addWidget(previewPane_->OverflowBar());
   setCentralWidget(central);
 }
 
@@ -190,23 +196,20 @@ QWidget* TMainForm::BuildPageControl() {
 
   struct PreviewTab {
     QWidget** sheet;
-    TPreviewControl** preview;
+    report::ViewMode view;
     const char* sheetName;
-    const char* previewName;
     const char* caption;
   };
   const PreviewTab tabs[] = {
-      {&frontPreviewSheet_, &frontPreview_, "bsSkinTabSheetZM", "frxPreviewZM", "预览任免表正面"},
-      {&backPreviewSheet_, &backPreview_, "bsSkinTabSheetBM", "frxPreviewBM", "预览任免表背面"},
-      {&registerPreviewSheet_, &registerPreview_, "bsSkinTabSheetDJB", "frxPreviewDJB", "预览登记表"},
+      {&frontPreviewSheet_, report::ViewMode::Front, "bsSkinTabSheetZM", "预览任免表正面"},
+      {&backPreviewSheet_, report::ViewMode::Back, "bsSkinTabSheetBM", "预览任免表背面"},
+      {&registerPreviewSheet_, report::ViewMode::Register, "bsSkinTabSheetDJB", "预览登记表"},
   };
   for (const auto& tab : tabs) {
     *tab.sheet = Named(new QWidget(mainTabs_), tab.sheetName);
     auto* layout = new QVBoxLayout(*tab.sheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    *tab.preview = Named(new TPreviewControl(*tab.sheet), tab.previewName);
-    (*tab.preview)->SetHandlesWheel(false);  // the window's wheel handler scrolls the previews
-    layout->addWidget(*tab.preview);
+    layout->addWidget(previewPane_->Preview(tab.view));
     mainTabs_->addTab(*tab.sheet, QString::fromUtf8(tab.caption));
   }
   return mainTabs_;
@@ -366,7 +369,7 @@ void TMainForm::SetPreviewButtonsVisible(bool visible) {
   }
 }
 
-TPreviewControl* TMainForm::CurrentPreviewControl() const { return PreviewOf(document_.ShownReport()); }
+TPreviewControl* TMainForm::CurrentPreviewControl() const { return previewPane_->ShownPreview(); }
 
 void TMainForm::ShowEditingTab() {
   {
@@ -395,10 +398,10 @@ void TMainForm::MainTabChanged(int index) {
   CollectEditors();
   FillCurrentReport();
   if (document_.Templates().FNeedPrepare[static_cast<std::size_t>(view)]) {
-    ShowReport(view);
+    previewPane_->Show(view);
     document_.SetNeedPrepare(view, false);
   } else {
-    RefreshPreview();
+    previewPane_->Refresh();
   }
 }
 

@@ -35,6 +35,7 @@ class QToolButton;
 namespace ui {
 
 class FolderPane;
+class PreviewPane;
 class TComboEdit;
 class TDateEdit;
 class TDevLocalTranslator;
@@ -156,8 +157,7 @@ class TMainForm : public QMainWindow {
   void SetPreviewButtonsVisible(bool visible);
   TPreviewControl* CurrentPreviewControl() const;
   // previews, zoom, printing and the parameter editor (main_form_preview.cpp)
-  TPreviewControl* PreviewOf(report::ViewMode view) const;
-  void ShowReport(report::ViewMode view);
+
   void ConnectPreviewHandlers();
   void PrintPreviewedPage();
   void ZoomWholePage();
@@ -168,21 +168,14 @@ class TMainForm : public QMainWindow {
   // report slots (main_form_reports.cpp)
   void CollectMatters();
   void FillCurrentReport();
-  void RefreshPreview();
+
   // Print-current-page is enabled while the current preview has pages.
   void UpdatePrintCommand();
 
-  // texts that do not fit their cells (main_form_overflow.cpp): after a fill of the current
-  // report they are marked on its preview and listed in the status line; a click on a name there
-  // goes to the editor of that field.
-  QWidget* BuildOverflowBar();
-  void ShowTextOverflows();
-  void ClearTextOverflows();
+  // texts that do not fit their cells (main_form_overflow.cpp): a click on a name in the status
+  // line of the previews or of the print-both window goes to the editor of that field.
   QWidget* OverflowEditor(const OverflowTarget& target);
-  void GoToOverflow(int index);
   void GoToOverflowTarget(const OverflowTarget& target);
-  std::vector<OverflowTarget> overflowTargets_;
-  TOverflowBar* overflowBar_ = nullptr;
 
   // exit rule: the control that holds the focus, and what to do when the focus leaves it
   void OnFocusChanged(QWidget* old, QWidget* now);
@@ -229,9 +222,7 @@ class TMainForm : public QMainWindow {
   QWidget* frontPreviewSheet_ = nullptr;
   QWidget* backPreviewSheet_ = nullptr;
   QWidget* registerPreviewSheet_ = nullptr;
-  TPreviewControl* frontPreview_ = nullptr;
-  TPreviewControl* backPreview_ = nullptr;
-  TPreviewControl* registerPreview_ = nullptr;
+  PreviewPane* previewPane_ = nullptr;  // the three previews, the fill and the status line below them
   QTabWidget* editingTabs_ = nullptr;
 
   QFrame* photoPanel_ = nullptr;

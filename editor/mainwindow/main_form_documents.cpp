@@ -10,6 +10,7 @@
 #include "core/io/rosterpad_error.h"
 #include "editor/mainwindow/folder_pane.h"
 #include "editor/mainwindow/main_form.h"
+#include "editor/mainwindow/preview_pane.h"
 #include "editor/mainwindow/photo_box.h"
 #include "editor/preview/preview_control.h"
 #include "report/model/local_path.h"
@@ -82,7 +83,7 @@ QString FileNameLabelText(const QString& path) {
 void TMainForm::NewClicked() {
   ConfirmSave();
   document_.New();
-  ClearTextOverflows();  // the status line spoke of the form that was open
+  previewPane_->ClearTextOverflows();  // the status line spoke of the form that was open
   photoBox_->Clear();
   document_.SetPhoto(QByteArray());
   ShowRecord();
@@ -108,12 +109,12 @@ void TMainForm::OpenDocument(const QString& path) {
   folderPane_->SetFileNameText(FileNameLabelText(path));
   dialogs_->RememberFile(FileKind::Form, path);  // a new form is saved beside it
   folderPane_->Reveal(path);
-  ClearTextOverflows();  // the status line spoke of the form that was open
+  previewPane_->ClearTextOverflows();  // the status line spoke of the form that was open
   LoadPhoto();
   ShowRecord();
   if (document_.View() != report::ViewMode::Edit) {
     FillCurrentReport();
-    RefreshPreview();
+    previewPane_->Refresh();
   }
   document_.SetRecordModified(false);
 }

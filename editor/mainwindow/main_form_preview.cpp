@@ -1,5 +1,5 @@
-// The main window's preview commands: the preview controls bound to the report slots, printing the
-// page being previewed, the zoom buttons, the mouse wheel, the tab and print keys, and the
+// The main window's preview commands (the previews themselves are the PreviewPane's): printing
+// the page being previewed, the zoom buttons, the mouse wheel, the tab and print keys, and the
 // parameter editor.
 
 #include <QFile>
@@ -12,6 +12,7 @@
 
 #include "core/io/rosterpad_error.h"
 #include "editor/mainwindow/main_form.h"
+#include "editor/mainwindow/preview_pane.h"
 #include "editor/mainwindow/set_para_form.h"
 #include "editor/preview/preview_control.h"
 #include "form/print_job_name.h"
@@ -19,11 +20,6 @@
 namespace ui {
 
 void TMainForm::ConnectPreviewHandlers() {
-  // Each preview shows the filled report of its view, whose address stays for the document's life.
-  frontPreview_->SetReport(&document_.Filled(report::ViewMode::Front));
-  backPreview_->SetReport(&document_.Filled(report::ViewMode::Back));
-  registerPreview_->SetReport(&document_.Filled(report::ViewMode::Register));
-
   connect(printPreviewButton_, &QToolButton::clicked, this,
           [this] { Guard([this] { PrintPreviewedPage(); }); });
   connect(wholePageButton_, &QToolButton::clicked, this,
@@ -46,21 +42,6 @@ void TMainForm::ConnectPreviewHandlers() {
   });
 }
 
-TPreviewControl* TMainForm::PreviewOf(report::ViewMode view) const {
-  switch (view) {
-    case report::ViewMode::Front: return frontPreview_;
-    case report::ViewMode::Back: return backPreview_;
-    case report::ViewMode::Register: return registerPreview_;
-    case report::ViewMode::Edit: break;
-  }
-  return nullptr;
-}
-
-void TMainForm::ShowReport(report::ViewMode view) {
-  if (TPreviewControl* preview = PreviewOf(view)) preview->ShowReport();
-  UpdatePrintCommand();
-}
-
 void TMainForm::PrintPreviewedPage() {
   CollectEditors();
   FillCurrentReport();
@@ -79,24 +60,24 @@ void TMainForm::PrintPreviewedPage() {
 }
 
 void TMainForm::ZoomWholePage() {
-  for (TPreviewControl* preview : {frontPreview_, backPreview_, registerPreview_}) preview->SetZoomMode(zmWholePage);
+  previewPane_->SetZoomMode(zmWholePage);
 }
 
 void TMainForm::ZoomPageWidth() {
-  for (TPreviewControl* preview : {frontPreview_, backPreview_, registerPreview_}) preview->SetZoomMode(zmPageWidth);
+  previewPane_->SetZoomMode(zmPageWidth);
 }
 
 void TMainForm::ZoomDefault() {
   document_.SetPreviewZoomMode(zmDefault);
-  for (TPreviewControl* preview : {frontPreview_, backPreview_, registerPreview_}) preview->SetZoomMode(zmDefault);
+  previewPane_->SetZoomMode(zmDefault);
   FillCurrentReport();
   for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back, report::ViewMode::Register}) {
-    ShowReport(view);
+    previewPane_->Show(view);
   }
 }
 
 void TMainForm::ScrollPreviewByWheel(int wheelDelta) {
-  if (TPreviewControl* preview = PreviewOf(document_.View())) preview->ScrollByWheel(wheelDelta);
+  previewPane_->ScrollByWheel(wheelDelta);
 }
 
 void TMainForm::wheelEvent(QWheelEvent* event) {
@@ -115,7 +96,7 @@ void TMainForm::EditParameters() {
   // The preview on the screen follows the new settings at once.
   if (document_.View() != report::ViewMode::Edit) {
     FillCurrentReport();
-    ShowReport(document_.ShownReport());
+    previewPane_->Show(document_.ShownReport());
   }
 }
 

@@ -10,8 +10,7 @@
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/preview/preview_control.h"
-#include "form/fill/fill_dispatch.h"
-#include "form/fill/year_month_field.h"
+#include "editor/mainwindow/preview_pane.h"
 
 namespace ui {
 
@@ -32,36 +31,12 @@ void TMainForm::CollectMatters() {
 }
 
 void TMainForm::FillCurrentReport() {
-  const report::ViewMode shown = document_.ShownReport();
-  if (shown == report::ViewMode::Edit) return;
-  // A failed fill leaves the filled report as it was, but its preview shows the error instead of
-  // pages built before (perhaps another person's), and cannot be printed until a fill succeeds.
-  TPreviewControl* preview = PreviewOf(shown);
-  ClearTextOverflows();
-  try {
-    CollectMatters();
-    document_.Fill(shown, document_.View(), rp::Today());
-  } catch (const report::YearMonthFieldError& e) {
-    const std::string message = std::string(e.what()) + "\n" + e.Hint();
-    if (preview) preview->ShowFailure(QString::fromUtf8(message));
-    UpdatePrintCommand();
-    throw rp::ConversionError(message);
-  } catch (const std::exception& e) {
-    if (preview) preview->ShowFailure(QString::fromUtf8(e.what()));
-    UpdatePrintCommand();
-    throw;
-  }
-  ShowTextOverflows();
-}
-
-void TMainForm::RefreshPreview() {
-  if (TPreviewControl* preview = CurrentPreviewControl()) preview->RefreshPreview();
-  UpdatePrintCommand();
+  CollectMatters();
+  previewPane_->Fill(rp::Today());
 }
 
 void TMainForm::UpdatePrintCommand() {
-  const TPreviewControl* preview = CurrentPreviewControl();
-  printPreviewButton_->setEnabled(preview && preview->PageCount() > 0);
+  printPreviewButton_->setEnabled(previewPane_->CanPrint());
 }
 
 void TMainForm::PaperClicked() {
@@ -72,14 +47,14 @@ void TMainForm::PaperClicked() {
   document_.SwitchPaper(paper, paths_);
   if (document_.View() == report::ViewMode::Edit) return;
   FillCurrentReport();
-  ShowReport(document_.ShownReport());
+  previewPane_->Show(document_.ShownReport());
   if (TPreviewControl* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainForm::MarginsClicked() {
   document_.SetMirroredMargins(mirroredMarginsBox_->isChecked());
   FillCurrentReport();
-  ShowReport(document_.ShownReport());
+  previewPane_->Show(document_.ShownReport());
 }
 
 }  // namespace ui
