@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/io/gbk.h"
+#include "form/fill/binding_table.h"
 #include "report/render/rich_text_layout.h"
 
 namespace report {
@@ -81,7 +82,7 @@ int ResumeLineCount(const RichView& rich, const std::string& gzjl) {
 
 void FillResume(Report& report, const std::string& gzjl, ViewMode viewMode, Paper paper,
                 const LayoutSettings& settings) {
-  ReportObject* object = report.FindObject(QStringLiteral("Rich1"));
+  ReportObject* object = report.FindObject(QString::fromLatin1(objects::kResume));
   if (!object) return;
   auto& rich = ObjectCast<RichView>(*object);
 
