@@ -144,8 +144,8 @@ int RunFill(const QStringList& arguments) {
   const report::FillInputs inputs = LoadFillInputs(args[0], options);
   report::Report report = LoadSideTemplate(view, options);
   if (report.IsEmpty()) {
-    std::fprintf(stderr, "rosterpad-cli fill: warning: no template RMSPB%s.fr3 in %s; the report is empty\n",
-                 report::TemplateKey(view, options.paper).c_str(), rp::PrintableText(report::LocalPath(options.dataPath)).c_str());
+    std::fprintf(stderr, "rosterpad-cli fill: warning: no template %s in %s; the report is empty\n",
+                 report::TemplateFileName(view, options.paper).c_str(), rp::PrintableText(report::LocalPath(options.dataPath)).c_str());
   }
   int lineCount = 0;
   if (const report::ReportObject* rich = report.FindObject(QString::fromLatin1(report::objects::kResume))) {

@@ -251,7 +251,7 @@ report::PreparedPages BuildFilledPages(Side side, const report::FillInputs& inpu
     report::Report report = LoadSideTemplate(view, options);
     if (report.IsEmpty()) {
       throw rp::RosterpadError("no template for this side and paper in " + ShownPath(options.dataPath) +
-                               " (RMSPB" + report::TemplateKey(view, options.paper) + ".fr3)");
+                               " (" + report::TemplateFileName(view, options.paper) + ")");
     }
     FillView(report, view, inputs);  // a date error names its field
     if (overflow) {

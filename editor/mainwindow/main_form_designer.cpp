@@ -14,8 +14,7 @@ DesignerSetUp TMainForm::DesignerSetUpFor(const report::Report* slot) {
   for (const report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back, report::ViewMode::Register}) {
     if (document_.Slot(view) != slot) continue;
     // The template the slot was loaded from; the objects a fill writes into it and whose they are.
-    setUp.FileName = paths_.DataPath + QStringLiteral("RMSPB") +
-                     QString::fromStdString(report::TemplateKey(view, FPaper)) + QStringLiteral(".fr3");
+    setUp.FileName = paths_.DataPath + QString::fromStdString(report::TemplateFileName(view, FPaper));
     for (const std::string& name : report::FilledObjectNames(view)) setUp.FilledObjects << QString::fromStdString(name);
     setUp.PersonName = QString::fromUtf8(rp::Utf8(document_.Record.Name));
   }
