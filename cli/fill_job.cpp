@@ -22,6 +22,7 @@
 #include "form/fill/year_month_field.h"
 #include "form/program_paths.h"
 #include "form/template_loading.h"
+#include "report/model/gbk_text.h"
 #include "report/model/local_path.h"
 #include "report/render/prepared_pages.h"
 
@@ -39,7 +40,7 @@ QString TakeValue(QStringList& args, int i) {
 
 // A text option as GBK; refuses characters GBK cannot hold instead of printing something else.
 std::string GbkOption(const QString& option, const QString& value) {
-  rp::GbkEncoding e = rp::Utf8ToGbk(value.toStdString());
+  rp::GbkEncoding e = report::EncodeGbk(value);
   if (!e.ok()) {
     throw UsageError(option.toStdString() + " holds the character " + e.unencodable[0].character +
                      ", which the form's code page (GBK) cannot hold");

@@ -2,10 +2,10 @@
 
 #include "editor/mainwindow/main_form.h"
 
-#include "core/io/gbk.h"
 #include "editor/designer/designer_window.h"
 #include "form/fill/fill_dispatch.h"
 #include "form/template_loading.h"
+#include "report/model/gbk_text.h"
 
 namespace ui {
 
@@ -16,7 +16,7 @@ DesignerSetUp TMainForm::DesignerSetUpFor(const report::Report* slot) {
     // The template the slot was loaded from; the objects a fill writes into it and whose they are.
     setUp.FileName = paths_.DataPath + QString::fromStdString(report::TemplateFileName(view, FPaper));
     for (const std::string& name : report::FilledObjectNames(view)) setUp.FilledObjects << QString::fromStdString(name);
-    setUp.PersonName = QString::fromUtf8(rp::Utf8(document_.Record.Name));
+    setUp.PersonName = report::FromGbk(document_.Record.Name);
   }
   return setUp;
 }

@@ -6,7 +6,6 @@
 #include <QToolButton>
 
 #include "core/clock.h"
-#include "core/io/gbk.h"
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/photo_box.h"
@@ -14,12 +13,13 @@
 #include "form/fill/fill_dispatch.h"
 #include "form/paper_switch.h"
 #include "form/fill/year_month_field.h"
+#include "report/model/gbk_text.h"
 
 namespace ui {
 
 namespace {
 
-std::string ToGbk(const QString& text) { return rp::Gbk(text.toUtf8().toStdString()); }
+std::string ToGbk(const QString& text) { return report::GbkOrQuestionMarks(text); }
 
 }  // namespace
 
