@@ -23,6 +23,7 @@
 #include "form/form_document.h"
 #include "form/program_paths.h"
 #include "form/template_loading.h"
+#include "report/model/gbk_text.h"
 #include "report/model/local_path.h"
 #include "report/render/prepared_pages.h"
 
@@ -40,7 +41,7 @@ QString TakeValue(QStringList& args, int i) {
 
 // A text option as GBK; refuses characters GBK cannot hold instead of printing something else.
 std::string GbkOption(const QString& option, const QString& value) {
-  rp::GbkEncoding e = rp::Utf8ToGbk(value.toStdString());
+  rp::GbkEncoding e = report::EncodeGbk(value);
   if (!e.ok()) {
     throw UsageError(option.toStdString() + " holds the character " + e.unencodable[0].character +
                      ", which the form's code page (GBK) cannot hold");
@@ -263,7 +264,7 @@ report::PreparedPages BuildFilledPages(Side side, const report::FillInputs& inpu
     const report::Report templ = LoadSideTemplate(view, options);
     if (templ.IsEmpty()) {
       throw rp::RosterpadError("no template for this side and paper in " + ShownPath(options.dataPath) +
-                               " (RMSPB" + report::TemplateKey(view, options.paper) + ".fr3)");
+                               " (" + report::TemplateFileName(view, options.paper) + ")");
     }
     const report::Report report = FilledView(templ, view, inputs);  // a date error names its field
     if (overflow) {

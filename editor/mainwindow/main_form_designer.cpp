@@ -2,20 +2,19 @@
 
 #include "editor/mainwindow/main_form.h"
 
-#include "core/io/gbk.h"
 #include "editor/designer/designer_window.h"
 #include "form/fill/fill_dispatch.h"
 #include "form/template_loading.h"
+#include "report/model/gbk_text.h"
 
 namespace ui {
 
 DesignerSetUp TMainForm::DesignerSetUpFor(report::ViewMode view) {
   DesignerSetUp setUp;
   // The template the report was loaded from; the objects a fill writes into it and whose they are.
-  setUp.FileName = paths_.DataPath + QStringLiteral("RMSPB") +
-                   QString::fromStdString(report::TemplateKey(view, document_.PaperKind())) + QStringLiteral(".fr3");
+  setUp.FileName = paths_.DataPath + QString::fromStdString(report::TemplateFileName(view, document_.PaperKind()));
   for (const std::string& name : report::FilledObjectNames(view)) setUp.FilledObjects << QString::fromStdString(name);
-  setUp.PersonName = QString::fromUtf8(rp::Utf8(document_.Record().Name));
+  setUp.PersonName = report::FromGbk(document_.Record().Name);
   return setUp;
 }
 

@@ -9,12 +9,12 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "core/io/gbk.h"
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/photo_box.h"
 #include "editor/mainwindow/value_lists.h"
+#include "report/model/gbk_text.h"
 
 namespace ui {
 
@@ -143,7 +143,7 @@ QString CollectedText(const rp::ScalarField& field, QWidget* editor) {
       return OneLineEditorText(editor);
   }
 }
-QString FromGbk(const std::string& gbk) { return QString::fromUtf8(rp::Utf8(gbk)); }
+using report::FromGbk;
 
 std::string FamilyFieldName(const char* column, int row) {
   return std::string(column) + "[" + std::to_string(row) + "]";

@@ -6,17 +6,17 @@
 #include <QToolButton>
 
 #include "core/clock.h"
-#include "core/io/gbk.h"
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/preview/preview_control.h"
 #include "editor/mainwindow/preview_pane.h"
+#include "report/model/gbk_text.h"
 
 namespace ui {
 
 namespace {
 
-std::string ToGbk(const QString& text) { return rp::Gbk(text.toUtf8().toStdString()); }
+std::string ToGbk(const QString& text) { return report::GbkOrQuestionMarks(text); }
 
 }  // namespace
 
