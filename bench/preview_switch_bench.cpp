@@ -53,15 +53,15 @@ void SwitchToFront(benchmark::State& state, bool fullBuild) {
   for (auto _ : state) {
     state.PauseTiming();
     tabs->setCurrentIndex(0);
-    form->Document().FDataChanged = true;  // the editors are collected, as after an edit
-    form->Document().Templates.FNeedPrepare[1] = fullBuild;
+    form->Document().SetRecordModified(true);  // the editors are collected, as after an edit
+    form->Document().SetNeedPrepare(report::ViewMode::Front, fullBuild);
     QApplication::processEvents();
     state.ResumeTiming();
     tabs->setCurrentIndex(1);
     frontPreview->viewport()->repaint();
   }
   if (frontPreview->PageCount() != 1) state.SkipWithError("the front page was not built");
-  form->Document().FDataChanged = false;
+  form->Document().SetRecordModified(false);
 }
 
 void BM_SwitchToFrontPreviewFullBuild(benchmark::State& state) { SwitchToFront(state, true); }
@@ -74,7 +74,7 @@ void BM_RepaintCachedFrontPage(benchmark::State& state) {
   tabs->setCurrentIndex(1);
   frontPreview->viewport()->repaint();
   for (auto _ : state) frontPreview->viewport()->repaint();
-  form->Document().FDataChanged = false;
+  form->Document().SetRecordModified(false);
 }
 
 BENCHMARK(BM_SwitchToFrontPreviewFullBuild)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();

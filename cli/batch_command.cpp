@@ -355,8 +355,7 @@ JobResult RenderJob(const Job& job, Output* output, bool keepPages, const FillOp
     std::string overflow;
     for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back}) {
       const report::Report& original = view == report::ViewMode::Front ? front : back;
-      report::Report report = original;
-      FillView(report, view, inputs);  // a date error names its field
+      const report::Report report = FilledView(original, view, inputs);  // a date error names its field
       const std::string side = OverflowText(report, view, context);
       if (!side.empty()) overflow += (overflow.empty() ? "" : "; ") + side;
       report::AppendPages(*pages, report, original);  // what the fill left alone is drawn once per worker

@@ -8,6 +8,7 @@
 #include "cli/json_text.h"
 #include "core/io/gbk.h"
 #include "core/io/printable_text.h"
+#include "form/fill/binding_table.h"
 #include "form/fill/fill_dispatch.h"
 #include "form/fill/resume_filler.h"
 #include "form/fill/text_overflow.h"
@@ -143,11 +144,11 @@ int RunFill(const QStringList& arguments) {
   const report::FillInputs inputs = LoadFillInputs(args[0], options);
   report::Report report = LoadSideTemplate(view, options);
   if (report.IsEmpty()) {
-    std::fprintf(stderr, "rosterpad-cli fill: warning: no template RMSPB%s.fr3 in %s; the report is empty\n",
-                 report::TemplateKey(view, options.paper).c_str(), rp::PrintableText(report::LocalPath(options.dataPath)).c_str());
+    std::fprintf(stderr, "rosterpad-cli fill: warning: no template %s in %s; the report is empty\n",
+                 report::TemplateFileName(view, options.paper).c_str(), rp::PrintableText(report::LocalPath(options.dataPath)).c_str());
   }
   int lineCount = 0;
-  if (const report::ReportObject* rich = report.FindObject(QStringLiteral("Rich1"))) {
+  if (const report::ReportObject* rich = report.FindObject(QString::fromLatin1(report::objects::kResume))) {
     if (rich->Kind() == report::ObjectKind::Rich) {
       lineCount = report::ResumeLineCount(static_cast<const report::RichView&>(*rich), inputs.Record.GZJL);
     }

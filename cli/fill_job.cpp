@@ -20,8 +20,10 @@
 #include "form/fill/fill_dispatch.h"
 #include "form/fill/text_overflow.h"
 #include "form/fill/year_month_field.h"
+#include "form/form_document.h"
 #include "form/program_paths.h"
 #include "form/template_loading.h"
+#include "report/model/gbk_text.h"
 #include "report/model/local_path.h"
 #include "report/render/prepared_pages.h"
 
@@ -39,7 +41,7 @@ QString TakeValue(QStringList& args, int i) {
 
 // A text option as GBK; refuses characters GBK cannot hold instead of printing something else.
 std::string GbkOption(const QString& option, const QString& value) {
-  rp::GbkEncoding e = rp::Utf8ToGbk(value.toStdString());
+  rp::GbkEncoding e = report::EncodeGbk(value);
   if (!e.ok()) {
     throw UsageError(option.toStdString() + " holds the character " + e.unencodable[0].character +
                      ", which the form's code page (GBK) cannot hold");
@@ -183,40 +185,43 @@ FillOptions TakeFillOptions(QStringList& args, bool allowBoth) {
 report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& options,
                                   std::vector<std::string>& warnings) {
   const report::ProgramPaths& paths = options.paths;
-  report::FillInputs in;
+  // The form as a document, as the editor holds it; its fill inputs are the editor's.
+  report::FormDocument document;
   const std::string form = report::LocalPath(lrmPath);
   rp::LrmFormCheck check;
-  in.Record = rp::ReadLrmForm(form, &check);
+  document.SetRecord(rp::ReadLrmForm(form, &check));
   const std::string nonGbk = check.NonGbkWarning(form);
   if (!nonGbk.empty()) warnings.push_back(nonGbk);
   if (!options.photoPath.isEmpty()) {
-    in.Photo = options.given ? options.given->photo : ReadGivenPhoto(options.photoPath);
+    document.SetPhoto(options.given ? options.given->photo : ReadGivenPhoto(options.photoPath));
   } else {
     // By the bytes of the names: a sidecar named in GBK is as much the form's photo as any.
     const std::string candidates[] = {rp::PhotoFileNameFor(form), report::LocalPath(paths.NonPhotoPath)};
     for (const std::string& candidate : candidates) {
       if (rp::StatPath(candidate, true).kind != rp::PathKind::Regular) continue;
-      in.Photo = QByteArray::fromStdString(rp::ReadFileBytes(candidate));
-      const std::string problem = PhotoProblem(in.Photo);
+      QByteArray photo = QByteArray::fromStdString(rp::ReadFileBytes(candidate));
+      const std::string problem = PhotoProblem(photo);
       if (!problem.empty()) {
         warnings.push_back(rp::PrintableText(candidate) + "：照片" + problem + "，不印照片");
-        in.Photo.clear();
+        photo.clear();
       }
+      document.SetPhoto(std::move(photo));
       break;
     }
   }
   if (options.given) {
-    in.Settings = options.given->settings;
+    document.SetLayout(options.given->settings);
   } else {
     const bool settingsGiven = !options.settingsPath.isEmpty();
+    report::LayoutSettings settings;
     LoadLayoutSettings(settingsGiven ? options.settingsPath : paths.ExePath + QStringLiteral("Zolv.ini"),
-                       settingsGiven, in.Settings);
+                       settingsGiven, settings);
+    document.SetLayout(std::move(settings));
   }
-  in.Matters = options.matters;
-  in.PaperKind = options.paper;
-  in.MirroredMargins = options.mirroredMargins;
-  in.Today = options.today ? *options.today : rp::Today();
-  return in;
+  document.SetMatters(options.matters);
+  document.SetPaperKind(options.paper);
+  document.SetMirroredMargins(options.mirroredMargins);
+  return document.MakeFillInputs(options.today ? *options.today : rp::Today());
 }
 
 report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& options) {
@@ -229,6 +234,14 @@ report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& opt
 void FillView(report::Report& report, report::ViewMode viewMode, const report::FillInputs& inputs) {
   try {
     report::FillCurrentReport(report, viewMode, inputs);
+  } catch (const report::YearMonthFieldError& e) {
+    throw rp::RosterpadError(e.FieldMessage());
+  }
+}
+
+report::Report FilledView(const report::Report& templ, report::ViewMode viewMode, const report::FillInputs& inputs) {
+  try {
+    return report::FilledCopy(templ, viewMode, inputs);
   } catch (const report::YearMonthFieldError& e) {
     throw rp::RosterpadError(e.FieldMessage());
   }
@@ -248,12 +261,12 @@ report::PreparedPages BuildFilledPages(Side side, const report::FillInputs& inpu
       side == Side::Both ? std::vector<report::ViewMode>{report::ViewMode::Front, report::ViewMode::Back}
                          : std::vector<report::ViewMode>{static_cast<report::ViewMode>(side)};
   for (report::ViewMode view : views) {
-    report::Report report = LoadSideTemplate(view, options);
-    if (report.IsEmpty()) {
+    const report::Report templ = LoadSideTemplate(view, options);
+    if (templ.IsEmpty()) {
       throw rp::RosterpadError("no template for this side and paper in " + ShownPath(options.dataPath) +
-                               " (RMSPB" + report::TemplateKey(view, options.paper) + ".fr3)");
+                               " (" + report::TemplateFileName(view, options.paper) + ")");
     }
-    FillView(report, view, inputs);  // a date error names its field
+    const report::Report report = FilledView(templ, view, inputs);  // a date error names its field
     if (overflow) {
       std::string names;
       for (const report::TextOverflow& o : report::FindTextOverflows(report, view)) {

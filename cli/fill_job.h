@@ -90,6 +90,10 @@ constexpr long long kLargestPhotoPixels = 50'000'000;
 // prints ("出生年月：'1968年5月' 不是 年.月，例如 1985.03"); other errors pass as they are.
 void FillView(report::Report& report, report::ViewMode viewMode, const report::FillInputs& inputs);
 
+// A filled copy of `templ` (report::FilledCopy), with a year-month field's error raised as FillView
+// raises it; `templ` is not written.
+report::Report FilledView(const report::Report& templ, report::ViewMode viewMode, const report::FillInputs& inputs);
+
 // A report with the template of `viewMode` (front, back or registration sheet) for the options' paper.
 report::Report LoadSideTemplate(report::ViewMode viewMode, const FillOptions& options);
 

@@ -9,10 +9,7 @@
 #include "core/io/file_reason.h"
 #include "core/io/file_system_entries.h"
 #include "core/io/printable_text.h"
-#include "export/csv_export.h"
-#include "export/page_export.h"
-#include "export/rtf_export.h"
-#include "export/xlsx_export.h"
+#include "export/export_format.h"
 #include "form/fill/fill_dispatch.h"
 #include "form/roster/form_folder.h"
 #include "form/template_loading.h"
@@ -40,21 +37,6 @@ const char kRenderHelp[] =
     "  --quiet                  no warning line for text that does not fit\n" ROSTERPAD_FILL_OPTIONS_HELP;
 
 namespace {
-
-enum class Format { Pdf, Png, Csv, Rtf, Xlsx };
-
-// The format named by the extension of `out`; a UsageError for any other.
-Format FormatOf(const QString& out) {
-  const struct {
-    const char* extension;
-    Format format;
-  } kFormats[] = {{".pdf", Format::Pdf}, {".png", Format::Png}, {".csv", Format::Csv}, {".rtf", Format::Rtf},
-                  {".xlsx", Format::Xlsx}};
-  for (const auto& f : kFormats) {
-    if (out.endsWith(QLatin1String(f.extension), Qt::CaseInsensitive)) return f.format;
-  }
-  throw UsageError("-o takes a .pdf, .png, .csv, .rtf or .xlsx file name");
-}
 
 // Removes the page files an earlier render to `out` left that this one did not write (`written`):
 // OUT.png, and OUT-1.png, OUT-2.png, ... up to the first number with no file. Says each on stderr;
@@ -117,24 +99,23 @@ int RunRender(const QStringList& arguments) {
   }
   if (!options.side) throw UsageError("--view is required");
   if (input.isEmpty() || out.isEmpty()) throw UsageError("expects FILE.LRM and -o OUT");
-  const Format format = FormatOf(out);
+  const report::ExportFormatInfo* format = report::ExportFormatOfPath(out);
+  if (!format) {
+    throw UsageError("-o takes a " +
+                     report::ExportExtensionList(QStringLiteral(", "), QStringLiteral(" or ")).toStdString() +
+                     " file name");
+  }
 
   std::string overflow;
   const report::PreparedPages pages = BuildFilledPages(*options.side, LoadFillInputs(input, options), options, &overflow);
   if (!overflow.empty() && !quiet) {
     std::fprintf(stderr, "warning: %s: text does not fit: %s\n", ShownPath(input).c_str(), overflow.c_str());
   }
-  switch (format) {
-    case Format::Png: {
-      const QStringList written = report::ExportPng(pages, out, dpi);
-      for (const QString& file : written) std::fprintf(stderr, "wrote %s\n", ShownPath(file).c_str());
-      RemoveEarlierPages(out, written);
-      return 0;
-    }
-    case Format::Pdf: report::ExportPdf(pages, out); break;
-    case Format::Csv: report::ExportCsv(pages, out, encoding); break;
-    case Format::Rtf: report::ExportRtf(pages, out); break;
-    case Format::Xlsx: report::ExportXlsx(pages, out); break;
+  const QStringList written = report::ExportPages(pages, out, format->Format, {dpi, encoding});
+  if (format->Format == report::ExportFormat::Png) {
+    for (const QString& file : written) std::fprintf(stderr, "wrote %s\n", ShownPath(file).c_str());
+    RemoveEarlierPages(out, written);
+    return 0;
   }
   std::fprintf(stderr, "wrote %s (%d pages)\n", ShownPath(out).c_str(), pages.Count());
   return 0;

@@ -1,9 +1,9 @@
 #include "export/csv_export.h"
 
-#include "core/io/gbk.h"
 #include "core/io/rosterpad_error.h"
 #include "export/export_file.h"
 #include "export/page_cells.h"
+#include "report/model/gbk_text.h"
 
 namespace report {
 
@@ -30,7 +30,7 @@ QString CsvField(const QString& text) {
 
 QByteArray EncodeCsvText(const QString& text, CsvEncoding encoding) {
   if (encoding == CsvEncoding::Utf8) return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-  const rp::GbkEncoding gbk = rp::Utf8ToGbk(text.toUtf8().toStdString());
+  const rp::GbkEncoding gbk = EncodeGbk(text);
   if (!gbk.ok()) {
     throw rp::RosterpadError("字符“" + gbk.unencodable.front().character + "”无法以 GBK 编码保存");
   }

@@ -1,11 +1,11 @@
 #include "form/print_job_name.h"
 
-#include "core/io/gbk.h"
+#include "report/model/gbk_text.h"
 
 namespace report {
 
 QString PrintJobName(const std::string& gbkName, ViewMode view) {
-  const QString name = QString::fromUtf8(rp::Utf8(gbkName)).simplified();
+  const QString name = FromGbk(gbkName).simplified();
   QString what;
   switch (view) {
     case ViewMode::Front: what = QStringLiteral("任免审批表 正面"); break;

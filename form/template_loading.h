@@ -24,9 +24,13 @@ struct TemplateState {
 // "_A4" follows for A4 except for the registration sheet. Other view modes raise rp::RosterpadError.
 std::string TemplateKey(ViewMode viewMode, Paper paper);
 
+// The file name of the template of a view mode and paper: "RMSPB" + TemplateKey + ".fr3"
+// ("RMSPBA_A4.fr3", "RMSPBD.fr3"). Raises as TemplateKey does.
+std::string TemplateFileName(ViewMode viewMode, Paper paper);
+
 // Loads the template of `viewMode` and paper into `current` unless its key equals
 // state.FTemplateKey (then nothing changes). Otherwise sets the key and FNeedPrepare[viewMode],
-// then calls report::LoadReportFile(current, source.FileOf("RMSPB" + key + ".fr3")): a missing file
+// then calls report::LoadReportFile(current, source.FileOf(TemplateFileName(...))): a missing file
 // leaves the report empty without an error; a broken file raises its error with the report empty
 // and the bookkeeping already updated. Reading warnings go to `warnings`.
 void LoadTemplate(TemplateState& state, Report& current, ViewMode viewMode, Paper paper, const TemplateSource& source,

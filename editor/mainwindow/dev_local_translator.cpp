@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/io/file_reason.h"
-#include "core/io/gbk.h"
 #include "core/ini_file.h"
 #include "core/io/rosterpad_error.h"
+#include "report/model/gbk_text.h"
 #include "report/model/local_path.h"
 
 namespace ui {
@@ -17,7 +17,7 @@ QString Key(const QString& context, const QString& source) {
   return context + QLatin1Char('\n') + source;
 }
 
-QString FromGbk(const std::string& gbk) { return QString::fromUtf8(rp::Utf8(gbk)); }
+using report::FromGbk;
 
 }  // namespace
 

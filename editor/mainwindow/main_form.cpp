@@ -5,13 +5,11 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -20,7 +18,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "editor/command_icons.h"
@@ -28,7 +25,10 @@
 #include "editor/mainwindow/dev_local_translator.h"
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
+#include "editor/mainwindow/folder_pane.h"
+#include "editor/mainwindow/overflow_bar.h"
 #include "editor/mainwindow/photo_box.h"
+#include "editor/mainwindow/preview_pane.h"
 #include "editor/preview/preview_control.h"
 #include "form/fill/fill_dispatch.h"
 #include "report/model/local_path.h"
@@ -38,7 +38,6 @@ namespace ui {
 namespace {
 
 constexpr int kInnerPageWidth = 775;
-constexpr int kLeftPanelWidth = 257;
 
 QFont SongFont(int pixels) {
   QFont font(QStringLiteral("宋体"));
@@ -97,6 +96,7 @@ TMainForm::~TMainForm() {
 
 void TMainForm::SetDialogs(std::unique_ptr<Dialogs> dialogs) {
   dialogs_ = dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>();
+  folderPane_->SetDialogs(*dialogs_);
 }
 
 // ------------------------------------------------------------------------------ window layout
@@ -106,6 +106,10 @@ void TMainForm::BuildWindow() {
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  previewPane_ = new PreviewPane(document_, central);
+  connect(previewPane_, &PreviewPane::printableChanged, this, [this] { UpdatePrintCommand(); });
+  connect(previewPane_, &PreviewPane::overflowChosen, this,
+          [this](const OverflowTarget& target) { Guard([this, target] { GoToOverflowTarget(target); }); });
   layout->addWidget(BuildCommandBar());
 
   auto* splitter = Named(new QSplitter(Qt::Horizontal, central), "bsSkinSplitter1");
@@ -115,9 +119,9 @@ void TMainForm::BuildWindow() {
   splitter->addWidget(BuildPageControl());
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({kLeftPanelWidth, 1000});
+  splitter->setSizes({FolderPane::kOpenWidth, 1000});
   layout->addWidget(splitter, 1);
-  layout->addWidget(BuildOverflowBar());
+  layout->addWidget(previewPane_->OverflowBar());
   setCentralWidget(central);
 }
 
@@ -173,64 +177,8 @@ QWidget* TMainForm::BuildCommandBar() {
 }
 
 QWidget* TMainForm::BuildLeftPanel() {
-  folderPanel_ = Named(new QFrame(this), "bsSkinExPanel1");
-  static_cast<QFrame*>(folderPanel_)->setFrameShape(QFrame::StyledPanel);
-  folderPanel_->setMinimumWidth(28);
-  auto* layout = new QVBoxLayout(folderPanel_);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->setSpacing(2);
-
-  auto* captionBar = new QHBoxLayout();
-  auto* caption = Named(new QLabel(QStringLiteral("选择报表"), folderPanel_), "bsSkinExPanel1Caption");
-  auto* collapse = Named(new QToolButton(folderPanel_), "bsSkinExPanel1Roll");
-  collapse->setArrowType(Qt::LeftArrow);
-  collapse->setAutoRaise(true);
-  collapse->setFocusPolicy(Qt::NoFocus);
-  captionBar->addWidget(caption, 1);
-  captionBar->addWidget(collapse);
-  layout->addLayout(captionBar);
-
-  auto* strip = Named(new QFrame(folderPanel_), "bsSkinPanelName");
-  strip->setFrameShape(QFrame::StyledPanel);
-  auto* stripLayout = new QHBoxLayout(strip);
-  stripLayout->setContentsMargins(4, 4, 4, 4);
-  fileNameLabel_ = Named(new QLabel(strip), "cxLabelName");
-  fileNameLabel_->setFont(SongFont(19));
-  fileNameLabel_->setStyleSheet(QStringLiteral("color: blue;"));
-  fileNameLabel_->setMinimumHeight(26);
-  stripLayout->addWidget(fileNameLabel_);
-  layout->addWidget(strip);
-
-  folderModel_ = new QFileSystemModel(this);
-  folderModel_->setObjectName(QStringLiteral("JamShellModel"));
-  folderModel_->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Drives);
-  folderModel_->setNameFilters({QStringLiteral("*.LRM")});  // no QDir::CaseSensitive: any case
-  folderModel_->setNameFilterDisables(false);
-  folderModel_->setRootPath(QDir::rootPath());
-  folderTree_ = Named(new QTreeView(folderPanel_), "JamShellTree1");
-  folderTree_->setModel(folderModel_);
-  for (int c = 1; c < folderModel_->columnCount(); ++c) folderTree_->hideColumn(c);
-  folderTree_->setHeaderHidden(true);
-  folderTree_->setRootIndex(folderModel_->index(QDir::rootPath()));
-  folderTree_->expand(folderModel_->index(QDir::homePath()));
-  RevealInTree(QDir::homePath());
-  layout->addWidget(folderTree_, 1);
-
-  connect(collapse, &QToolButton::clicked, this, [this, collapse, caption, strip] {
-    const bool open = folderTree_->isVisible();
-    folderTree_->setVisible(!open);
-    strip->setVisible(!open);
-    caption->setVisible(!open);
-    collapse->setArrowType(open ? Qt::RightArrow : Qt::LeftArrow);
-    folderPanel_->setMaximumWidth(open ? 28 : QWIDGETSIZE_MAX);
-    if (auto* splitter = qobject_cast<QSplitter*>(folderPanel_->parentWidget())) {
-      QList<int> sizes = splitter->sizes();
-      const int total = sizes.value(0) + sizes.value(1);
-      const int left = open ? 28 : kLeftPanelWidth;
-      splitter->setSizes({left, total - left});
-    }
-  });
-  return folderPanel_;
+  folderPane_ = new FolderPane(*dialogs_, this);
+  return folderPane_;
 }
 
 QWidget* TMainForm::BuildPageControl() {
@@ -248,23 +196,20 @@ QWidget* TMainForm::BuildPageControl() {
 
   struct PreviewTab {
     QWidget** sheet;
-    TPreviewControl** preview;
+    report::ViewMode view;
     const char* sheetName;
-    const char* previewName;
     const char* caption;
   };
   const PreviewTab tabs[] = {
-      {&frontPreviewSheet_, &frontPreview_, "bsSkinTabSheetZM", "frxPreviewZM", "预览任免表正面"},
-      {&backPreviewSheet_, &backPreview_, "bsSkinTabSheetBM", "frxPreviewBM", "预览任免表背面"},
-      {&registerPreviewSheet_, &registerPreview_, "bsSkinTabSheetDJB", "frxPreviewDJB", "预览登记表"},
+      {&frontPreviewSheet_, report::ViewMode::Front, "bsSkinTabSheetZM", "预览任免表正面"},
+      {&backPreviewSheet_, report::ViewMode::Back, "bsSkinTabSheetBM", "预览任免表背面"},
+      {&registerPreviewSheet_, report::ViewMode::Register, "bsSkinTabSheetDJB", "预览登记表"},
   };
   for (const auto& tab : tabs) {
     *tab.sheet = Named(new QWidget(mainTabs_), tab.sheetName);
     auto* layout = new QVBoxLayout(*tab.sheet);
     layout->setContentsMargins(0, 0, 0, 0);
-    *tab.preview = Named(new TPreviewControl(*tab.sheet), tab.previewName);
-    (*tab.preview)->SetHandlesWheel(false);  // the window's wheel handler scrolls the previews
-    layout->addWidget(*tab.preview);
+    layout->addWidget(previewPane_->Preview(tab.view));
     mainTabs_->addTab(*tab.sheet, QString::fromUtf8(tab.caption));
   }
   return mainTabs_;
@@ -287,7 +232,8 @@ void TMainForm::ConnectHandlers() {
           [this] { Guard([this] { MarginsClicked(); }); });
   connect(editReportButton_, &QPushButton::clicked, this,
           [this] { Guard([this] { EditReport(); }); });
-  connect(folderTree_, &QTreeView::doubleClicked, this, [this] { Guard([this] { FolderTreeDoubleClicked(); }); });
+  connect(folderPane_, &FolderPane::openRequested, this,
+          [this](const QString& path) { Guard([this, path] { OpenFromFolderPane(path); }); });
   connect(printBothButton_, &QToolButton::clicked, this,
           [this] { Guard([this] { PrintBothSides(); }); });
   connect(photoBox_, &TPhotoBox::LoadRequested, this, [this] { Guard([this] { LoadPhotoFromFile(); }); });
@@ -296,8 +242,6 @@ void TMainForm::ConnectHandlers() {
           [this](int index) { Guard([this, index] { MainTabChanged(index); }); });
   connect(qApp, &QApplication::focusChanged, this, &TMainForm::OnFocusChanged);
   ConnectPreviewHandlers();
-  ConnectTreeBrowsing();
-  BuildFolderMenu();
 
   const std::pair<QKeySequence, QPushButton*> shortcuts[] = {
       {QKeySequence(Qt::CTRL | Qt::Key_N), newButton_},
@@ -320,19 +264,17 @@ void TMainForm::ShortcutClick(QPushButton* button) {
 // ------------------------------------------------------------------------------ creation, showing
 
 void TMainForm::FormCreate() {
-  FCurrentReport = nullptr;
+  document_.SetShownReport(report::ViewMode::Edit);
   setWindowTitle(QStringLiteral("Rosterpad V 0.22   Quenmoor"));
   Localise();
   PlaceOnScreen();
-  FPaper = paperA4Box_->isChecked() ? report::Paper::A4 : report::Paper::B5;
-  document_.FDataChanged = false;
-  document_.FFileName.clear();
-  document_.FPhotoFileName.clear();
-  document_.FPhotoChanged = false;
-  document_.Templates.FTemplateKey = "_";
-  document_.Templates.FNeedPrepare.fill(true);
+  document_.SetPaperKind(paperA4Box_->isChecked() ? report::Paper::A4 : report::Paper::B5);
+  document_.SetRecordModified(false);
+  document_.SetFileName(QString());
+  document_.SetPhotoModified(false);
+  document_.ResetTemplates();
   LoadTemplates();
-  fileNameLabel_->clear();
+  folderPane_->SetFileNameText(QString());
   familyGrid_->WriteHeaderRow();
   NonPhotoPath = paths_.NonPhotoPath;
 }
@@ -358,11 +300,9 @@ void TMainForm::LoadTemplates() {
   // Each slot in turn becomes the current report; a broken template is reported and the next
   // slot still loads. The view mode stays 3 until the window is shown.
   for (report::ViewMode viewMode : {report::ViewMode::Front, report::ViewMode::Back, report::ViewMode::Register}) {
-    FViewMode = viewMode;
-    FCurrentReport = document_.Slot(viewMode);
-    Guard([this] {
-      report::LoadTemplate(document_.Templates, *FCurrentReport, FViewMode, FPaper, paths_);
-    });
+    document_.SetView(viewMode);
+    document_.SetShownReport(viewMode);
+    Guard([this, viewMode] { document_.LoadTemplate(viewMode, paths_); });
   }
 }
 
@@ -377,7 +317,10 @@ QString MessagesSettingsFile() {
 
 void TMainForm::ReadLayoutSettings() {
   const QString path = paths_.SettingReadPath(QStringLiteral("Zolv.ini"));
-  const std::vector<report::LayoutSettingProblem> problems = report::ReadLayoutSettings(report::LocalPath(path), Layout);
+  report::LayoutSettings layout;
+  const std::vector<report::LayoutSettingProblem> problems =
+      report::ReadLayoutSettings(report::LocalPath(path), layout);
+  document_.SetLayout(layout);
   if (problems.empty()) return;
   // Values that cannot be used have taken their defaults. The user is told once for each state of
   // the file (its path, size and time of change), not at every start.
@@ -402,10 +345,10 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::FormShow() {
   PlaceOnScreen();
-  FViewMode = report::ViewMode::Edit;
+  document_.SetView(report::ViewMode::Edit);
   SetPreviewButtonsVisible(false);
   photoPanel_->setFixedWidth(photoPanel_->height() * 4 / 5);
-  photoBox_->LoadFromFile(NonPhotoPath);
+  ShowPhotoFile(NonPhotoPath);
   {
     const QSignalBlocker quiet(mainTabs_);
     mainTabs_->setCurrentWidget(editingSheet_);
@@ -426,7 +369,7 @@ void TMainForm::SetPreviewButtonsVisible(bool visible) {
   }
 }
 
-TPreviewControl* TMainForm::CurrentPreviewControl() const { return PreviewOf(FCurrentReport); }
+TPreviewControl* TMainForm::CurrentPreviewControl() const { return previewPane_->ShownPreview(); }
 
 void TMainForm::ShowEditingTab() {
   {
@@ -434,31 +377,31 @@ void TMainForm::ShowEditingTab() {
     mainTabs_->setCurrentWidget(editingSheet_);
   }
   SetPreviewButtonsVisible(false);
-  FViewMode = report::ViewMode::Edit;
+  document_.SetView(report::ViewMode::Edit);
 }
 
 void TMainForm::MainTabChanged(int index) {
   QWidget* page = mainTabs_->widget(index);
   if (page == editingSheet_) {
     SetPreviewButtonsVisible(false);
-    FViewMode = report::ViewMode::Edit;
+    document_.SetView(report::ViewMode::Edit);
     return;
   }
   SetPreviewButtonsVisible(true);
-  FViewMode = page == frontPreviewSheet_  ? report::ViewMode::Front
-              : page == backPreviewSheet_ ? report::ViewMode::Back
-                                          : report::ViewMode::Register;
-  FCurrentReport = document_.Slot(FViewMode);
+  const report::ViewMode view = page == frontPreviewSheet_  ? report::ViewMode::Front
+                                : page == backPreviewSheet_ ? report::ViewMode::Back
+                                                            : report::ViewMode::Register;
+  document_.SetView(view);
+  document_.SetShownReport(view);
   if (QWidget* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
   UpdatePrintCommand();
   CollectEditors();
   FillCurrentReport();
-  auto& needPrepare = document_.Templates.FNeedPrepare[static_cast<std::size_t>(FViewMode)];
-  if (needPrepare) {
-    ShowReport(FCurrentReport);
-    needPrepare = false;
+  if (document_.Templates().FNeedPrepare[static_cast<std::size_t>(view)]) {
+    previewPane_->Show(view);
+    document_.SetNeedPrepare(view, false);
   } else {
-    RefreshPreview();
+    previewPane_->Refresh();
   }
 }
 
@@ -481,7 +424,7 @@ QWidget* TMainForm::ControlOf(QWidget* widget) const {
 
 void TMainForm::ApplyExitRule(QWidget* control) {
   const auto rule = exitRules_.value(control);
-  if (rule && !document_.FDataChanged) document_.FDataChanged = rule();
+  if (rule && !document_.IsRecordModified()) document_.SetRecordModified(rule());
 }
 
 void TMainForm::OnFocusChanged(QWidget*, QWidget* now) {

@@ -1,8 +1,9 @@
 #pragma once
-// The main window: shows the form document (record, file names, changed flags, report slots) and
-// the photo for the whole run, lays out the command bar, the folder tree and the tabs, and runs
-// the document commands. Every event handler runs its body through the general error handler
-// (RunGuarded): a failing command shows its message and the window goes on.
+// The main window: shows the form document (report::FormDocument, which holds the record, file
+// names, changed flags, photo, appointment matters, paper, margins, view and reports) for the
+// whole run, lays out the command bar, the folder tree and the tabs, and runs the document
+// commands. Every event handler runs its body through the general error handler (RunGuarded): a
+// failing command shows its message and the window goes on.
 
 #include <QHash>
 #include <QMainWindow>
@@ -25,17 +26,16 @@
 
 class QAction;
 class QCheckBox;
-class QFileSystemModel;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
-class QTreeView;
 
 namespace ui {
 
+class FolderPane;
+class PreviewPane;
 class TComboEdit;
 class TDateEdit;
 class TDevLocalTranslator;
@@ -68,20 +68,15 @@ class TMainForm : public QMainWindow {
   // Opens the document named on the command line (OpenDocument through the error handler).
   void OpenFromCommandLine(const QString& path);
 
-  // The document shown: the record, its file and photo names, the changed flags, the report slots.
+  // The document shown: the record, its file and photo names, the changed flags, the photo, the
+  // appointment matters, paper, margins and view, the layout settings of "Zolv.ini", the reports.
   report::FormDocument& Document() { return document_; }
   const report::FormDocument& Document() const { return document_; }
 
   QString NonPhotoPath;
-  report::ViewMode FViewMode = report::ViewMode::Edit;
-  report::Paper FPaper = report::Paper::A4;
-  report::Report* FCurrentReport = nullptr;  // the slot of the preview shown last, or null
   // Opens the designer on a report, modal, and returns when it is closed. Empty means the real
   // designer window; tests set it so that nothing waits on a window.
   std::function<void(report::Report& report)> OpenDesigner;
-  // ---- the layout tables and margins of "Zolv.ini"
-  report::LayoutSettings Layout;
-
   // ---- routines of the document (they raise rp::RosterpadError; handlers guard them)
   void ShowRecord();
   void CollectEditors();
@@ -90,8 +85,11 @@ class TMainForm : public QMainWindow {
   void WriteLrmFile();
   void LoadPhoto();
   void SavePhoto();
+  // Shows the picture file at `path` in the photo control and makes its bytes the document's photo.
+  void ShowPhotoFile(const QString& path);
 
-  // The four appointment-matter values, read by the back-page filler.
+  // The four appointment-matter values as the back tab's editors hold them; CollectMatters hands
+  // them to the document before every fill.
   QString NmrLYText() const;
   QString TBRText() const;
   QString CBDWYJText() const;
@@ -134,7 +132,7 @@ class TMainForm : public QMainWindow {
   void OpenClicked();
   void SaveClicked();
   void ExitClicked();
-  void FolderTreeDoubleClicked();
+  void OpenFromFolderPane(const QString& path);
   void LoadPhotoFromFile();
   void SavePhotoToFile();
   void MoveFamilyRowUp();
@@ -149,7 +147,7 @@ class TMainForm : public QMainWindow {
   void EditReport();      // main_form_designer.cpp
   // What the designer is told about `slot`: its template file in Data/, the objects the fill
   // writes and the person whose texts they hold.
-  DesignerSetUp DesignerSetUpFor(const report::Report* slot);
+  DesignerSetUp DesignerSetUpFor(report::ViewMode view);
   void ShortcutClick(QPushButton* button);
   template <typename Body>
   void Guard(Body&& body);
@@ -159,8 +157,7 @@ class TMainForm : public QMainWindow {
   void SetPreviewButtonsVisible(bool visible);
   TPreviewControl* CurrentPreviewControl() const;
   // previews, zoom, printing and the parameter editor (main_form_preview.cpp)
-  TPreviewControl* PreviewOf(const report::Report* report) const;
-  void ShowReport(report::Report* report);
+
   void ConnectPreviewHandlers();
   void PrintPreviewedPage();
   void ZoomWholePage();
@@ -169,46 +166,21 @@ class TMainForm : public QMainWindow {
   void ScrollPreviewByWheel(int wheelDelta);
   void EditParameters();
   // report slots (main_form_reports.cpp)
-  report::FillInputs CurrentFillInputs() const;
+  void CollectMatters();
   void FillCurrentReport();
-  void RefreshPreview();
+
   // Print-current-page is enabled while the current preview has pages.
   void UpdatePrintCommand();
 
-  // texts that do not fit their cells (main_form_overflow.cpp): after a fill of the current
-  // report they are marked on its preview and listed in the status line; a click on a name there
-  // goes to the editor of that field.
-  QWidget* BuildOverflowBar();
-  void ShowTextOverflows();
-  void ClearTextOverflows();
+  // texts that do not fit their cells (main_form_overflow.cpp): a click on a name in the status
+  // line of the previews or of the print-both window goes to the editor of that field.
   QWidget* OverflowEditor(const OverflowTarget& target);
-  void GoToOverflow(int index);
   void GoToOverflowTarget(const OverflowTarget& target);
-  std::vector<OverflowTarget> overflowTargets_;
-  TOverflowBar* overflowBar_ = nullptr;
 
   // exit rule: the control that holds the focus, and what to do when the focus leaves it
   void OnFocusChanged(QWidget* old, QWidget* now);
   QWidget* ControlOf(QWidget* widget) const;
   void ApplyExitRule(QWidget* control);
-
-  // the folder tree (main_form_tree.cpp): shows `path` (a form or a folder) as the current item,
-  // scrolled into view, once its folder is loaded; the user's own browsing cancels a reveal not
-  // done yet, so the tree does not jump away from where the user is.
-  void RevealInTree(const QString& path);
-  void ShowPendingReveal(const QString& loadedFolder);
-  void ConnectTreeBrowsing();
-  QString pendingReveal_;
-
-  // the folder tree's context menu (main_form_roster.cpp): 生成花名册… lists every form under the
-  // folder chosen in the tree in one roster (.xlsx or .csv, through the export dialog) and reports
-  // how many forms were listed and which could not be read. A form that cannot be read does not
-  // stop the roster; a folder without forms writes nothing.
-  void BuildFolderMenu();
-  void ShowFolderMenu(const QPoint& at);
-  QString SelectedFolder() const;  // the tree's current item when it is a folder, else empty
-  void WriteRosterOfFolder();
-  QAction* rosterAction_ = nullptr;
 
   // saving checks (main_form_documents.cpp)
   void ShowRecordField(const std::string& field);
@@ -244,18 +216,13 @@ class TMainForm : public QMainWindow {
   QPushButton* editReportButton_ = nullptr;
   QPushButton* parametersButton_ = nullptr;
   QPushButton* exitButton_ = nullptr;
-  QWidget* folderPanel_ = nullptr;
-  QLabel* fileNameLabel_ = nullptr;
-  QTreeView* folderTree_ = nullptr;
-  QFileSystemModel* folderModel_ = nullptr;
+  FolderPane* folderPane_ = nullptr;  // the folder tree, the form's name above it, the roster command
   QTabWidget* mainTabs_ = nullptr;
   QWidget* editingSheet_ = nullptr;
   QWidget* frontPreviewSheet_ = nullptr;
   QWidget* backPreviewSheet_ = nullptr;
   QWidget* registerPreviewSheet_ = nullptr;
-  TPreviewControl* frontPreview_ = nullptr;
-  TPreviewControl* backPreview_ = nullptr;
-  TPreviewControl* registerPreview_ = nullptr;
+  PreviewPane* previewPane_ = nullptr;  // the three previews, the fill and the status line below them
   QTabWidget* editingTabs_ = nullptr;
 
   QFrame* photoPanel_ = nullptr;

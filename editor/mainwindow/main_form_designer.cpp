@@ -2,33 +2,33 @@
 
 #include "editor/mainwindow/main_form.h"
 
-#include "core/io/gbk.h"
 #include "editor/designer/designer_window.h"
 #include "form/fill/fill_dispatch.h"
 #include "form/template_loading.h"
+#include "report/model/gbk_text.h"
 
 namespace ui {
 
-DesignerSetUp TMainForm::DesignerSetUpFor(const report::Report* slot) {
+DesignerSetUp TMainForm::DesignerSetUpFor(report::ViewMode view) {
   DesignerSetUp setUp;
-  for (const report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back, report::ViewMode::Register}) {
-    if (document_.Slot(view) != slot) continue;
-    // The template the slot was loaded from; the objects a fill writes into it and whose they are.
-    setUp.FileName = paths_.DataPath + QStringLiteral("RMSPB") +
-                     QString::fromStdString(report::TemplateKey(view, FPaper)) + QStringLiteral(".fr3");
-    for (const std::string& name : report::FilledObjectNames(view)) setUp.FilledObjects << QString::fromStdString(name);
-    setUp.PersonName = QString::fromUtf8(rp::Utf8(document_.Record.Name));
-  }
+  // The template the report was loaded from; the objects a fill writes into it and whose they are.
+  setUp.FileName = paths_.DataPath + QString::fromStdString(report::TemplateFileName(view, document_.PaperKind()));
+  for (const std::string& name : report::FilledObjectNames(view)) setUp.FilledObjects << QString::fromStdString(name);
+  setUp.PersonName = report::FromGbk(document_.Record().Name);
   return setUp;
 }
 
 void TMainForm::EditReport() {
   CollectEditors();
-  if (!FCurrentReport) return;
-  // The designer works on the slot itself: nothing is filled before and nothing is built after,
-  // so its changes show at the slot's next build and last until its template is loaded again.
-  if (OpenDesigner) OpenDesigner(*FCurrentReport);
-  else RunDesigner(*FCurrentReport, dialogs(), this, DesignerSetUpFor(FCurrentReport));
+  const report::ViewMode shown = document_.ShownReport();
+  if (shown == report::ViewMode::Edit) return;
+  // The designer works on the report as the preview holds it: nothing is filled before and
+  // nothing is built after. Its result becomes the view's template, so its changes show at the
+  // next build and last until the template is loaded again.
+  report::Report edited = document_.Filled(shown);
+  if (OpenDesigner) OpenDesigner(edited);
+  else RunDesigner(edited, dialogs(), this, DesignerSetUpFor(shown));
+  document_.TakeEditedTemplate(shown, std::move(edited));
 }
 
 }  // namespace ui

@@ -3,15 +3,14 @@
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QImage>
 #include <QImageReader>
-#include <QLabel>
-#include <QTreeView>
 
 #include "core/io/atomic_file_writer.h"
 #include "core/io/rosterpad_error.h"
+#include "editor/mainwindow/folder_pane.h"
 #include "editor/mainwindow/main_form.h"
+#include "editor/mainwindow/preview_pane.h"
 #include "editor/mainwindow/photo_box.h"
 #include "editor/preview/preview_control.h"
 #include "report/model/local_path.h"
@@ -84,8 +83,9 @@ QString FileNameLabelText(const QString& path) {
 void TMainForm::NewClicked() {
   ConfirmSave();
   document_.New();
-  ClearTextOverflows();  // the status line spoke of the form that was open
+  previewPane_->ClearTextOverflows();  // the status line spoke of the form that was open
   photoBox_->Clear();
+  document_.SetPhoto(QByteArray());
   ShowRecord();
   ShowEditingTab();
 }
@@ -96,31 +96,27 @@ void TMainForm::OpenClicked() {
   OpenDocument(path);
 }
 
-void TMainForm::FolderTreeDoubleClicked() {
-  const QModelIndex index = folderTree_->currentIndex();
-  if (!index.isValid() || folderModel_->isDir(index)) return;
-  const QString path = folderModel_->filePath(index);
-  if (path.right(4).toUpper() != QStringLiteral(".LRM")) return;
+void TMainForm::OpenFromFolderPane(const QString& path) {
   OpenDocument(path);
-  if (FViewMode != report::ViewMode::Edit) {
+  if (document_.View() != report::ViewMode::Edit) {
     if (QWidget* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
   }
 }
 
 void TMainForm::OpenDocument(const QString& path) {
-  if (!document_.FFileName.isEmpty()) ConfirmSave();
+  if (!document_.FileName().isEmpty()) ConfirmSave();
   document_.Open(path);  // a file that cannot be read raises here and the document stays as it was
-  fileNameLabel_->setText(FileNameLabelText(path));
+  folderPane_->SetFileNameText(FileNameLabelText(path));
   dialogs_->RememberFile(FileKind::Form, path);  // a new form is saved beside it
-  RevealInTree(path);
-  ClearTextOverflows();  // the status line spoke of the form that was open
+  folderPane_->Reveal(path);
+  previewPane_->ClearTextOverflows();  // the status line spoke of the form that was open
   LoadPhoto();
   ShowRecord();
-  if (FViewMode != report::ViewMode::Edit) {
+  if (document_.View() != report::ViewMode::Edit) {
     FillCurrentReport();
-    RefreshPreview();
+    previewPane_->Refresh();
   }
-  document_.FDataChanged = false;
+  document_.SetRecordModified(false);
 }
 
 void TMainForm::SaveClicked() {
@@ -130,7 +126,7 @@ void TMainForm::SaveClicked() {
 }
 
 bool TMainForm::ConfirmSave() {
-  if (!document_.FDataChanged && !document_.FPhotoChanged) return false;
+  if (!document_.IsModified()) return false;
   if (!dialogs_->AskYesNo(this, QStringLiteral("保存确认"), QStringLiteral("是否保存数据？"))) return false;
   CollectEditors();
   WriteLrmFile();
@@ -139,7 +135,7 @@ bool TMainForm::ConfirmSave() {
 }
 
 void TMainForm::WriteLrmFile() {
-  if (!document_.FDataChanged) return;
+  if (!document_.IsRecordModified()) return;
 
   // What the file cannot hold stops the save before anything is asked or written.
   report::SaveCheck check = document_.CheckForSave();
@@ -147,7 +143,7 @@ void TMainForm::WriteLrmFile() {
     throw rp::RosterpadError(DescribeUnstorable(check.Unstorable).toUtf8().toStdString());
   }
 
-  QString fileName = document_.FFileName;
+  QString fileName = document_.FileName();
   if (fileName.isEmpty()) {
     fileName = dialogs_->ChooseFileToSave(this);
     if (fileName.isEmpty()) return;
@@ -162,7 +158,7 @@ void TMainForm::WriteLrmFile() {
   document_.SetFileName(fileName);
 
   if (!check.Replaced.empty()) {
-    document_.Record = std::move(check.Cleaned);
+    document_.SetRecord(std::move(check.Cleaned));
     for (const auto& p : check.Replaced) ShowRecordField(p.field);
     dialogs_->ShowInfo(this, DescribeReplaced(check.Replaced));
   }
@@ -172,23 +168,28 @@ void TMainForm::WriteLrmFile() {
 // ------------------------------------------------------------------------------ photo
 
 void TMainForm::LoadPhoto() {
-  photoBox_->LoadFromFile(document_.PhotoToShow(NonPhotoPath));
-  document_.FPhotoChanged = false;
+  ShowPhotoFile(document_.PhotoToShow(NonPhotoPath));
+  document_.SetPhotoModified(false);
 }
 
-void TMainForm::SavePhoto() { document_.WritePhoto(photoBox_->Bytes()); }
+void TMainForm::ShowPhotoFile(const QString& path) {
+  photoBox_->LoadFromFile(path);
+  document_.SetPhoto(photoBox_->Bytes());
+}
+
+void TMainForm::SavePhoto() { document_.WritePhoto(); }
 
 void TMainForm::LoadPhotoFromFile() {
   const QString path = dialogs_->ChoosePictureToOpen(this);
   if (path.isEmpty()) return;
-  photoBox_->LoadFromFile(path);
-  document_.FPhotoChanged = true;
+  ShowPhotoFile(path);
+  document_.SetPhotoModified(true);
 }
 
 void TMainForm::SavePhotoToFile() {
   const QString path = dialogs_->ChoosePictureToSave(this);
   if (path.isEmpty()) return;
-  const QByteArray bytes = PictureBytesFor(path, photoBox_->Bytes());
+  const QByteArray bytes = PictureBytesFor(path, document_.Photo());
   rp::WriteFileAtomically(report::LocalPath(path), std::string(bytes.constData(), bytes.size()));
 }
 

@@ -9,12 +9,12 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "core/io/gbk.h"
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/photo_box.h"
 #include "editor/mainwindow/value_lists.h"
+#include "report/model/gbk_text.h"
 
 namespace ui {
 
@@ -143,7 +143,7 @@ QString CollectedText(const rp::ScalarField& field, QWidget* editor) {
       return OneLineEditorText(editor);
   }
 }
-QString FromGbk(const std::string& gbk) { return QString::fromUtf8(rp::Utf8(gbk)); }
+using report::FromGbk;
 
 std::string FamilyFieldName(const char* column, int row) {
   return std::string(column) + "[" + std::to_string(row) + "]";
@@ -426,33 +426,36 @@ void TMainForm::SetUpTabOrder() {
 // ------------------------------------------------------------------------------ record <-> editors
 
 void TMainForm::ShowRecord() {
-  for (const auto& b : fieldEditors_) SetEditorText(b.editor, FromGbk(document_.Record.*(b.field->member)));
+  const rp::TRmspbRecord& record = document_.Record();
+  for (const auto& b : fieldEditors_) SetEditorText(b.editor, FromGbk(record.*(b.field->member)));
   const auto family = rp::FamilyFieldsInFileOrder();
   for (int row = 1; row <= rp::kFamilyRows; ++row) {
     familyGrid_->SetCells(0, row, QString::number(row));
     for (const rp::FamilyField* f : family) {
-      familyGrid_->SetCells(f->column, row, FromGbk((document_.Record.*(f->member))[row - 1]));
+      familyGrid_->SetCells(f->column, row, FromGbk((record.*(f->member))[row - 1]));
     }
   }
-  document_.Uncollected.clear();
+  document_.SetUncollected({});
 }
 
 void TMainForm::CollectEditors() {
-  if (!document_.FDataChanged) return;
+  if (!document_.IsRecordModified()) return;
+  rp::TRmspbRecord record = document_.Record();
   std::vector<rp::StoreProblem> problems;
   auto encode = [&problems](const std::string& field, const QString& text) {
     return rp::EncodeFieldText(field, ToStd(text), problems);
   };
   for (const auto& b : fieldEditors_) {
-    document_.Record.*(b.field->member) = encode(b.field->name, CollectedText(*b.field, b.editor));
+    record.*(b.field->member) = encode(b.field->name, CollectedText(*b.field, b.editor));
   }
   const auto family = rp::FamilyFieldsInFileOrder();
   for (int row = 1; row <= rp::kFamilyRows; ++row) {
     for (const rp::FamilyField* f : family) {
-      (document_.Record.*(f->member))[row - 1] = encode(FamilyFieldName(f->name, row), familyGrid_->Cells(f->column, row));
+      (record.*(f->member))[row - 1] = encode(FamilyFieldName(f->name, row), familyGrid_->Cells(f->column, row));
     }
   }
-  document_.Uncollected = std::move(problems);
+  document_.SetRecord(std::move(record));
+  document_.SetUncollected(std::move(problems));
 }
 
 // Shows one field of the record again in its editor (after the saving check changed it),
@@ -463,7 +466,7 @@ void TMainForm::ShowRecordField(const std::string& field) {
     QWidget* editor = b.editor;
     const auto rule = exitRules_.value(editor);
     const bool modified = rule && rule();
-    SetEditorText(editor, FromGbk(document_.Record.*(b.field->member)));
+    SetEditorText(editor, FromGbk(document_.Record().*(b.field->member)));
     if (modified) {
       if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setModified(true);
       if (auto* combo = qobject_cast<TComboEdit*>(editor)) combo->lineEdit()->setModified(true);
@@ -476,7 +479,7 @@ void TMainForm::ShowRecordField(const std::string& field) {
     if (field.compare(0, prefix.size(), prefix) != 0) continue;
     const int row = std::atoi(field.c_str() + prefix.size());
     if (row >= 1 && row <= rp::kFamilyRows) {
-      familyGrid_->SetCells(f->column, row, FromGbk((document_.Record.*(f->member))[row - 1]));
+      familyGrid_->SetCells(f->column, row, FromGbk((document_.Record().*(f->member))[row - 1]));
     }
     return;
   }
@@ -485,21 +488,21 @@ void TMainForm::ShowRecordField(const std::string& field) {
 // ------------------------------------------------------------------------------ family commands
 
 void TMainForm::MoveFamilyRowUp() {
-  if (familyGrid_->MoveUp()) document_.FDataChanged = true;
+  if (familyGrid_->MoveUp()) document_.SetRecordModified(true);
 }
 
 void TMainForm::MoveFamilyRowDown() {
-  if (familyGrid_->MoveDown()) document_.FDataChanged = true;
+  if (familyGrid_->MoveDown()) document_.SetRecordModified(true);
 }
 
 void TMainForm::DeleteFamilyRow() {
   familyGrid_->DeleteRow();
-  document_.FDataChanged = true;
+  document_.SetRecordModified(true);
 }
 
 void TMainForm::InsertFamilyRow() {
   familyGrid_->InsertRow();
-  document_.FDataChanged = true;
+  document_.SetRecordModified(true);
 }
 
 // ------------------------------------------------------------------------------ appointment matters

@@ -8,13 +8,13 @@
 
 #include <optional>
 
-#include "core/io/gbk.h"
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
 #include "editor/mainwindow/field_marks.h"
 #include "editor/mainwindow/main_form.h"
 #include "form/fill/print_warnings.h"
 #include "form/fill/year_month_field.h"
+#include "report/model/gbk_text.h"
 
 namespace ui {
 
@@ -30,7 +30,7 @@ std::optional<report::YearMonthField> YearMonthFieldOf(const std::string& name) 
 
 // The problem of `text` (as typed) in `field`, as the record would store it; empty when none.
 TFamilyGrid::CellCheckResult ProblemOf(report::YearMonthField field, const QString& text, int row = 0) {
-  const std::string gbk = rp::Utf8ToGbk(text.toUtf8().toStdString()).gbk;
+  const std::string gbk = report::EncodeGbk(text).gbk;
   const report::YearMonthReading reading = report::ReadYearMonthAsPrinted(field, gbk, row);
   if (reading.Verdict == report::YearMonthVerdict::Fine) return {};
   return {QString::fromUtf8(reading.Message),

@@ -1,5 +1,5 @@
-// The main window's preview commands: the preview controls bound to the report slots, printing the
-// page being previewed, the zoom buttons, the mouse wheel, the tab and print keys, and the
+// The main window's preview commands (the previews themselves are the PreviewPane's): printing
+// the page being previewed, the zoom buttons, the mouse wheel, the tab and print keys, and the
 // parameter editor.
 
 #include <QFile>
@@ -12,6 +12,7 @@
 
 #include "core/io/rosterpad_error.h"
 #include "editor/mainwindow/main_form.h"
+#include "editor/mainwindow/preview_pane.h"
 #include "editor/mainwindow/set_para_form.h"
 #include "editor/preview/preview_control.h"
 #include "form/print_job_name.h"
@@ -19,10 +20,6 @@
 namespace ui {
 
 void TMainForm::ConnectPreviewHandlers() {
-  frontPreview_->SetReport(&document_.FrontReport);
-  backPreview_->SetReport(&document_.BackReport);
-  registerPreview_->SetReport(&document_.RegisterReport);
-
   connect(printPreviewButton_, &QToolButton::clicked, this,
           [this] { Guard([this] { PrintPreviewedPage(); }); });
   connect(wholePageButton_, &QToolButton::clicked, this,
@@ -41,20 +38,8 @@ void TMainForm::ConnectPreviewHandlers() {
   }
   auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
   connect(print, &QShortcut::activated, this, [this] {
-    if (FViewMode != report::ViewMode::Edit) printPreviewButton_->click();
+    if (document_.View() != report::ViewMode::Edit) printPreviewButton_->click();
   });
-}
-
-TPreviewControl* TMainForm::PreviewOf(const report::Report* report) const {
-  if (report == &document_.FrontReport) return frontPreview_;
-  if (report == &document_.BackReport) return backPreview_;
-  if (report == &document_.RegisterReport) return registerPreview_;
-  return nullptr;
-}
-
-void TMainForm::ShowReport(report::Report* report) {
-  if (TPreviewControl* preview = PreviewOf(report)) preview->ShowReport();
-  UpdatePrintCommand();
 }
 
 void TMainForm::PrintPreviewedPage() {
@@ -65,7 +50,7 @@ void TMainForm::PrintPreviewedPage() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setCopyCount(1);
   printer.setCollateCopies(true);
-  printer.setDocName(report::PrintJobName(document_.Record.Name, FViewMode));
+  printer.setDocName(report::PrintJobName(document_.Record().Name, document_.View()));
   if (!dialogs_->SetUpPrinter(this, printer, preview->PageCount())) return;
   // The pages built last: what the preview shows, not a new build of the fill above.
   if (!preview->PrintBuiltPages(printer)) {
@@ -75,24 +60,24 @@ void TMainForm::PrintPreviewedPage() {
 }
 
 void TMainForm::ZoomWholePage() {
-  for (TPreviewControl* preview : {frontPreview_, backPreview_, registerPreview_}) preview->SetZoomMode(zmWholePage);
+  previewPane_->SetZoomMode(zmWholePage);
 }
 
 void TMainForm::ZoomPageWidth() {
-  for (TPreviewControl* preview : {frontPreview_, backPreview_, registerPreview_}) preview->SetZoomMode(zmPageWidth);
+  previewPane_->SetZoomMode(zmPageWidth);
 }
 
 void TMainForm::ZoomDefault() {
-  for (report::Report* slot : {&document_.FrontReport, &document_.BackReport, &document_.RegisterReport}) {
-    slot->PreviewZoomMode = zmDefault;
-  }
-  for (TPreviewControl* preview : {frontPreview_, backPreview_, registerPreview_}) preview->SetZoomMode(zmDefault);
+  document_.SetPreviewZoomMode(zmDefault);
+  previewPane_->SetZoomMode(zmDefault);
   FillCurrentReport();
-  for (report::Report* slot : {&document_.FrontReport, &document_.BackReport, &document_.RegisterReport}) ShowReport(slot);
+  for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back, report::ViewMode::Register}) {
+    previewPane_->Show(view);
+  }
 }
 
 void TMainForm::ScrollPreviewByWheel(int wheelDelta) {
-  if (TPreviewControl* preview = PreviewOf(document_.Slot(FViewMode))) preview->ScrollByWheel(wheelDelta);
+  previewPane_->ScrollByWheel(wheelDelta);
 }
 
 void TMainForm::wheelEvent(QWheelEvent* event) {
@@ -109,9 +94,9 @@ void TMainForm::EditParameters() {
   }
   ReadLayoutSettings();
   // The preview on the screen follows the new settings at once.
-  if (FViewMode != report::ViewMode::Edit) {
+  if (document_.View() != report::ViewMode::Edit) {
     FillCurrentReport();
-    ShowReport(FCurrentReport);
+    previewPane_->Show(document_.ShownReport());
   }
 }
 

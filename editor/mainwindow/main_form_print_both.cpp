@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "core/clock.h"
 #include "core/io/rosterpad_error.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/overflow_bar.h"
@@ -25,23 +26,24 @@ void TMainForm::PrintBothSides() {
   OverflowList overflows;
   QStringList notes;
   try {
-    pages = report::BuildBothSides(
-        document_.Templates, CurrentFillInputs(), paths_,
+    CollectMatters();
+    pages = document_.BuildBothSides(
+        paths_, rp::Today(),
         [&](const report::Report& filled, report::ViewMode viewMode, int firstPageIndex) {
-          OverflowList side = ListTextOverflows(filled, viewMode, document_.Record, firstPageIndex);
+          OverflowList side = ListTextOverflows(filled, viewMode, document_.Record(), firstPageIndex);
           overflows.marks.insert(overflows.marks.end(), side.marks.begin(), side.marks.end());
           overflows.captions << side.captions;
           overflows.targets.insert(overflows.targets.end(), side.targets.begin(), side.targets.end());
           if (viewMode == report::ViewMode::Back) {
             // The misread year-months once, then the back page's family rows.
-            notes = PrintNotes(document_.Record, {{&filled, viewMode}});
+            notes = PrintNotes(document_.Record(), {{&filled, viewMode}});
           }
         });
   } catch (const report::YearMonthFieldError& e) {
     throw rp::ConversionError(std::string(e.what()) + "\n" + e.Hint());
   }
   TPreviewWindow window(std::move(pages), report::ZoomMode::WholePage, dialogs(), this);
-  window.SetDocumentName(report::PrintJobName(document_.Record.Name, report::ViewMode::Edit));
+  window.SetDocumentName(report::PrintJobName(document_.Record().Name, report::ViewMode::Edit));
   window.Preview()->SetOverflowMarks(std::move(overflows.marks));
   auto* bar = new TOverflowBar;
   bar->setObjectName(QStringLiteral("PrintBothWarnings"));

@@ -13,10 +13,10 @@
 
 #include "core/io/atomic_file_writer.h"
 #include "core/io/file_bytes.h"
-#include "core/io/gbk.h"
 #include "core/io/rosterpad_error.h"
 #include "core/layout_settings.h"
 #include "editor/dialogs.h"
+#include "report/model/gbk_text.h"
 #include "report/model/local_path.h"
 
 namespace ui {
@@ -114,19 +114,13 @@ void TSetParaForm::FormShow() {
     return;
   }
   // The editor breaks lines with LF; CR LF comes back when the text is written.
-  std::string text = rp::Utf8(NormaliseLineBreaks(bytes));
-  std::string plain;
-  plain.reserve(text.size());
-  for (char c : text) {
-    if (c != '\r') plain += c;
-  }
-  textEdit_->setPlainText(QString::fromUtf8(plain));
+  textEdit_->setPlainText(report::FromGbk(NormaliseLineBreaks(bytes)).remove(QLatin1Char('\r')));
 }
 
 std::string TSetParaForm::TextBytes() const {
   QString text = textEdit_->toPlainText();
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  return rp::Gbk(text.toUtf8().toStdString());
+  return report::GbkOrQuestionMarks(text);
 }
 
 namespace {
@@ -143,7 +137,7 @@ QString WithAsciiDigits(QString text) {
 }  // namespace
 
 void TSetParaForm::RestoreDefaults() {
-  textEdit_->setPlainText(QString::fromUtf8(rp::Utf8(report::DefaultLayoutSettingsText())).remove(QLatin1Char('\r')));
+  textEdit_->setPlainText(report::FromGbk(report::DefaultLayoutSettingsText()).remove(QLatin1Char('\r')));
   MarkProblems({}, {});
 }
 
@@ -184,7 +178,7 @@ bool TSetParaForm::FormClose() {
   try {
     // A character the GBK file cannot hold is not written as something else: the user is told
     // which, and the window stays open with the text.
-    const rp::GbkEncoding encoded = rp::Utf8ToGbk(textEdit_->toPlainText().toUtf8().toStdString());
+    const rp::GbkEncoding encoded = report::EncodeGbk(textEdit_->toPlainText());
     if (!encoded.ok()) {
       std::string characters;
       for (const auto& bad : encoded.unencodable) characters += (characters.empty() ? "" : " ") + bad.character;
@@ -202,8 +196,8 @@ bool TSetParaForm::FormClose() {
     lines.push_back(p.Line);
     reasons << QStringLiteral("第 %1 行 [%2] %3=%4：%5")
                    .arg(p.Line)
-                   .arg(QString::fromUtf8(rp::Utf8(p.Section)), QString::fromUtf8(rp::Utf8(p.Key)),
-                        QString::fromUtf8(rp::Utf8(p.Value)), QString::fromUtf8(p.Expected));
+                   .arg(report::FromGbk(p.Section), report::FromGbk(p.Key), report::FromGbk(p.Value),
+                        QString::fromUtf8(p.Expected));
   }
   MarkProblems(lines, reasons);
   if (!problems.empty()) return false;  // nothing written; the window stays open with its text

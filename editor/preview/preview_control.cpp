@@ -78,7 +78,7 @@ TPreviewControl::TPreviewControl(QWidget* parent) : QAbstractScrollArea(parent) 
 
 TPreviewControl::~TPreviewControl() = default;
 
-void TPreviewControl::SetReport(report::Report* report) { report_ = report; }
+void TPreviewControl::SetReport(const report::Report* report) { report_ = report; }
 
 void TPreviewControl::ShowReport() {
   if (!report_) return;

@@ -46,8 +46,8 @@ class TPreviewControl : public QAbstractScrollArea {
 
   // Binds the control to `report` (not owned; it must outlive the binding). Null unbinds.
   // Binding shows nothing by itself.
-  void SetReport(report::Report* report);
-  report::Report* BoundReport() const { return report_; }
+  void SetReport(const report::Report* report);
+  const report::Report* BoundReport() const { return report_; }
 
   // Builds the bound report's pages afresh, takes the zoom mode and the default zoom factor from
   // the report's preview options, and shows the first page at the top. Unbound: nothing happens.
@@ -138,7 +138,7 @@ class TPreviewControl : public QAbstractScrollArea {
   // Draws the overflow marks of page `index` whose picture lies at `pageOnScreen`.
   void PaintOverflowMarks(QPainter& painter, int index, const QRect& pageOnScreen) const;
 
-  report::Report* report_ = nullptr;
+  const report::Report* report_ = nullptr;
   report::PreparedPages pages_;
   mutable report::RenderContext render_;  // what drawing pages on screen keeps from one drawing to the next
   QString failure_;

@@ -20,10 +20,8 @@
 #include "editor/command_icons.h"
 #include "editor/dialogs.h"
 #include "editor/preview/preview_control.h"
+#include "export/export_format.h"
 #include "export/page_cells.h"
-#include "export/page_export.h"
-#include "export/rtf_export.h"
-#include "export/xlsx_export.h"
 
 namespace ui {
 
@@ -33,20 +31,6 @@ std::function<void(TPreviewWindow&)>& ModalRunner() {
   static std::function<void(TPreviewWindow&)> runner;
   return runner;
 }
-
-struct FormatInfo {
-  ExportFormat format;
-  const char* extension;
-  const char* filter;
-};
-
-const FormatInfo kFormats[] = {
-    {ExportFormat::Pdf, "pdf", "PDF 文件 (*.pdf)"},
-    {ExportFormat::Png, "png", "PNG 图像 (*.png)"},
-    {ExportFormat::Csv, "csv", "CSV 文件 (*.csv)"},
-    {ExportFormat::Rtf, "rtf", "RTF 文档 (*.rtf)"},
-    {ExportFormat::Xlsx, "xlsx", "Excel 工作簿 (*.xlsx)"},
-};
 
 const double kPngResolutions[] = {96, 150, 300, 600};
 
@@ -60,23 +44,20 @@ struct Match {
 
 QString ExportFilters() {
   QStringList filters;
-  for (const FormatInfo& f : kFormats) filters << QString::fromUtf8(f.filter);
+  for (const report::ExportFormatInfo& f : report::ExportFormats()) filters << QString::fromUtf8(f.Filter);
   return filters.join(QStringLiteral(";;"));
 }
 
 bool ExportFormatOf(QString& path, const QString& selectedFilter, ExportFormat& format) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  for (const FormatInfo& f : kFormats) {
-    if (suffix == QLatin1String(f.extension)) {
-      format = f.format;
-      return true;
-    }
+  if (const report::ExportFormatInfo* f = report::ExportFormatOfPath(path)) {
+    format = f->Format;
+    return true;
   }
-  if (!suffix.isEmpty()) return false;
-  for (const FormatInfo& f : kFormats) {
-    if (selectedFilter == QString::fromUtf8(f.filter)) {
-      format = f.format;
-      path += QLatin1Char('.') + QLatin1String(f.extension);
+  if (!QFileInfo(path).suffix().isEmpty()) return false;
+  for (const report::ExportFormatInfo& f : report::ExportFormats()) {
+    if (selectedFilter == QString::fromUtf8(f.Filter)) {
+      format = f.Format;
+      path += QLatin1Char('.') + QLatin1String(f.Extension);
       return true;
     }
   }
@@ -237,14 +218,7 @@ bool TPreviewWindow::Print() {
 
 QStringList TPreviewWindow::ExportTo(const QString& path, ExportFormat format, report::CsvEncoding encoding,
                                      double dpi) const {
-  switch (format) {
-    case ExportFormat::Pdf: report::ExportPdf(Pages(), path); break;
-    case ExportFormat::Png: return report::ExportPng(Pages(), path, dpi);
-    case ExportFormat::Csv: report::ExportCsv(Pages(), path, encoding); break;
-    case ExportFormat::Rtf: report::ExportRtf(Pages(), path); break;
-    case ExportFormat::Xlsx: report::ExportXlsx(Pages(), path); break;
-  }
-  return {path};
+  return report::ExportPages(Pages(), path, format, {dpi, encoding});
 }
 
 bool TPreviewWindow::Export() {
@@ -253,7 +227,8 @@ bool TPreviewWindow::Export() {
   if (path.isEmpty()) return false;
   ExportFormat format = ExportFormat::Pdf;
   if (!ExportFormatOf(path, selected, format)) {
-    dialogs_.ShowError(this, QStringLiteral("无法识别的导出格式：%1\n请使用 .pdf、.png、.csv、.rtf 或 .xlsx 文件名。").arg(path));
+    const QString extensions = report::ExportExtensionList(QStringLiteral("、"), QStringLiteral(" 或 "));
+    dialogs_.ShowError(this, QStringLiteral("无法识别的导出格式：%1\n请使用 %2 文件名。").arg(path, extensions));
     return false;
   }
   report::CsvEncoding encoding = report::CsvEncoding::Utf8;

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "export/csv_export.h"
+#include "export/export_format.h"
 #include "report/model/report.h"
 #include "report/render/prepared_pages.h"
 
@@ -22,8 +22,8 @@ namespace ui {
 class Dialogs;
 class TPreviewControl;
 
-// The export formats of the window, with the file-dialog filter of each.
-enum class ExportFormat { Pdf, Png, Csv, Rtf, Xlsx };
+// The export formats of the window: those of report::ExportFormats().
+using ExportFormat = report::ExportFormat;
 
 // The filter list of the export dialog, one filter per format in the order of ExportFormat.
 QString ExportFilters();

@@ -1,6 +1,7 @@
 #include "form/fill/fill_dispatch.h"
 
 #include "form/fill/back_page_fillers.h"
+#include "form/fill/binding_table.h"
 #include "form/fill/front_page_fillers.h"
 #include "form/fill/resume_filler.h"
 
@@ -8,12 +9,18 @@ namespace report {
 
 namespace {
 
-void FillFrontPage(Report& report, ViewMode viewMode, const FillInputs& in) {
-  FillBasicData(report, in.Record, in.Today);
-  FillPhoto(report, in.Photo);
-  FillPoliticalStatus(report, in.Record);
-  FillResume(report, in.Record.GZJL, viewMode, in.PaperKind, in.Settings);
-  FillEducation(report, in.Record);
+void RunFiller(Filler filler, Report& report, ViewMode viewMode, const FillInputs& in) {
+  switch (filler) {
+    case Filler::BasicData: FillBasicData(report, in.Record, in.Today); break;
+    case Filler::Photo: FillPhoto(report, in.Photo); break;
+    case Filler::PoliticalStatus: FillPoliticalStatus(report, in.Record); break;
+    case Filler::Resume: FillResume(report, in.Record.GZJL, viewMode, in.PaperKind, in.Settings); break;
+    case Filler::Education: FillEducation(report, in.Record); break;
+    case Filler::Family: FillFamily(report, in.Record, viewMode == ViewMode::Back, in.Today); break;
+    case Filler::Rewards: FillRewards(report, in.Record); break;
+    case Filler::Evaluations: FillEvaluations(report, in.Record); break;
+    case Filler::AppointmentMatters: FillAppointmentMatters(report, in.Matters); break;
+  }
 }
 
 }  // namespace
@@ -34,54 +41,23 @@ void ApplyMargins(Report& report, ViewMode viewMode, Paper paper, bool mirroredM
 }
 
 void FillCurrentReport(Report& report, ViewMode viewMode, const FillInputs& in) {
-  switch (viewMode) {
-    case ViewMode::Front:
-      FillFrontPage(report, viewMode, in);
-      ApplyMargins(report, viewMode, in.PaperKind, in.MirroredMargins, in.Settings);
-      break;
-    case ViewMode::Back:
-      FillFamily(report, in.Record, true, in.Today);
-      FillRewards(report, in.Record);
-      FillEvaluations(report, in.Record);
-      FillAppointmentMatters(report, in.Matters);
-      ApplyMargins(report, viewMode, in.PaperKind, in.MirroredMargins, in.Settings);
-      break;
-    default:
-      FillFrontPage(report, viewMode, in);
-      FillFamily(report, in.Record, false, in.Today);
-      FillAppointmentMatters(report, in.Matters);
-      break;
+  // Each filler of the view's objects once, in the order of the table.
+  const unsigned view = ViewBit(viewMode);
+  bool ran[int(Filler::AppointmentMatters) + 1] = {};
+  for (const ObjectBinding& b : BindingTable()) {
+    if (!(b.FilledIn & view) || ran[int(b.WrittenBy)]) continue;
+    ran[int(b.WrittenBy)] = true;
+    RunFiller(b.WrittenBy, report, viewMode, in);
+  }
+  if (viewMode == ViewMode::Front || viewMode == ViewMode::Back) {
+    ApplyMargins(report, viewMode, in.PaperKind, in.MirroredMargins, in.Settings);
   }
 }
 
 std::vector<std::string> FilledObjectNames(ViewMode viewMode) {
-  const std::vector<std::string> front = {
-      "frxDBDatasetMainA0101", "frxDBDatasetMainA0104s", "frxDBDatasetMainA0117s", "frxDBDatasetMainA0127s",
-      "MemoCSNY", "MemoAGE", "frxDBDatasetMaina0134", "frxDBDatasetMainA0111s", "frxDBDatasetMaine0114s1",
-      "MemoZYZG", "frxDBDatasetMaina0187", "frxDBDatasetMainE0101", "frxDBDatasetMainE0102",
-      "frxDBDatasetMainE0103", "Picture1", "frxDBDatasetMaineZZMM", "Rich1", "frxDBDatasetQRZXL",
-      "frxDBDatasetQRZXX", "frxDBDatasetZZXL", "frxDBDatasetZZXX"};
-  std::vector<std::string> family;
-  for (int row = 1; row <= 9; ++row) {
-    for (int column = 1; column <= 5; ++column) {
-      family.push_back("MemoCY" + std::to_string(row) + std::to_string(column));
-    }
-  }
-  const std::vector<std::string> matters = {"MemoNrmLY", "MemoCBDWYJ", "MemoNmrName", "MemoCBDate"};
-
   std::vector<std::string> names;
-  auto append = [&names](const std::vector<std::string>& more) { names.insert(names.end(), more.begin(), more.end()); };
-  if (viewMode == ViewMode::Back) {
-    append(family);
-    names.push_back("MemoJC");
-    names.push_back("MemoNDKH");
-    append(matters);
-  } else {
-    append(front);
-    if (viewMode != ViewMode::Front) {
-      append(family);
-      append(matters);
-    }
+  for (const ObjectBinding& b : BindingTable()) {
+    if (b.FilledIn & ViewBit(viewMode)) names.push_back(b.Object);
   }
   return names;
 }

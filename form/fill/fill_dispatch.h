@@ -16,7 +16,8 @@ namespace report {
 // margin on both sides. Raises "List index out of bounds (1)" for a report without that page.
 void ApplyMargins(Report& report, ViewMode viewMode, Paper paper, bool mirroredMargins, const LayoutSettings& settings);
 
-// Runs the fillers of `viewMode` on `report`, in their fixed order:
+// Runs the fillers of the objects BindingTable() fills in `viewMode` on `report`, each once, in
+// the table's order:
 //   1 front page: basic data, photo, party entry, resume, education, then the margins;
 //   2 back page: family with ages, rewards, evaluations, appointment matters, then the margins;
 //   any other (3 registration sheet, 0 editing view): the front-page fillers, family with
@@ -25,7 +26,7 @@ void ApplyMargins(Report& report, ViewMode viewMode, Paper paper, bool mirroredM
 void FillCurrentReport(Report& report, ViewMode viewMode, const FillInputs& inputs);
 
 // The names of the objects FillCurrentReport writes for `viewMode`, in the order it writes them
-// (whether or not a given template has them).
+// (whether or not a given template has them): the BindingTable() entries filled in that view.
 std::vector<std::string> FilledObjectNames(ViewMode viewMode);
 
 }  // namespace report

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/formatting.h"
+#include "form/fill/binding_table.h"
 #include "form/fill/set_memo_text.h"
 #include "form/fill/year_month_field.h"
 #include "report/model/memo_view.h"
@@ -54,24 +54,13 @@ void StepDownToFit(Report& report, const char* name) {
 }  // namespace
 
 void FillBasicData(Report& report, const rp::TRmspbRecord& r, rp::DayNumber today) {
-  SetMemoText(report, r.Name, "frxDBDatasetMainA0101");
-  SetMemoText(report, r.XB, "frxDBDatasetMainA0104s");
-  SetMemoText(report, r.MZ, "frxDBDatasetMainA0117s");
-  SetMemoText(report, r.JKZK, "frxDBDatasetMainA0127s");
-  SetMemoText(report, FilledYearMonthText(YearMonthField::Birth, r.Csny), "MemoCSNY");
-  SetMemoText(report, FormatAgeText(r.Csny, today), "MemoAGE");
-  SetMemoText(report, FilledYearMonthText(YearMonthField::WorkStart, r.GZSJ), "frxDBDatasetMaina0134");
-  SetMemoText(report, r.JG, "frxDBDatasetMainA0111s");
-  SetMemoText(report, r.CSD, "frxDBDatasetMaine0114s1");
-  SetMemoText(report, r.ZYZW, "MemoZYZG");
-  SetMemoText(report, r.SXZYTC, "frxDBDatasetMaina0187");
-  SetMemoText(report, r.XRZW, "frxDBDatasetMainE0101");
-  SetMemoText(report, r.NRZW, "frxDBDatasetMainE0102");
-  SetMemoText(report, r.NMZW, "frxDBDatasetMainE0103");
+  for (const ObjectBinding& b : BindingTable()) {
+    if (b.WrittenBy == Filler::BasicData) SetMemoText(report, b.Text(r, today), b.Object);
+  }
 }
 
 void FillPhoto(Report& report, const QByteArray& photo) {
-  ReportObject* object = report.FindObject(QStringLiteral("Picture1"));
+  ReportObject* object = report.FindObject(QString::fromLatin1(objects::kPhoto));
   if (!object) return;
   auto& picture = ObjectCast<PictureView>(*object);
   if (photo.isEmpty()) {
@@ -86,21 +75,21 @@ std::string PartyEntryText(const rp::TRmspbRecord& r) {
 }
 
 void FillPoliticalStatus(Report& report, const rp::TRmspbRecord& r) {
-  ReportObject* object = report.FindObject(QStringLiteral("frxDBDatasetMaineZZMM"));
+  ReportObject* object = report.FindObject(QString::fromLatin1(objects::kPartyEntry));
   if (!object) return;
   ObjectCast<MemoView>(*object);  // the kind is checked before anything is written
-  SetMemoText(report, PartyEntryText(r), "frxDBDatasetMaineZZMM");
-  SetMemoFontSize(report, "frxDBDatasetMaineZZMM", 11);
+  SetMemoText(report, PartyEntryText(r), objects::kPartyEntry);
+  SetMemoFontSize(report, objects::kPartyEntry, 11);
   // Where 11 pt does not fit (the 9 pt cells of B5), the cell takes the size of its neighbour in
   // the row (参加工作时间, whose size the fill never changes), and steps down from there.
   auto& memo = ObjectCast<MemoView>(*object);
   if (memo.Width <= 0 || memo.Height <= 0 || !Overflows(memo)) return;
-  if (const ReportObject* neighbour = report.FindObject(QStringLiteral("frxDBDatasetMaina0134"))) {
+  if (const ReportObject* neighbour = report.FindObject(QString::fromLatin1(objects::kWorkStart))) {
     if (neighbour->Kind() == ObjectKind::Memo) {
       memo.Font.Size = std::min(memo.Font.Size, static_cast<const MemoView&>(*neighbour).Font.Size);
     }
   }
-  StepDownToFit(report, "frxDBDatasetMaineZZMM");
+  StepDownToFit(report, objects::kPartyEntry);
 }
 
 EducationCells ComputeEducationCells(const rp::TRmspbRecord& r) {
@@ -136,16 +125,16 @@ EducationCells ComputeEducationCells(const rp::TRmspbRecord& r) {
 
 void FillEducation(Report& report, const rp::TRmspbRecord& record) {
   const EducationCells c = ComputeEducationCells(record);
-  SetMemoText(report, c.FullTimeLevel, "frxDBDatasetQRZXL");
-  SetMemoText(report, c.FullTimeSchool, "frxDBDatasetQRZXX");
-  SetMemoFontSize(report, "frxDBDatasetQRZXX", c.FullTimeSchoolSize);
-  SetMemoText(report, c.InServiceLevel, "frxDBDatasetZZXL");
-  SetMemoText(report, c.InServiceSchool, "frxDBDatasetZZXX");
-  SetMemoFontSize(report, "frxDBDatasetZZXX", c.InServiceSchoolSize);
+  SetMemoText(report, c.FullTimeLevel, objects::kFullTimeLevel);
+  SetMemoText(report, c.FullTimeSchool, objects::kFullTimeSchool);
+  SetMemoFontSize(report, objects::kFullTimeSchool, c.FullTimeSchoolSize);
+  SetMemoText(report, c.InServiceLevel, objects::kInServiceLevel);
+  SetMemoText(report, c.InServiceSchool, objects::kInServiceSchool);
+  SetMemoFontSize(report, objects::kInServiceSchool, c.InServiceSchoolSize);
   // The size rule counts bytes for cells of 11 pt; a text it leaves too wide for its cell (the
   // 9 pt cells of B5) is stepped down until it fits.
-  StepDownToFit(report, "frxDBDatasetQRZXX");
-  StepDownToFit(report, "frxDBDatasetZZXX");
+  StepDownToFit(report, objects::kFullTimeSchool);
+  StepDownToFit(report, objects::kInServiceSchool);
 }
 
 }  // namespace report

@@ -5,6 +5,7 @@
 
 #include "core/clock.h"
 #include "core/formatting.h"
+#include "form/fill/binding_table.h"
 #include "report/model/report.h"
 
 namespace report {
@@ -156,7 +157,7 @@ std::vector<FieldWarning> YearMonthMisreadings(const rp::TRmspbRecord& record, r
 int FamilyRowsPrinted(const Report& report) {
   int rows = 0;
   for (int row = 1; row <= rp::kFamilyRows; ++row) {
-    if (report.FindObject(QStringLiteral("MemoCY%1%2").arg(row).arg(1))) rows = row;
+    if (report.FindObject(QString::fromStdString(FamilyCellName(row, 1)))) rows = row;
   }
   return rows;
 }

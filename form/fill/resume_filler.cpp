@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "core/io/gbk.h"
+#include "form/fill/binding_table.h"
+#include "report/model/gbk_text.h"
 #include "report/render/rich_text_layout.h"
 
 namespace report {
@@ -75,19 +76,19 @@ int ResumeLineCount(const RichView& rich, const std::string& gzjl) {
   RichView fresh;
   fresh.DefaultChar = rich.DefaultChar;
   fresh.DefaultPara = rich.DefaultPara;
-  fresh.AddText(QString::fromStdString(rp::Utf8(TrimTrailing(gzjl))));
+  fresh.AddText(FromGbk(TrimTrailing(gzjl)));
   return RichLineCount(fresh, kResumeBoxTextWidthPx);
 }
 
 void FillResume(Report& report, const std::string& gzjl, ViewMode viewMode, Paper paper,
                 const LayoutSettings& settings) {
-  ReportObject* object = report.FindObject(QStringLiteral("Rich1"));
+  ReportObject* object = report.FindObject(QString::fromLatin1(objects::kResume));
   if (!object) return;
   auto& rich = ObjectCast<RichView>(*object);
 
   const int size = ResumeFontSize(ResumeLineCount(rich, gzjl), viewMode, paper, settings);
   rich.Clear();
-  rich.AddText(QString::fromStdString(rp::Utf8(TrimTrailing(gzjl))));
+  rich.AddText(FromGbk(TrimTrailing(gzjl)));
 
   // Line 0 is empty exactly when the first paragraph is: a paragraph with text starts its first line.
   if (size == 11 && !rich.Paragraphs.empty() && !rich.Paragraphs[0].Text.isEmpty()) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/formatting.h"
-#include "core/io/gbk.h"
 #include "core/io/printable_text.h"
 #include "core/lrm_file.h"
 #include "core/lrm_form_check.h"
@@ -12,13 +11,14 @@
 #include "form/roster/form_folder.h"
 #include "form/fill/front_page_fillers.h"
 #include "form/fill/year_month_field.h"
+#include "report/model/gbk_text.h"
 #include "report/model/local_path.h"
 
 namespace report {
 
 namespace {
 
-QString Text(const std::string& gbk) { return QString::fromStdString(rp::Utf8(gbk)); }
+QString Text(const std::string& gbk) { return FromGbk(gbk); }
 
 // The message as one line: its line breaks become ": ".
 QString OneLine(const QString& text) {

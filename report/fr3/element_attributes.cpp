@@ -1,10 +1,10 @@
 #include "report/fr3/element_attributes.h"
 
+#include "report/model/gbk_text.h"
 #include <QStringDecoder>
 
 #include <cmath>
 
-#include "core/io/gbk.h"
 
 namespace report {
 
@@ -39,7 +39,7 @@ QString DecodeValue(const QByteArray& bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8(bytes);
   if (!utf8.hasError()) return text;
-  return QString::fromStdString(rp::GbkToUtf8(bytes.toStdString()).utf8);
+  return FromGbk(bytes);
 }
 
 ElementAttributes::ElementAttributes(const XmlElement& e, std::vector<std::string>* warnings)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/io/gbk.h"
+#include "report/model/gbk_text.h"
 #include "report/model/rich_view.h"
 
 namespace report {
@@ -254,7 +254,7 @@ class RtfParser {
   }
   QString Decode(const QByteArray& bytes, bool gbk) const {
     if (!gbk) return QString::fromLatin1(bytes);
-    return QString::fromStdString(rp::GbkToUtf8(bytes.toStdString()).utf8);
+    return FromGbk(bytes);
   }
   // Moves the undecoded bytes of a font name into its name.
   void DecodeFontBytes(FontEntry& f) const {

@@ -45,28 +45,30 @@ void EditMemoTextInDesigner(report::Report& report, ScriptedDialogs& dialogs, co
 }
 
 TEST_F(DesignerMainFormTest, RightAfterStartUpTheDesignerWorksOnTheRegistrationSheet) {
-  report::Report* opened = nullptr;
-  const report::Report before = form->Document().RegisterReport;
-  const auto needPrepare = form->Document().Templates.FNeedPrepare;
+  bool opened = false;
+  const report::Report before = form->Document().Filled(report::ViewMode::Register);
+  const auto needPrepare = form->Document().Templates().FNeedPrepare;
   form->OpenDesigner = [&](report::Report& report) {
-    opened = &report;
+    opened = true;
     EXPECT_TRUE(report == before) << "the report is not filled before the designer opens";
     EditMemoTextInDesigner(report, *dialogs, QStringLiteral("frxDBDatasetMainA0101"), QStringLiteral("设计器"));
   };
   Click(Find<QPushButton>("bsSkinButtonEditReport"));
-  EXPECT_EQ(opened, &form->Document().RegisterReport);
-  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
-  EXPECT_EQ(report::ObjectCast<report::MemoView>(*form->Document().RegisterReport.FindObject(QStringLiteral("frxDBDatasetMainA0101"))).Text,
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(form->Document().View(), report::ViewMode::Edit);
+  EXPECT_EQ(report::ObjectCast<report::MemoView>(*form->Document().Filled(report::ViewMode::Register).FindObject(QStringLiteral("frxDBDatasetMainA0101"))).Text,
             QStringLiteral("设计器"))
       << "the slot keeps the designer's edit";
-  EXPECT_EQ(form->Document().Templates.FNeedPrepare, needPrepare) << "nothing is built after";
+  EXPECT_TRUE(form->Document().Template(report::ViewMode::Register) == form->Document().Filled(report::ViewMode::Register))
+      << "and so does its template, for the next fill";
+  EXPECT_EQ(form->Document().Templates().FNeedPrepare, needPrepare) << "nothing is built after";
   EXPECT_TRUE(dialogs->errors.isEmpty());
 }
 
 TEST_F(DesignerMainFormTest, TheEditorsAreCollectedBeforeTheDesignerOpens) {
   TypeInto(Find<QLineEdit>("cxTextEditName"), QStringLiteral("李四"));
   std::string nameWhenOpened;
-  form->OpenDesigner = [&](report::Report&) { nameWhenOpened = form->Document().Record.Name; };
+  form->OpenDesigner = [&](report::Report&) { nameWhenOpened = form->Document().Record().Name; };
   Click(Find<QPushButton>("bsSkinButtonEditReport"));
   EXPECT_EQ(nameWhenOpened, rp::Gbk("李四"));
 }
@@ -75,15 +77,15 @@ TEST_F(DesignerMainFormTest, AnEditedTextShowsInThePreviewAtItsNextBuildAndNotBe
   const QString label = QStringLiteral("Memo1");  // "姓  名", a label no filler writes
   Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetZM"));
   QApplication::processEvents();
-  ASSERT_EQ(form->FCurrentReport, &form->Document().FrontReport);
+  ASSERT_EQ(form->Document().ShownReport(), report::ViewMode::Front);
   auto* preview = form->findChild<ui::TPreviewControl*>(QStringLiteral("frxPreviewZM"));
   // The pages the front preview shows; without a preview control, the pages of a build made now.
-  const report::PreparedPages shownBefore = preview ? preview->Pages() : report::BuildPages(form->Document().FrontReport);
+  const report::PreparedPages shownBefore = preview ? preview->Pages() : report::BuildPages(form->Document().Filled(report::ViewMode::Front));
   const QString old = ShownText(shownBefore, label);
   ASSERT_FALSE(old.isNull());
 
   form->OpenDesigner = [&](report::Report& report) {
-    EXPECT_EQ(&report, &form->Document().FrontReport);
+    EXPECT_TRUE(report == form->Document().Filled(report::ViewMode::Front)) << "the report the front preview holds";
     EditMemoTextInDesigner(report, *dialogs, label, QStringLiteral("姓名（改）"));
   };
   Click(Find<QPushButton>("bsSkinButtonEditReport"));
@@ -96,7 +98,7 @@ TEST_F(DesignerMainFormTest, AnEditedTextShowsInThePreviewAtItsNextBuildAndNotBe
   Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetEdit"));
   Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetZM"));
   QApplication::processEvents();
-  const report::PreparedPages shownAfter = preview ? preview->Pages() : report::BuildPages(form->Document().FrontReport);
+  const report::PreparedPages shownAfter = preview ? preview->Pages() : report::BuildPages(form->Document().Filled(report::ViewMode::Front));
   EXPECT_EQ(ShownText(shownAfter, label), QStringLiteral("姓名（改）"));
   EXPECT_TRUE(dialogs->errors.isEmpty());
 }

@@ -40,13 +40,13 @@ class DocumentCommandsTest : public MainFormTest {
 
 TEST_F(DocumentCommandsTest, OpenShowsTheDocumentAndClearsTheFlags) {
   const QString path = OpenCopy(QStringLiteral("王建国.LRM"));
-  EXPECT_EQ(form->Document().FFileName, path);
-  EXPECT_EQ(form->Document().FPhotoFileName, dir.filePath(QStringLiteral("王建国.pic")));
+  EXPECT_EQ(form->Document().FileName(), path);
+  EXPECT_EQ(form->Document().PhotoFileName(), dir.filePath(QStringLiteral("王建国.pic")));
   EXPECT_EQ(Find<QLabel>("cxLabelName")->text(), QStringLiteral("王建国"));
   EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("王建国"));
   EXPECT_EQ(Find<ui::TFamilyGrid>("AdvStringGrid1")->Cells(2, 12), QStringLiteral("王志强"));
-  EXPECT_FALSE(form->Document().FDataChanged);
-  EXPECT_FALSE(form->Document().FPhotoChanged);
+  EXPECT_FALSE(form->Document().IsRecordModified());
+  EXPECT_FALSE(form->Document().IsPhotoModified());
   EXPECT_EQ(Find<ui::TPhotoBox>("AdvPicture1")->Bytes(), ReadBytes(BuildDir() + QStringLiteral("/NonPhoto.Jpg")))
       << "without a sidecar the default photo shows";
 }
@@ -55,10 +55,10 @@ TEST_F(DocumentCommandsTest, SaveMovesTheFocusFirstAndSavesTheTextStillInTheEdit
   const QString path = OpenCopy();
   EditName(QStringLiteral("李四"));
   ASSERT_EQ(QApplication::focusWidget(), Find<QLineEdit>("cxTextEditName"));
-  ASSERT_FALSE(form->Document().FDataChanged);
+  ASSERT_FALSE(form->Document().IsRecordModified());
   Click(Find<QPushButton>("bsSkinButtonSave"));
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("李四"));
-  EXPECT_FALSE(form->Document().FDataChanged);
+  EXPECT_FALSE(form->Document().IsRecordModified());
   EXPECT_TRUE(dialogs->questions.isEmpty());
 }
 
@@ -75,12 +75,12 @@ TEST_F(DocumentCommandsTest, ShortcutsActAsTheButtonsFocusMoveIncluded) {
   QApplication::processEvents();
   EXPECT_EQ(dialogs->questions, QStringList{QString::fromUtf8(kQuestion)}) << "Ctrl+N asks like New";
   EXPECT_EQ(Find<ui::TComboEdit>("cxComboBoxXB")->currentText(), QStringLiteral("男"));
-  EXPECT_TRUE(form->Document().FFileName.isEmpty());
+  EXPECT_TRUE(form->Document().FileName().isEmpty());
 
   dialogs->filesToOpen = {path};
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
   QApplication::processEvents();
-  EXPECT_EQ(form->Document().FFileName, path) << "Ctrl+O opens through the open dialog";
+  EXPECT_EQ(form->Document().FileName(), path) << "Ctrl+O opens through the open dialog";
   EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("赵六"));
 }
 
@@ -99,7 +99,7 @@ TEST_F(DocumentCommandsTest, SaveWithoutChangesWritesNothingAndAsksNothing) {
   EXPECT_EQ(now.st_mtim.tv_nsec, old.st_mtim.tv_nsec) << "the file was written";
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_TRUE(dialogs->errors.isEmpty());
-  EXPECT_FALSE(QFile::exists(form->Document().FPhotoFileName)) << "no photo change, no sidecar";
+  EXPECT_FALSE(QFile::exists(form->Document().PhotoFileName())) << "no photo change, no sidecar";
 }
 
 TEST_F(DocumentCommandsTest, OpeningASecondFileAsksAndYesSavesTheFirstUnderItsOwnName) {
@@ -113,9 +113,9 @@ TEST_F(DocumentCommandsTest, OpeningASecondFileAsksAndYesSavesTheFirstUnderItsOw
   EXPECT_EQ(dialogs->questions, QStringList{QString::fromUtf8(kQuestion)});
   EXPECT_EQ(ReadRecord(first).Name, rp::Gbk("孙八"));
   EXPECT_EQ(ReadRecord(second).Name, rp::Gbk("王建国"));
-  EXPECT_EQ(form->Document().FFileName, second);
+  EXPECT_EQ(form->Document().FileName(), second);
   EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("王建国"));
-  EXPECT_FALSE(form->Document().FDataChanged);
+  EXPECT_FALSE(form->Document().IsRecordModified());
 }
 
 TEST_F(DocumentCommandsTest, ADocumentWithoutNameIsReplacedByOpenWithoutQuestionButNewAsks) {
@@ -123,7 +123,7 @@ TEST_F(DocumentCommandsTest, ADocumentWithoutNameIsReplacedByOpenWithoutQuestion
   Click(Find<QPushButton>("bsSkinButtonNew"));  // nothing changed yet: no question
   EditName(QStringLiteral("周九"));
   LeaveEditor();
-  ASSERT_TRUE(form->Document().FDataChanged);
+  ASSERT_TRUE(form->Document().IsRecordModified());
   dialogs->yesNo = {false};
   Click(Find<QPushButton>("bsSkinButtonNew"));
   EXPECT_EQ(dialogs->questions.size(), 1) << "New asks";
@@ -132,7 +132,7 @@ TEST_F(DocumentCommandsTest, ADocumentWithoutNameIsReplacedByOpenWithoutQuestion
   dialogs->filesToOpen = {path};
   Click(Find<QPushButton>("bsSkinButtonOpen"));
   EXPECT_TRUE(dialogs->questions.isEmpty()) << "Open of an unnamed document does not ask";
-  EXPECT_EQ(form->Document().FFileName, path);
+  EXPECT_EQ(form->Document().FileName(), path);
 }
 
 TEST_F(DocumentCommandsTest, NewKeepsTheLabelFlagsAndAppointmentMattersAndEmptiesThePicture) {
@@ -145,9 +145,9 @@ TEST_F(DocumentCommandsTest, NewKeepsTheLabelFlagsAndAppointmentMattersAndEmptie
   EXPECT_EQ(Find<QLineEdit>("cxTextEditTBR")->text(), QStringLiteral("填表者"));
   EXPECT_TRUE(Find<QLineEdit>("cxTextEditName")->text().isEmpty());
   EXPECT_EQ(Find<ui::TComboEdit>("cxComboBoxMZ")->currentText(), QStringLiteral("汉族"));
-  EXPECT_EQ(form->Document().Record, rp::NewRecordDefaults());
+  EXPECT_EQ(form->Document().Record(), rp::NewRecordDefaults());
   EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentWidget(), Find<QWidget>("bsSkinTabSheetEdit"));
-  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
+  EXPECT_EQ(form->Document().View(), report::ViewMode::Edit);
   EXPECT_FALSE(Find<QToolButton>("bsSkinSpeedButtonPrintReport")->isVisibleTo(form.get()));
 }
 
@@ -159,8 +159,8 @@ TEST_F(DocumentCommandsTest, NewThenSaveAsksForANameAndAppendsTheExtension) {
   const QString chosen = dir.filePath(QStringLiteral("吴十.txt"));
   dialogs->filesToSave = {chosen};
   Click(Find<QPushButton>("bsSkinButtonSave"));
-  EXPECT_EQ(form->Document().FFileName, chosen + QStringLiteral(".LRM"));
-  EXPECT_EQ(form->Document().FPhotoFileName, chosen + QStringLiteral(".pic"));
+  EXPECT_EQ(form->Document().FileName(), chosen + QStringLiteral(".LRM"));
+  EXPECT_EQ(form->Document().PhotoFileName(), chosen + QStringLiteral(".pic"));
   EXPECT_EQ(ReadRecord(chosen + QStringLiteral(".LRM")).Name, rp::Gbk("吴十"));
   EXPECT_EQ(ReadBytes(opened), before) << "the file opened before New is not touched";
 }
@@ -174,8 +174,8 @@ TEST_F(DocumentCommandsTest, SavingUnderANameThatGainsTheExtensionAsksBeforeRepl
   dialogs->yesNo = {false};
   Click(Find<QPushButton>("bsSkinButtonSave"));
   EXPECT_EQ(ReadBytes(existing), before);
-  EXPECT_TRUE(form->Document().FFileName.isEmpty());
-  EXPECT_TRUE(form->Document().FDataChanged) << "nothing written, the changes are still pending";
+  EXPECT_TRUE(form->Document().FileName().isEmpty());
+  EXPECT_TRUE(form->Document().IsRecordModified()) << "nothing written, the changes are still pending";
 }
 
 TEST_F(DocumentCommandsTest, CancellingTheSaveDialogWritesNothing) {
@@ -183,8 +183,8 @@ TEST_F(DocumentCommandsTest, CancellingTheSaveDialogWritesNothing) {
   EditName(QStringLiteral("王二"));
   dialogs->filesToSave = {QString()};
   Click(Find<QPushButton>("bsSkinButtonSave"));
-  EXPECT_TRUE(form->Document().FFileName.isEmpty());
-  EXPECT_TRUE(form->Document().FDataChanged);
+  EXPECT_TRUE(form->Document().FileName().isEmpty());
+  EXPECT_TRUE(form->Document().IsRecordModified());
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
@@ -215,7 +215,7 @@ TEST_F(DocumentCommandsTest, ClosingWithYesSavesAndAFailedSaveKeepsTheWindowOpen
   rp::SetAtomicWriteFailureForTesting(rp::AtomicWriteStage::None);
   EXPECT_TRUE(form->isVisible()) << "the save failed: the window stays";
   ASSERT_EQ(dialogs->errors.size(), 1);
-  EXPECT_TRUE(form->Document().FDataChanged);
+  EXPECT_TRUE(form->Document().IsRecordModified());
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("王建国")) << "the old file is intact";
 
   dialogs->yesNo = {true};
@@ -235,11 +235,11 @@ TEST_F(DocumentCommandsTest, AnUnreadableFileIsReportedAndTheOpenDocumentStays) 
   ASSERT_EQ(dialogs->errors.size(), 1);
   EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("无法打开文件"))) << U8(dialogs->errors[0]);
   EXPECT_TRUE(dialogs->errors[0].contains(missing));
-  EXPECT_EQ(form->Document().FFileName, path);
-  EXPECT_EQ(form->Document().FPhotoFileName, dir.filePath(QStringLiteral("open.pic")));
+  EXPECT_EQ(form->Document().FileName(), path);
+  EXPECT_EQ(form->Document().PhotoFileName(), dir.filePath(QStringLiteral("open.pic")));
   EXPECT_EQ(Find<QLabel>("cxLabelName")->text(), QStringLiteral("open"));
   EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("褚五"));
-  EXPECT_TRUE(form->Document().FDataChanged);
+  EXPECT_TRUE(form->Document().IsRecordModified());
   EXPECT_FALSE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
 }
 
@@ -264,7 +264,7 @@ TEST_F(DocumentCommandsTest, SeparatorCharactersAreReplacedByFullWidthFormsAndTh
   EXPECT_EQ(saved.CYXM[3], rp::Gbk("王大山")) << "the entries after it stay in place";
   EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("王＂一"));
   EXPECT_EQ(Find<ui::TFamilyGrid>("AdvStringGrid1")->Cells(2, 3), QStringLiteral("A＠B"));
-  EXPECT_FALSE(form->Document().FDataChanged);
+  EXPECT_FALSE(form->Document().IsRecordModified());
 }
 
 TEST_F(DocumentCommandsTest, CharactersTheFileCannotHoldStopTheSave) {
@@ -279,7 +279,7 @@ TEST_F(DocumentCommandsTest, CharactersTheFileCannotHoldStopTheSave) {
   EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("\U0001F600")));
   EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("家庭成员第2行的工作单位及职务")));
   EXPECT_EQ(ReadBytes(path), before) << "nothing written";
-  EXPECT_TRUE(form->Document().FDataChanged);
+  EXPECT_TRUE(form->Document().IsRecordModified());
   EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("王\U0001F600")) << "the editor keeps the text";
 }
 
@@ -289,19 +289,19 @@ TEST_F(DocumentCommandsTest, APhotoOnlySaveWritesOnlyTheSidecarByteForByte) {
   const QString photo = FixturePath("photo_sample.jpg");
   dialogs->picturesToOpen = {photo};
   emit Find<ui::TPhotoBox>("AdvPicture1")->LoadRequested();
-  EXPECT_TRUE(form->Document().FPhotoChanged);
-  EXPECT_FALSE(form->Document().FDataChanged);
+  EXPECT_TRUE(form->Document().IsPhotoModified());
+  EXPECT_FALSE(form->Document().IsRecordModified());
   struct stat old {}, now {};
   ASSERT_EQ(stat(QFile::encodeName(path).constData(), &old), 0);
   Click(Find<QPushButton>("bsSkinButtonSave"));
   ASSERT_EQ(stat(QFile::encodeName(path).constData(), &now), 0);
   EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QStringLiteral("\n")));
-  EXPECT_EQ(ReadBytes(form->Document().FPhotoFileName), ReadBytes(photo));
+  EXPECT_EQ(ReadBytes(form->Document().PhotoFileName()), ReadBytes(photo));
   EXPECT_EQ(now.st_ino, old.st_ino) << "the form was replaced";
   EXPECT_EQ(now.st_mtim.tv_sec, old.st_mtim.tv_sec) << "the form was written";
   EXPECT_EQ(now.st_mtim.tv_nsec, old.st_mtim.tv_nsec) << "the form was written";
   EXPECT_EQ(ReadBytes(path), lrm);
-  EXPECT_FALSE(form->Document().FPhotoChanged);
+  EXPECT_FALSE(form->Document().IsPhotoModified());
 
   // Opened again, the sidecar shows; "save photo as" writes the same bytes.
   form->OpenDocument(path);
@@ -318,7 +318,7 @@ TEST_F(DocumentCommandsTest, APhotoOfAnUnnamedDocumentCannotBeSavedAndStaysPendi
   emit Find<ui::TPhotoBox>("AdvPicture1")->LoadRequested();
   Click(Find<QPushButton>("bsSkinButtonSave"));
   EXPECT_EQ(dialogs->errors.size(), 1);
-  EXPECT_TRUE(form->Document().FPhotoChanged);
+  EXPECT_TRUE(form->Document().IsPhotoModified());
 }
 
 TEST_F(DocumentCommandsTest, AnUnreadablePictureLeavesThePictureEmptyButMarksTheChange) {
@@ -326,7 +326,7 @@ TEST_F(DocumentCommandsTest, AnUnreadablePictureLeavesThePictureEmptyButMarksThe
   dialogs->picturesToOpen = {FixturePath("full_sample.json")};
   emit Find<ui::TPhotoBox>("AdvPicture1")->LoadRequested();
   EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
-  EXPECT_TRUE(form->Document().FPhotoChanged);
+  EXPECT_TRUE(form->Document().IsPhotoModified());
   EXPECT_TRUE(dialogs->errors.isEmpty());
 }
 
@@ -351,7 +351,7 @@ TEST_F(DocumentCommandsTest, LrmFilesInAnyLetterCaseOpenFromTheTree) {
   const TreeCase cases[] = {{"a.lrm", true}, {"b.Lrm", true}, {"c.LRM", true}, {"e.LRM", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    form->Document().FFileName.clear();
+    form->Document().SetFileName(QString());
     const QModelIndex item = model->index(dir.filePath(QString::fromUtf8(c.name)));
     ASSERT_TRUE(item.isValid());
     tree->setCurrentIndex(item);
@@ -360,7 +360,7 @@ TEST_F(DocumentCommandsTest, LrmFilesInAnyLetterCaseOpenFromTheTree) {
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
     QApplication::processEvents();
-    EXPECT_EQ(form->Document().FFileName, c.opens ? dir.filePath(QString::fromUtf8(c.name)) : QString());
+    EXPECT_EQ(form->Document().FileName(), c.opens ? dir.filePath(QString::fromUtf8(c.name)) : QString());
     EXPECT_TRUE(dialogs->errors.isEmpty());
   }
 }

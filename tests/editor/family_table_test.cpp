@@ -19,7 +19,7 @@ class FamilyTableTest : public MainFormTest {
     for (int row = 1; row <= 12; ++row) {
       for (int col = 1; col <= 5; ++col) grid->SetCells(col, row, Entry(row, col));
     }
-    form->Document().FDataChanged = false;
+    form->Document().SetRecordModified(false);
   }
 
   static QString Entry(int row, int col) { return QStringLiteral("%1-%2").arg(row).arg(col); }
@@ -75,7 +75,7 @@ TEST_F(FamilyTableTest, RowCommandsShiftColumnsOneToFive) {
     EXPECT_EQ(RowEntries(), c.entries);
     EXPECT_EQ(grid->Row(), c.currentRow);
     EXPECT_EQ(grid->currentColumn(), 3) << "the current column stays";
-    EXPECT_EQ(form->Document().FDataChanged, c.raises);
+    EXPECT_EQ(form->Document().IsRecordModified(), c.raises);
   }
 }
 

@@ -22,7 +22,7 @@ class FieldEditorsTest : public MainFormTest {
   void OpenSample() {
     const QString path = CopyFixture("full_sample.LRM", QStringLiteral("sample.LRM"));
     form->OpenDocument(path);
-    ASSERT_FALSE(form->Document().FDataChanged);
+    ASSERT_FALSE(form->Document().IsRecordModified());
   }
   // Moves the focus to a control that has no exit rule and is not an editor of the record.
   void LeaveToButton() { Focus(Find<QPushButton>("bsSkinButtonNew")); }
@@ -42,14 +42,14 @@ TEST_F(FieldEditorsTest, TypingAndLeavingRaisesTheFlagOnlyForEditorsWithTheExitR
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.editor);
-    form->Document().FDataChanged = false;
+    form->Document().SetRecordModified(false);
     OpenSample();
     QWidget* editor = Find<QWidget>(c.editor);
     ShowTabOf(editor);
     TypeInto(editor, QStringLiteral("2"));
-    EXPECT_FALSE(form->Document().FDataChanged) << "raised before leaving";
+    EXPECT_FALSE(form->Document().IsRecordModified()) << "raised before leaving";
     LeaveToButton();
-    EXPECT_EQ(form->Document().FDataChanged, c.raises);
+    EXPECT_EQ(form->Document().IsRecordModified(), c.raises);
   }
 }
 
@@ -58,22 +58,22 @@ TEST_F(FieldEditorsTest, EnteringAndLeavingWithoutTypingKeepsTheFlagDown) {
   for (const char* name : {"cxTextEditName", "cxComboBoxXB", "cxComboBoxMZ", "cxMemoRDSJ", "cxRichEditGZJL"}) {
     Focus(Find<QWidget>(name));
     LeaveToButton();
-    EXPECT_FALSE(form->Document().FDataChanged) << name;
+    EXPECT_FALSE(form->Document().IsRecordModified()) << name;
   }
   Find<QTabWidget>("bsSkinPageControlEdit")->setCurrentIndex(1);
   Focus(Find<ui::TFamilyGrid>("AdvStringGrid1"));
   LeaveToButton();
-  EXPECT_FALSE(form->Document().FDataChanged) << "family table";
+  EXPECT_FALSE(form->Document().IsRecordModified()) << "family table";
 }
 
 TEST_F(FieldEditorsTest, AnEditedEditorRaisesTheFlagAgainAfterASave) {
   OpenSample();
   TypeInto(Find<QLineEdit>("cxTextEditName"), QStringLiteral("甲"));
   Click(Find<QPushButton>("bsSkinButtonSave"));
-  ASSERT_FALSE(form->Document().FDataChanged);
+  ASSERT_FALSE(form->Document().IsRecordModified());
   Focus(Find<QLineEdit>("cxTextEditName"));
   LeaveToButton();
-  EXPECT_TRUE(form->Document().FDataChanged) << "the editor's own modified flag stays until ShowRecord";
+  EXPECT_TRUE(form->Document().IsRecordModified()) << "the editor's own modified flag stays until ShowRecord";
 }
 
 TEST_F(FieldEditorsTest, FamilyCellEditRaisesTheTableFlagOnlyWhenTheTextChanged) {
@@ -89,7 +89,7 @@ TEST_F(FieldEditorsTest, FamilyCellEditRaisesTheTableFlagOnlyWhenTheTextChanged)
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   LeaveToButton();
   EXPECT_FALSE(grid->Modified());
-  EXPECT_FALSE(form->Document().FDataChanged);
+  EXPECT_FALSE(form->Document().IsRecordModified());
   // Change the cell; the edit is still open when a button takes the focus.
   Focus(grid);
   grid->setCurrentCell(1, 2);  // Enter moved on to the next cell
@@ -98,7 +98,7 @@ TEST_F(FieldEditorsTest, FamilyCellEditRaisesTheTableFlagOnlyWhenTheTextChanged)
   TypeText(QApplication::focusWidget(), QStringLiteral("乙"));
   LeaveToButton();
   EXPECT_TRUE(grid->Modified());
-  EXPECT_TRUE(form->Document().FDataChanged);
+  EXPECT_TRUE(form->Document().IsRecordModified());
   EXPECT_TRUE(grid->Cells(2, 2).endsWith(QStringLiteral("乙")));
 }
 
@@ -187,7 +187,7 @@ TEST_F(FieldEditorsTest, DateEditorStartsEmptyAndCanBeEmptiedAgain) {
 TEST_F(FieldEditorsTest, ShowRecordFillsEveryEditorAndTheRowNumbers) {
   rp::TRmspbRecord r = rp::ReadLrmFile(Local(FixturePath("full_sample.LRM")));
   r.MZ = rp::Gbk("不在列表中");
-  form->Document().Record = r;
+  form->Document().SetRecord(r);
   Find<ui::TFamilyGrid>("AdvStringGrid1")->SetCells(0, 7, QStringLiteral("x"));
   form->ShowRecord();
   EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), Q(r.Name));
@@ -222,17 +222,17 @@ TEST_F(FieldEditorsTest, CollectEditorsTakesParagraphsWithCrLfAndTrimsTheTwoBack
     SCOPED_TRACE(c.name);
     Find<ui::TMemoEdit>("cxRichEditGZJL")->setPlainText(c.resume);
     Find<ui::TMemoEdit>("cxRichEditJCQK")->setPlainText(c.rewards);
-    form->Document().FDataChanged = true;
+    form->Document().SetRecordModified(true);
     form->CollectEditors();
-    EXPECT_EQ(form->Document().Record.GZJL, rp::Gbk(c.gzjl));
-    EXPECT_EQ(form->Document().Record.JCQK, rp::Gbk(c.jcqk));
+    EXPECT_EQ(form->Document().Record().GZJL, rp::Gbk(c.gzjl));
+    EXPECT_EQ(form->Document().Record().JCQK, rp::Gbk(c.jcqk));
   }
 }
 
 TEST_F(FieldEditorsTest, CollectEditorsDoesNothingWhileTheFlagIsDown) {
   Find<QLineEdit>("cxTextEditName")->setText(QStringLiteral("乙"));
   form->CollectEditors();
-  EXPECT_TRUE(form->Document().Record.Name.empty());
+  EXPECT_TRUE(form->Document().Record().Name.empty());
 }
 
 TEST_F(FieldEditorsTest, AWrappedParagraphIsCollectedAsOneLine) {
@@ -240,17 +240,19 @@ TEST_F(FieldEditorsTest, AWrappedParagraphIsCollectedAsOneLine) {
   Find<QTabWidget>("bsSkinPageControlEdit")->setCurrentIndex(1);
   Find<ui::TMemoEdit>("cxRichEditNDKH")->setPlainText(paragraph);
   QApplication::processEvents();
-  form->Document().FDataChanged = true;
+  form->Document().SetRecordModified(true);
   form->CollectEditors();
-  EXPECT_EQ(form->Document().Record.NDKH, rp::Gbk(U8(paragraph)));
+  EXPECT_EQ(form->Document().Record().NDKH, rp::Gbk(U8(paragraph)));
 }
 
 TEST_F(FieldEditorsTest, OneLineMemoKeepsItsLineBreaksAsCrLf) {
-  form->Document().Record.RDSJ = "1990.07\r\n(probationary)";
+  rp::TRmspbRecord record = form->Document().Record();
+  record.RDSJ = "1990.07\r\n(probationary)";
+  form->Document().SetRecord(record);
   form->ShowRecord();
-  form->Document().FDataChanged = true;
+  form->Document().SetRecordModified(true);
   form->CollectEditors();
-  EXPECT_EQ(form->Document().Record.RDSJ, "1990.07\r\n(probationary)");
+  EXPECT_EQ(form->Document().Record().RDSJ, "1990.07\r\n(probationary)");
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(OverflowWarningsTest, AFormThatFitsHasNoWarningAndAFixedTextClearsIt) {
   Open(record);
   ShowTab(1);
   EXPECT_EQ(Bar()->Text(), QStringLiteral("1 个栏目打印时放不下：在职学历的学校及专业"));
-  form->Document().FDataChanged = false;
+  form->Document().SetRecordModified(false);
   Open(FittingRecord());
   ShowTab(0);
   ShowTab(1);
@@ -148,7 +148,7 @@ TEST_F(OverflowWarningsTest, TheMarksAreOnTheScreenOnlyNeverOnThePages) {
   EXPECT_GT(unmarked.green(), 150) << "no red at the mark's place in the page picture";
 
   // The built pages hold the views of the filled report and nothing else.
-  const report::PreparedPages rebuilt = report::BuildPages(*form->Document().Slot(report::ViewMode::Front));
+  const report::PreparedPages rebuilt = report::BuildPages(form->Document().Filled(report::ViewMode::Front));
   ASSERT_EQ(rebuilt.Count(), preview->PageCount());
   EXPECT_EQ(rebuilt.Pages[0].Views.size(), built.Views.size());
 

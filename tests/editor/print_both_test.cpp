@@ -82,8 +82,8 @@ class PrintBothTest : public gui_test::MainFormTest {
 
 TEST_F(PrintBothTest, FromTheEditingTabShowsFrontThenBackAndRestoresTheState) {
   OpenSample();
-  ASSERT_EQ(form->FViewMode, report::ViewMode::Edit);
-  report::Report* const before = form->FCurrentReport;
+  ASSERT_EQ(form->Document().View(), report::ViewMode::Edit);
+  const report::ViewMode before = form->Document().ShownReport();
   const int shown = PrintBoth([&](TPreviewWindow& window) {
     EXPECT_TRUE(window.isModal());
     const auto& pages = window.Pages();
@@ -95,16 +95,16 @@ TEST_F(PrintBothTest, FromTheEditingTabShowsFrontThenBackAndRestoresTheState) {
     EXPECT_EQ(window.Preview()->ZoomMode(), report::ZoomMode::WholePage);
     EXPECT_EQ(window.PageText(), QStringLiteral("第 1 页 / 共 2 页"));
     // The pages are built beside the window's state: no view, slot or current report changes.
-    EXPECT_EQ(form->FCurrentReport, before);
-    EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
+    EXPECT_EQ(form->Document().ShownReport(), before);
+    EXPECT_EQ(form->Document().View(), report::ViewMode::Edit);
   });
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentIndex(), 0) << "the editing tab stays in front";
-  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
-  EXPECT_EQ(form->FCurrentReport, before);
-  EXPECT_EQ(form->Document().Templates.FTemplateKey, "B_A4");
-  EXPECT_TRUE(form->Document().Templates.FNeedPrepare[1]);
-  EXPECT_TRUE(form->Document().Templates.FNeedPrepare[2]);
+  EXPECT_EQ(form->Document().View(), report::ViewMode::Edit);
+  EXPECT_EQ(form->Document().ShownReport(), before);
+  EXPECT_EQ(form->Document().Templates().FTemplateKey, "B_A4");
+  EXPECT_TRUE(form->Document().Templates().FNeedPrepare[1]);
+  EXPECT_TRUE(form->Document().Templates().FNeedPrepare[2]);
   EXPECT_EQ(dialogs->printDialogs, 0) << "closed without printing: nothing printed";
   EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -113,7 +113,7 @@ TEST_F(PrintBothTest, ClosingWithoutPrintingLeavesThePreviewsAndPrintingPrintsBo
   OpenSample();
   Find<QTabWidget>("bsSkinPageControl1")->setCurrentIndex(1);
   QApplication::processEvents();
-  ASSERT_EQ(form->FViewMode, report::ViewMode::Front);
+  ASSERT_EQ(form->Document().View(), report::ViewMode::Front);
   struct Shown {
     int count;
     QStringList firstPage;
@@ -135,8 +135,8 @@ TEST_F(PrintBothTest, ClosingWithoutPrintingLeavesThePreviewsAndPrintingPrintsBo
     EXPECT_EQ(after[i].firstPage, before[i].firstPage) << i;
     EXPECT_EQ(after[i].zoom, before[i].zoom) << i;
   }
-  EXPECT_EQ(form->FViewMode, report::ViewMode::Front);
-  EXPECT_EQ(form->FCurrentReport, &form->Document().FrontReport);
+  EXPECT_EQ(form->Document().View(), report::ViewMode::Front);
+  EXPECT_EQ(form->Document().ShownReport(), report::ViewMode::Front);
   EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentIndex(), 1);
   EXPECT_EQ(dialogs->printDialogs, 0);
 
@@ -152,22 +152,22 @@ TEST_F(PrintBothTest, ClosingWithoutPrintingLeavesThePreviewsAndPrintingPrintsBo
 TEST_F(PrintBothTest, OnB5TheB5TemplatesResumeSizesAndMirroredMarginsAreUsed) {
   OpenSample();
   Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4"));
-  ASSERT_EQ(form->FPaper, report::Paper::B5);
+  ASSERT_EQ(form->Document().PaperKind(), report::Paper::B5);
   ASSERT_TRUE(Find<QCheckBox>("bsSkinCheckRadioBoxPageSize")->isChecked()) << "mirrored margins";
   report::Report front, back;
   report::LoadReportFile(front, BuildDir() + QStringLiteral("/Data/RMSPBA.fr3"));
   report::LoadReportFile(back, BuildDir() + QStringLiteral("/Data/RMSPBB.fr3"));
   // The front page filled by the engine as the main window fills it on B5.
   report::FillInputs inputs;
-  inputs.Record = form->Document().Record;
-  inputs.Settings = form->Layout;
+  inputs.Record = form->Document().Record();
+  inputs.Settings = form->Document().Layout();
   inputs.PaperKind = report::Paper::B5;
   inputs.Today = rp::Today();
   report::Report expectedFront = front;
   report::FillCurrentReport(expectedFront, report::ViewMode::Front, inputs);
   const report::PreparedPages expected = report::BuildPages(expectedFront);
 
-  const report::LayoutSettings& layout = form->Layout;
+  const report::LayoutSettings& layout = form->Document().Layout();
   EXPECT_EQ(PrintBoth([&](TPreviewWindow& window) {
               const auto& pages = window.Pages().Pages;
               ASSERT_EQ(pages.size(), 2u);
@@ -186,7 +186,7 @@ TEST_F(PrintBothTest, OnB5TheB5TemplatesResumeSizesAndMirroredMarginsAreUsed) {
               EXPECT_EQ(rich->Paragraphs, wanted->Paragraphs) << "the resume laid out with the B5 sizes";
             }),
             1);
-  EXPECT_EQ(form->Document().Templates.FTemplateKey, "B");
+  EXPECT_EQ(form->Document().Templates().FTemplateKey, "B");
 }
 
 TEST_F(PrintBothTest, AMissingBackTemplateShowsTheListErrorAndRestoresTheState) {
@@ -202,13 +202,13 @@ TEST_F(PrintBothTest, AMissingBackTemplateShowsTheListErrorAndRestoresTheState) 
   CreateForm(report::ProgramPaths::ForFolder(program.path()));
   UseExportDialogs();
   OpenSample();
-  report::Report* const before = form->FCurrentReport;
+  const report::ViewMode before = form->Document().ShownReport();
   for (int attempt = 1; attempt <= 2; ++attempt) {
     EXPECT_EQ(PrintBoth(), 0) << "no window";
     ASSERT_EQ(dialogs->errors.size(), attempt);
     EXPECT_EQ(dialogs->errors.last(), QStringLiteral("List index out of bounds (1)"));
-    EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
-    EXPECT_EQ(form->FCurrentReport, before);
+    EXPECT_EQ(form->Document().View(), report::ViewMode::Edit);
+    EXPECT_EQ(form->Document().ShownReport(), before);
   }
   EXPECT_EQ(dialogs->printDialogs, 0);
 }
@@ -222,7 +222,7 @@ TEST_F(PrintBothTest, AfterAFailedFrontFillTheNextPrintLoadsTheFrontTemplateAgai
   ASSERT_EQ(dialogs->errors.size(), 1);
   EXPECT_TRUE(dialogs->errors[0].endsWith(QStringLiteral("\n出生年月：应填写为 年.月，例如 1985.03")))
       << "the field and the expected form in Chinese: " << dialogs->errors[0].toStdString();
-  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
+  EXPECT_EQ(form->Document().View(), report::ViewMode::Edit);
   // A good form now prints: the front template is loaded into the new temporary report even
   // though the failed run had loaded it last.
   OpenSample();

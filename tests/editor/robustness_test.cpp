@@ -52,12 +52,12 @@ TEST_F(RobustnessTest, ASaveFailingAtAnyStageKeepsTheOldFileTheEditAndTheFlag) {
     EXPECT_EQ(ReadBytes(path), before) << "the old file is intact";
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_TRUE(dialogs->errors[0].contains(path)) << U8(dialogs->errors[0]);
-    EXPECT_TRUE(form->Document().FDataChanged);
+    EXPECT_TRUE(form->Document().IsRecordModified());
     EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("失败"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
   }
   Click(Find<QPushButton>("bsSkinButtonSave"));
-  EXPECT_FALSE(form->Document().FDataChanged);
+  EXPECT_FALSE(form->Document().IsRecordModified());
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("失败"));
 }
 
@@ -92,8 +92,8 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
     dialogs->errors.clear();
     dialogs->questions.clear();
     form->OpenDocument(path);
-    EXPECT_EQ(form->Document().FFileName, path);
-    EXPECT_FALSE(form->Document().FDataChanged);
+    EXPECT_EQ(form->Document().FileName(), path);
+    EXPECT_FALSE(form->Document().IsRecordModified());
     EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
     EXPECT_TRUE(dialogs->questions.isEmpty()) << U8(dialogs->questions.join(QLatin1Char('\n')));
     if (c.shownName) {
@@ -105,7 +105,7 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
   }
   // A folder named like a form is refused, naming it and the reason; the open form stays.
   QDir(dir.path()).mkdir(QStringLiteral("folder.LRM"));
-  const QString before = form->Document().FFileName;
+  const QString before = form->Document().FileName();
   try {
     form->OpenDocument(dir.filePath(QStringLiteral("folder.LRM")));
     ADD_FAILURE() << "opened";
@@ -113,7 +113,7 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
     EXPECT_EQ(QString::fromUtf8(e.what()),
               QStringLiteral("无法打开文件: ") + dir.filePath(QStringLiteral("folder.LRM")) + QStringLiteral("\nIs a directory"));
   }
-  EXPECT_EQ(form->Document().FFileName, before);
+  EXPECT_EQ(form->Document().FileName(), before);
   // A photo sidecar that is not a picture is shown as no photo, without an error box.
   const QString withPhoto = CopyFixture("full_sample.LRM", QStringLiteral("photo.LRM"));
   QFile pic(dir.filePath(QStringLiteral("photo.pic")));
@@ -122,7 +122,7 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
   pic.close();
   dialogs->errors.clear();
   form->OpenDocument(withPhoto);
-  EXPECT_EQ(form->Document().FFileName, withPhoto);
+  EXPECT_EQ(form->Document().FileName(), withPhoto);
   EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
   EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
 }
@@ -131,7 +131,7 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
 // file and the edit as they were; through a symbolic link the file it leads to gets the form.
 TEST_F(RobustnessTest, ASaveThatWouldChangeWhatTheFileIsIsRefusedAndShown) {
   const auto openDiscardingTheEdit = [&](const QString& path) {
-    if (form->Document().FDataChanged) dialogs->yesNo = {false};
+    if (form->Document().IsRecordModified()) dialogs->yesNo = {false};
     form->OpenDocument(path);
   };
   const struct {
@@ -155,7 +155,7 @@ TEST_F(RobustnessTest, ASaveThatWouldChangeWhatTheFileIsIsRefusedAndShown) {
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_EQ(dialogs->errors[0], QStringLiteral("无法写入文件: ") + path + QStringLiteral("\n") + QString::fromUtf8(c.reason));
     EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_TRUE(form->Document().FDataChanged);
+    EXPECT_TRUE(form->Document().IsRecordModified());
     EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("失败"));
   }
 
@@ -184,7 +184,7 @@ TEST_F(RobustnessTest, APipeNamedLikeAFormOrItsPhotoDoesNotHoldTheEditor) {
   const QString withPhoto = CopyFixture("full_sample.LRM", QStringLiteral("photo.LRM"));
   ASSERT_EQ(mkfifo(Local(dir.filePath(QStringLiteral("photo.pic"))).c_str(), 0600), 0);
   form->OpenDocument(withPhoto);
-  EXPECT_EQ(form->Document().FFileName, withPhoto);
+  EXPECT_EQ(form->Document().FileName(), withPhoto);
   EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
 }
 

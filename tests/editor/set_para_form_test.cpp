@@ -242,9 +242,9 @@ TEST_F(ParameterCommandTest, ATypoInTheFileKeepsItsDefaultAndIsToldOncePerChange
   bytes.replace("Line2=27,10\r\n", "Line2=27,10pt\r\n");
   WriteBytes(zolv, bytes);
   CreateForm(report::ProgramPaths::ForFolder(program->path()));
-  EXPECT_DOUBLE_EQ(form->Layout.FLeftMarginA4, 26);
-  EXPECT_DOUBLE_EQ(form->Layout.FRightMarginA4, 18);
-  EXPECT_EQ(form->Layout.FResumeSizeA4.Entry(26), 10) << "the key's default";
+  EXPECT_DOUBLE_EQ(form->Document().Layout().FLeftMarginA4, 26);
+  EXPECT_DOUBLE_EQ(form->Document().Layout().FRightMarginA4, 18);
+  EXPECT_EQ(form->Document().Layout().FResumeSizeA4.Entry(26), 10) << "the key's default";
   ASSERT_EQ(dialogs->errors.size(), 1);
   const QString message = dialogs->errors[0];
   EXPECT_TRUE(message.contains(zolv)) << gui_test::U8(message);
@@ -264,7 +264,7 @@ TEST_F(ParameterCommandTest, TheEditorRefusesAMarginOffThePageAndThePreviewFollo
   form->OpenDocument(CopyFixture("full_sample.LRM", QStringLiteral("sample.LRM")));
   Find<QTabWidget>("bsSkinPageControl1")->setCurrentIndex(1);
   QApplication::processEvents();
-  ASSERT_DOUBLE_EQ(form->Document().FrontReport.Page(1).LeftMargin, 26);
+  ASSERT_DOUBLE_EQ(form->Document().Filled(report::ViewMode::Front).Page(1).LeftMargin, 26);
   QString refused;
   QTimer::singleShot(0, [&] {
     auto* editor = qobject_cast<ui::TSetParaForm*>(QApplication::activeModalWidget());
@@ -282,12 +282,12 @@ TEST_F(ParameterCommandTest, TheEditorRefusesAMarginOffThePageAndThePreviewFollo
   Click(Find<QPushButton>("bsSkinButton1"));
   EXPECT_TRUE(refused.contains(QStringLiteral("[A4页边距] 左=45：应在 0—36 毫米之间（A4 纸宽 210 毫米，表格宽 174 毫米）")))
       << gui_test::U8(refused);
-  EXPECT_DOUBLE_EQ(form->Layout.FLeftMarginA4, 30);
-  EXPECT_DOUBLE_EQ(form->Document().FrontReport.Page(1).LeftMargin, 30) << "the preview is filled again at once";
+  EXPECT_DOUBLE_EQ(form->Document().Layout().FLeftMarginA4, 30);
+  EXPECT_DOUBLE_EQ(form->Document().Filled(report::ViewMode::Front).Page(1).LeftMargin, 30) << "the preview is filled again at once";
 }
 
 TEST_F(ParameterCommandTest, ValuesTypedAreReadWhenTheEditorCloses) {
-  ASSERT_DOUBLE_EQ(form->Layout.FLeftMarginA4, 26);
+  ASSERT_DOUBLE_EQ(form->Document().Layout().FLeftMarginA4, 26);
   bool seen = false;
   QTimer::singleShot(0, [&] {
     auto* editor = qobject_cast<ui::TSetParaForm*>(QApplication::activeModalWidget());
@@ -300,8 +300,8 @@ TEST_F(ParameterCommandTest, ValuesTypedAreReadWhenTheEditorCloses) {
   });
   Click(Find<QPushButton>("bsSkinButton1"));
   EXPECT_TRUE(seen);
-  EXPECT_DOUBLE_EQ(form->Layout.FLeftMarginA4, 30);
-  EXPECT_DOUBLE_EQ(form->Layout.FEqualMarginA4, 24);
+  EXPECT_DOUBLE_EQ(form->Document().Layout().FLeftMarginA4, 30);
+  EXPECT_DOUBLE_EQ(form->Document().Layout().FEqualMarginA4, 24);
   EXPECT_TRUE(ReadBytes(program->path() + QStringLiteral("/Zolv.ini")).contains(QByteArray::fromStdString(rp::Gbk("左=30\r\n"))));
   EXPECT_TRUE(dialogs->errors.isEmpty());
 }

@@ -25,16 +25,16 @@ using StartUpTest = MainFormTest;
 
 TEST_F(StartUpTest, StateAfterStartUp) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Rosterpad V 0.22   Quenmoor"));
-  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
-  EXPECT_EQ(form->FCurrentReport, &form->Document().RegisterReport);
-  EXPECT_EQ(form->Document().Templates.FTemplateKey, report::TemplateKey(report::ViewMode::Register, report::Paper::A4));
-  for (int mode = 1; mode <= 3; ++mode) EXPECT_TRUE(form->Document().Templates.FNeedPrepare[mode]) << mode;
-  EXPECT_EQ(form->FPaper, report::Paper::A4);
-  EXPECT_FALSE(form->Document().FDataChanged);
-  EXPECT_FALSE(form->Document().FPhotoChanged);
-  EXPECT_TRUE(form->Document().FFileName.isEmpty());
-  EXPECT_TRUE(form->Document().FPhotoFileName.isEmpty());
-  EXPECT_EQ(form->Document().Record, rp::TRmspbRecord()) << "XB and MZ start empty too";
+  EXPECT_EQ(form->Document().View(), report::ViewMode::Edit);
+  EXPECT_EQ(form->Document().ShownReport(), report::ViewMode::Register);
+  EXPECT_EQ(form->Document().Templates().FTemplateKey, report::TemplateKey(report::ViewMode::Register, report::Paper::A4));
+  for (int mode = 1; mode <= 3; ++mode) EXPECT_TRUE(form->Document().Templates().FNeedPrepare[mode]) << mode;
+  EXPECT_EQ(form->Document().PaperKind(), report::Paper::A4);
+  EXPECT_FALSE(form->Document().IsRecordModified());
+  EXPECT_FALSE(form->Document().IsPhotoModified());
+  EXPECT_TRUE(form->Document().FileName().isEmpty());
+  EXPECT_TRUE(form->Document().PhotoFileName().isEmpty());
+  EXPECT_EQ(form->Document().Record(), rp::TRmspbRecord()) << "XB and MZ start empty too";
   EXPECT_TRUE(Find<QLineEdit>("cxTextEditName")->text().isEmpty());
   EXPECT_TRUE(Find<QLabel>("cxLabelName")->text().isEmpty());
   EXPECT_EQ(form->NonPhotoPath, QDir(BuildDir()).absolutePath() + QStringLiteral("/NonPhoto.Jpg"));
@@ -44,7 +44,7 @@ TEST_F(StartUpTest, StateAfterStartUp) {
   EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentWidget(), Find<QWidget>("bsSkinTabSheetEdit"));
   EXPECT_EQ(Find<QTabWidget>("bsSkinPageControlEdit")->currentIndex(), 0);
   EXPECT_EQ(Find<ui::TFamilyGrid>("AdvStringGrid1")->Cells(1, 0), QStringLiteral("称谓"));
-  EXPECT_GT(form->Layout.FLeftMarginA4, 0) << "the layout settings were read";
+  EXPECT_GT(form->Document().Layout().FLeftMarginA4, 0) << "the layout settings were read";
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(0, 0));
     EXPECT_EQ(form->frameGeometry().height(), screen->size().height());
@@ -79,24 +79,24 @@ TEST_F(StartUpTest, PreviewTabsSetTheViewModeAndCollectTheEditTypedJustBefore) {
   TypeInto(Find<QLineEdit>("cxTextEditName"), QStringLiteral("Li"));
   Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetZM"));
   QApplication::processEvents();
-  EXPECT_EQ(form->FViewMode, report::ViewMode::Front);
-  EXPECT_EQ(form->FCurrentReport, &form->Document().FrontReport);
+  EXPECT_EQ(form->Document().View(), report::ViewMode::Front);
+  EXPECT_EQ(form->Document().ShownReport(), report::ViewMode::Front);
   EXPECT_FALSE(Find<QToolButton>("bsSkinSpeedButtonPrintReport")->isHidden());
-  EXPECT_EQ(form->Document().Record.Name, "Li") << "leaving the editor raised the flag before collecting";
-  EXPECT_FALSE(form->Document().Templates.FNeedPrepare[1]);
+  EXPECT_EQ(form->Document().Record().Name, "Li") << "leaving the editor raised the flag before collecting";
+  EXPECT_FALSE(form->Document().Templates().FNeedPrepare[1]);
 
-  const rp::TRmspbRecord before = form->Document().Record;
+  const rp::TRmspbRecord before = form->Document().Record();
   Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetEdit"));
-  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
-  EXPECT_EQ(form->FCurrentReport, &form->Document().FrontReport) << "the report of the preview shown last stays";
+  EXPECT_EQ(form->Document().View(), report::ViewMode::Edit);
+  EXPECT_EQ(form->Document().ShownReport(), report::ViewMode::Front) << "the report of the preview shown last stays";
   EXPECT_TRUE(Find<QToolButton>("bsSkinSpeedButtonPrintReport")->isHidden());
-  EXPECT_EQ(form->Document().Record, before);
+  EXPECT_EQ(form->Document().Record(), before);
 }
 
 TEST_F(StartUpTest, APreviewTabFillsItsReportFromTheRecord) {
   TypeInto(Find<QLineEdit>("cxTextEditName"), QStringLiteral("Li"));
   Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetZM"));
-  auto* name = dynamic_cast<report::MemoView*>(form->Document().FrontReport.FindObject(QStringLiteral("frxDBDatasetMainA0101")));
+  auto* name = dynamic_cast<const report::MemoView*>(form->Document().Filled(report::ViewMode::Front).FindObject(QStringLiteral("frxDBDatasetMainA0101")));
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->Text, QStringLiteral("Li"));
   EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QStringLiteral("\n")));
@@ -105,16 +105,16 @@ TEST_F(StartUpTest, APreviewTabFillsItsReportFromTheRecord) {
 TEST_F(StartUpTest, ThePaperSwitchInTheEditingViewReloadsTheTemplatesAndKeepsTheView) {
   Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetBM"));
   Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetEdit"));
-  ASSERT_FALSE(form->Document().Templates.FNeedPrepare[2]);
-  auto nameWidth = [this] { return form->Document().FrontReport.FindObject(QStringLiteral("frxDBDatasetMainA0101"))->Width; };
+  ASSERT_FALSE(form->Document().Templates().FNeedPrepare[2]);
+  auto nameWidth = [this] { return form->Document().Filled(report::ViewMode::Front).FindObject(QStringLiteral("frxDBDatasetMainA0101"))->Width; };
   const double a4Width = nameWidth();
   Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4"));
-  EXPECT_EQ(form->FPaper, report::Paper::B5);
+  EXPECT_EQ(form->Document().PaperKind(), report::Paper::B5);
   EXPECT_EQ(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4")->text(), QStringLiteral("B5 页面"));
   EXPECT_LT(nameWidth(), a4Width) << "the front page now has the B5 template";
-  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
-  EXPECT_EQ(form->FCurrentReport, &form->Document().BackReport) << "the report of the preview shown last";
-  for (int mode = 1; mode <= 3; ++mode) EXPECT_TRUE(form->Document().Templates.FNeedPrepare[mode]) << mode;
+  EXPECT_EQ(form->Document().View(), report::ViewMode::Edit);
+  EXPECT_EQ(form->Document().ShownReport(), report::ViewMode::Back) << "the report of the preview shown last";
+  for (int mode = 1; mode <= 3; ++mode) EXPECT_TRUE(form->Document().Templates().FNeedPrepare[mode]) << mode;
   Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4"));
   EXPECT_EQ(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4")->text(), QStringLiteral("A4 页面"));
   EXPECT_EQ(nameWidth(), a4Width);
@@ -122,11 +122,14 @@ TEST_F(StartUpTest, ThePaperSwitchInTheEditingViewReloadsTheTemplatesAndKeepsThe
 
 TEST_F(StartUpTest, TheMarginsSwitchRefillsTheCurrentReport) {
   Find<QTabWidget>("bsSkinPageControl1")->setCurrentWidget(Find<QWidget>("bsSkinTabSheetBM"));
-  const report::ReportPage& page = form->Document().BackReport.Page(1);
-  EXPECT_EQ(page.LeftMargin, form->Layout.FRightMarginA4) << "mirrored: the back page swaps the sides";
+  // Each fill makes a new filled report: its page is looked up again after the switch.
+  auto page = [this]() -> const report::ReportPage& {
+    return form->Document().Filled(report::ViewMode::Back).Page(1);
+  };
+  EXPECT_EQ(page().LeftMargin, form->Document().Layout().FRightMarginA4) << "mirrored: the back page swaps the sides";
   Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageSize"));
-  EXPECT_EQ(page.LeftMargin, form->Layout.FEqualMarginA4);
-  EXPECT_EQ(page.RightMargin, form->Layout.FEqualMarginA4);
+  EXPECT_EQ(page().LeftMargin, form->Document().Layout().FEqualMarginA4);
+  EXPECT_EQ(page().RightMargin, form->Document().Layout().FEqualMarginA4);
 }
 
 TEST_F(StartUpTest, TheEditingPagesStayCentredAndOverhangWhenNarrow) {
@@ -175,7 +178,7 @@ TEST_F(StartUpTest, AMissingDevLocalIsReportedAndStartUpGoesOn) {
   ASSERT_EQ(dialogs->errors.size(), 1);
   EXPECT_TRUE(dialogs->errors[0].startsWith(QStringLiteral("无法打开文件"))) << U8(dialogs->errors[0]);
   EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("DevLocal.ini")));
-  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit) << "the window was shown";
+  EXPECT_EQ(form->Document().View(), report::ViewMode::Edit) << "the window was shown";
   EXPECT_FALSE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
   EXPECT_EQ(Find<ui::TFamilyGrid>("AdvStringGrid1")->Cells(5, 0), QStringLiteral("工作单位及职务"));
 }
@@ -209,7 +212,7 @@ TEST_F(StartUpTest, TheExitButtonClosesTheWindow) {
 TEST_F(StartUpTest, ACommandLinePathThatCannotBeReadIsReported) {
   form->OpenFromCommandLine(dir.filePath(QStringLiteral("nowhere.LRM")));
   ASSERT_EQ(dialogs->errors.size(), 1);
-  EXPECT_TRUE(form->Document().FFileName.isEmpty());
+  EXPECT_TRUE(form->Document().FileName().isEmpty());
 }
 
 }  // namespace

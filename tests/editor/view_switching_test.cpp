@@ -59,7 +59,7 @@ class ViewSwitchingTest : public gui_test::MainFormTest {
     CopyFixture("full_sample.pic", QStringLiteral("sample.pic"));
     form->OpenFromCommandLine(path);
     EXPECT_TRUE(dialogs->errors.isEmpty()) << gui_test::U8(dialogs->errors.join(QStringLiteral("; ")));
-    return Q(form->Document().Record.Name);
+    return Q(form->Document().Record().Name);
   }
 
   void Wheel(QWidget* target, int delta) {
@@ -77,9 +77,9 @@ class ViewSwitchingTest : public gui_test::MainFormTest {
 
 TEST_F(ViewSwitchingTest, FirstShowingBuildsAfreshLaterShowingsRefreshKeepingThePageAndZoom) {
   OpenSample();
-  ASSERT_TRUE(form->Document().Templates.FNeedPrepare[3]);
+  ASSERT_TRUE(form->Document().Templates().FNeedPrepare[3]);
   ClickTab(3);
-  EXPECT_FALSE(form->Document().Templates.FNeedPrepare[3]);
+  EXPECT_FALSE(form->Document().Templates().FNeedPrepare[3]);
   ASSERT_EQ(Find<ui::TPreviewControl>("frxPreviewDJB")->PageCount(), 2);
   EXPECT_EQ(Find<ui::TPreviewControl>("frxPreviewDJB")->PageNo(), 1);
 
@@ -103,7 +103,7 @@ TEST_F(ViewSwitchingTest, AnEditTypedJustBeforeTheTabClickShowsInThePreview) {
   const QString typed = Find<QLineEdit>("cxTextEditName")->text();
   ASSERT_TRUE(typed.contains(QStringLiteral("王五"))) << gui_test::U8(typed);
   ClickTab(1);
-  EXPECT_EQ(Q(form->Document().Record.Name), typed);
+  EXPECT_EQ(Q(form->Document().Record().Name), typed);
   EXPECT_EQ(MemoText(Find<ui::TPreviewControl>("frxPreviewZM")->Pages(), "frxDBDatasetMainA0101"), typed);
   EXPECT_EQ(QApplication::focusWidget(), Find<ui::TPreviewControl>("frxPreviewZM"));
 }
@@ -111,17 +111,17 @@ TEST_F(ViewSwitchingTest, AnEditTypedJustBeforeTheTabClickShowsInThePreview) {
 TEST_F(ViewSwitchingTest, ReturningToTheEditingTabChangesNothing) {
   OpenSample();
   ClickTab(1);
-  const rp::TRmspbRecord record = form->Document().Record;
-  const report::Report front = form->Document().FrontReport;
+  const rp::TRmspbRecord record = form->Document().Record();
+  const report::Report front = form->Document().Filled(report::ViewMode::Front);
   const QString shown = MemoText(Find<ui::TPreviewControl>("frxPreviewZM")->Pages(), "frxDBDatasetMainA0101");
 
   Find<QLineEdit>("cxTextEditName")->setText(QStringLiteral("不收集"));
-  form->Document().FDataChanged = true;  // an edit the record has not taken yet
+  form->Document().SetRecordModified(true);  // an edit the record has not taken yet
   ClickTab(0);
-  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
-  EXPECT_EQ(form->FCurrentReport, &form->Document().FrontReport);
-  EXPECT_TRUE(form->Document().Record == record);
-  EXPECT_TRUE(form->Document().FrontReport == front);
+  EXPECT_EQ(form->Document().View(), report::ViewMode::Edit);
+  EXPECT_EQ(form->Document().ShownReport(), report::ViewMode::Front);
+  EXPECT_TRUE(form->Document().Record() == record);
+  EXPECT_TRUE(form->Document().Filled(report::ViewMode::Front) == front);
   EXPECT_EQ(MemoText(Find<ui::TPreviewControl>("frxPreviewZM")->Pages(), "frxDBDatasetMainA0101"), shown);
 }
 
@@ -134,7 +134,7 @@ TEST_F(ViewSwitchingTest, PreviewButtonsOnlyOnPreviewTabsByClickAndByKey) {
   auto check = [&](int index) {
     for (QToolButton* b : previewButtons) EXPECT_EQ(b->isVisible(), index > 0) << b->objectName().toStdString();
     for (QWidget* w : always) EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-    EXPECT_EQ(static_cast<int>(form->FViewMode), index);
+    EXPECT_EQ(static_cast<int>(form->Document().View()), index);
   };
   check(0);  // after start-up
   struct Step {
@@ -153,7 +153,7 @@ TEST_F(ViewSwitchingTest, PreviewButtonsOnlyOnPreviewTabsByClickAndByKey) {
     check(s.index);
     if (s.index > 0) {
       EXPECT_EQ(QApplication::focusWidget(), previews[s.index - 1]);
-      EXPECT_FALSE(form->Document().Templates.FNeedPrepare[s.index]);
+      EXPECT_FALSE(form->Document().Templates().FNeedPrepare[s.index]);
       EXPECT_GT(previews[s.index - 1]->PageCount(), 0);
     }
   }
@@ -181,12 +181,12 @@ TEST_F(ViewSwitchingTest, EditingPagesStayCentredOverhangingBothSidesWhenNarrow)
 
 TEST_F(ViewSwitchingTest, WholePageAndPageWidthSetAllThreePreviewsWithoutBuilding) {
   ClickTab(1);
-  const auto prepare = form->Document().Templates.FNeedPrepare;
+  const auto prepare = form->Document().Templates().FNeedPrepare;
   for (const auto& [button, mode] : {std::pair{Find<QToolButton>("bsSkinSpeedButtonPageWhole"), ui::zmWholePage},
                                      std::pair{Find<QToolButton>("bsSkinSpeedButtonPageWidth"), ui::zmPageWidth}}) {
     Click(button);
     for (TPreviewControl* p : previews) EXPECT_EQ(p->ZoomMode(), mode) << p->objectName().toStdString();
-    EXPECT_EQ(form->Document().Templates.FNeedPrepare, prepare);
+    EXPECT_EQ(form->Document().Templates().FNeedPrepare, prepare);
     EXPECT_EQ(Find<ui::TPreviewControl>("frxPreviewBM")->PageCount(), 0);  // never shown, still not built
   }
   const QRect page = Find<ui::TPreviewControl>("frxPreviewZM")->PageRect(0);
@@ -219,11 +219,15 @@ TEST_F(ViewSwitchingTest, DefaultZoomRebuildsAllThreeRefillingOnlyTheCurrentWith
   const QString name = OpenSample();
   ClickTab(1);
   Click(Find<QToolButton>("bsSkinSpeedButtonPageWhole"));
-  const auto prepare = form->Document().Templates.FNeedPrepare;
+  const auto prepare = form->Document().Templates().FNeedPrepare;
 
-  form->Document().Record.Name = rp::Gbk("赵六");
+  {
+    rp::TRmspbRecord record = form->Document().Record();
+    record.Name = rp::Gbk("赵六");
+    form->Document().SetRecord(record);
+  }
   Find<QLineEdit>("cxTextEditName")->setText(QStringLiteral("钱七"));
-  form->Document().FDataChanged = true;  // not collected by this command
+  form->Document().SetRecordModified(true);  // not collected by this command
   Click(Find<QToolButton>("bsSkinSpeedButtonDefault"));
   ASSERT_TRUE(dialogs->errors.isEmpty()) << gui_test::U8(dialogs->errors.join(QStringLiteral("; ")));
   for (TPreviewControl* p : previews) {
@@ -235,24 +239,24 @@ TEST_F(ViewSwitchingTest, DefaultZoomRebuildsAllThreeRefillingOnlyTheCurrentWith
   // The registration sheet was never filled: built from its template as it is.
   EXPECT_NE(MemoText(Find<ui::TPreviewControl>("frxPreviewDJB")->Pages(), "frxDBDatasetMainA0101"), QStringLiteral("赵六"));
   EXPECT_NE(MemoText(Find<ui::TPreviewControl>("frxPreviewDJB")->Pages(), "frxDBDatasetMainA0101"), name);
-  EXPECT_EQ(form->Document().Templates.FNeedPrepare, prepare);
+  EXPECT_EQ(form->Document().Templates().FNeedPrepare, prepare);
 }
 
 TEST_F(ViewSwitchingTest, PaperSwitchInTheEditingViewLoadsButBuildsNothing) {
   Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4"));
   EXPECT_EQ(Find<QCheckBox>("bsSkinCheckRadioBoxPageA4")->text(), QStringLiteral("B5 页面"));
-  EXPECT_EQ(form->FPaper, report::Paper::B5);
-  EXPECT_EQ(form->Document().Templates.FTemplateKey, "D");
-  EXPECT_TRUE(form->Document().Templates.FNeedPrepare[1] && form->Document().Templates.FNeedPrepare[2] && form->Document().Templates.FNeedPrepare[3]);
-  EXPECT_DOUBLE_EQ(form->Document().FrontReport.Page(1).PaperWidth, 182);
+  EXPECT_EQ(form->Document().PaperKind(), report::Paper::B5);
+  EXPECT_EQ(form->Document().Templates().FTemplateKey, "D");
+  EXPECT_TRUE(form->Document().Templates().FNeedPrepare[1] && form->Document().Templates().FNeedPrepare[2] && form->Document().Templates().FNeedPrepare[3]);
+  EXPECT_DOUBLE_EQ(form->Document().Filled(report::ViewMode::Front).Page(1).PaperWidth, 182);
   for (TPreviewControl* p : previews) EXPECT_EQ(p->PageCount(), 0);
-  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
-  EXPECT_EQ(form->FCurrentReport, &form->Document().RegisterReport);
+  EXPECT_EQ(form->Document().View(), report::ViewMode::Edit);
+  EXPECT_EQ(form->Document().ShownReport(), report::ViewMode::Register);
 
   ClickTab(1);
   ASSERT_EQ(Find<ui::TPreviewControl>("frxPreviewZM")->PageCount(), 1);
   EXPECT_DOUBLE_EQ(Find<ui::TPreviewControl>("frxPreviewZM")->Pages().Pages[0].PaperWidth, 182);
-  EXPECT_FALSE(form->Document().Templates.FNeedPrepare[1]);
+  EXPECT_FALSE(form->Document().Templates().FNeedPrepare[1]);
 }
 
 TEST_F(ViewSwitchingTest, PaperSwitchOnThePreviewRebuildsItAtDefaultZoomWithTheFocusOnIt) {
@@ -262,17 +266,17 @@ TEST_F(ViewSwitchingTest, PaperSwitchOnThePreviewRebuildsItAtDefaultZoomWithTheF
   ASSERT_EQ(Find<ui::TPreviewControl>("frxPreviewZM")->PageCount(), 1);
   const report::PreparedPage& page = Find<ui::TPreviewControl>("frxPreviewZM")->Pages().Pages[0];
   EXPECT_DOUBLE_EQ(page.PaperWidth, 182);
-  EXPECT_DOUBLE_EQ(page.LeftMargin, form->Layout.FLeftMarginB5);
-  EXPECT_DOUBLE_EQ(page.RightMargin, form->Layout.FRightMarginB5);
+  EXPECT_DOUBLE_EQ(page.LeftMargin, form->Document().Layout().FLeftMarginB5);
+  EXPECT_DOUBLE_EQ(page.RightMargin, form->Document().Layout().FRightMarginB5);
   EXPECT_EQ(Find<ui::TPreviewControl>("frxPreviewZM")->ZoomMode(), ui::zmDefault);
   EXPECT_EQ(QApplication::focusWidget(), Find<ui::TPreviewControl>("frxPreviewZM"));
-  EXPECT_EQ(form->FViewMode, report::ViewMode::Front);
-  EXPECT_TRUE(form->Document().Templates.FNeedPrepare[1]);  // stays set: the next showing builds afresh
+  EXPECT_EQ(form->Document().View(), report::ViewMode::Front);
+  EXPECT_TRUE(form->Document().Templates().FNeedPrepare[1]);  // stays set: the next showing builds afresh
 }
 
 TEST_F(ViewSwitchingTest, MarginsOfTheBuiltPagesForEachSideAndMode) {
-  ASSERT_DOUBLE_EQ(form->Layout.FLeftMarginA4, 26);
-  ASSERT_DOUBLE_EQ(form->Layout.FRightMarginA4, 18);
+  ASSERT_DOUBLE_EQ(form->Document().Layout().FLeftMarginA4, 26);
+  ASSERT_DOUBLE_EQ(form->Document().Layout().FRightMarginA4, 18);
   struct Case {
     int tab;
     bool mirrored;
@@ -295,10 +299,10 @@ TEST_F(ViewSwitchingTest, MarginsOfTheBuiltPagesForEachSideAndMode) {
 TEST_F(ViewSwitchingTest, MarginsBoxInTheEditingViewBuildsTheLastShownReportBehindTheEditingTab) {
   Click(Find<QCheckBox>("bsSkinCheckRadioBoxPageSize"));
   EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentWidget(), Find<QWidget>("bsSkinTabSheetEdit"));
-  EXPECT_EQ(form->FViewMode, report::ViewMode::Edit);
+  EXPECT_EQ(form->Document().View(), report::ViewMode::Edit);
   EXPECT_EQ(Find<ui::TPreviewControl>("frxPreviewDJB")->PageCount(), 2);  // the registration sheet, current after start-up
   EXPECT_EQ(Find<ui::TPreviewControl>("frxPreviewZM")->PageCount(), 0);
-  EXPECT_TRUE(form->Document().Templates.FNeedPrepare[3]);
+  EXPECT_TRUE(form->Document().Templates().FNeedPrepare[3]);
 }
 
 TEST_F(ViewSwitchingTest, PrintCurrentPagePrintsThePagesShownNotANewBuild) {
@@ -306,7 +310,11 @@ TEST_F(ViewSwitchingTest, PrintCurrentPagePrintsThePagesShownNotANewBuild) {
   ClickTab(3);
   const int shown = Find<ui::TPreviewControl>("frxPreviewDJB")->PageCount();
   ASSERT_EQ(shown, 2);
-  form->Document().Record.Name = rp::Gbk("孙八");  // filled by the print command, but not built
+  {
+    rp::TRmspbRecord record = form->Document().Record();
+    record.Name = rp::Gbk("孙八");
+    form->Document().SetRecord(record);
+  }  // filled by the print command, but not built
 
   const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
   dialogs->printTargets = {pdf};

@@ -1,12 +1,16 @@
 // The form document: opening keeps the old document when the file cannot be read, the file and
-// photo names that go together, the check before saving, and the changed flags around writes
-// that fail.
+// photo names that go together, the check before saving, the changed flags around writes that
+// fail, the signals its watchers get, the fill inputs it gives, and the filled reports, which a
+// failing fill leaves as they were.
 #include "form/form_document.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <vector>
 
 #include "core/io/gbk.h"
 #include "core/lrm_file.h"
@@ -39,32 +43,32 @@ class FormDocumentTest : public ::testing::Test {
 
 TEST_F(FormDocumentTest, OpenTakesTheRecordAndBothNamesButNotTheFlags) {
   const QString path = WriteDocument("张三.LRM", "张三");
-  document.FDataChanged = true;
-  document.FPhotoChanged = true;
+  document.SetRecordModified(true);
+  document.SetPhotoModified(true);
   document.Open(path);
-  EXPECT_EQ(document.Record.Name, rp::Gbk("张三"));
-  EXPECT_EQ(document.FFileName, path);
-  EXPECT_EQ(document.FPhotoFileName, Path("张三.pic"));
-  EXPECT_TRUE(document.FDataChanged && document.FPhotoChanged) << "the window decides about the flags";
+  EXPECT_EQ(document.Record().Name, rp::Gbk("张三"));
+  EXPECT_EQ(document.FileName(), path);
+  EXPECT_EQ(document.PhotoFileName(), Path("张三.pic"));
+  EXPECT_TRUE(document.IsRecordModified() && document.IsPhotoModified()) << "the window decides about the flags";
 }
 
 TEST_F(FormDocumentTest, AFileThatCannotBeReadLeavesTheDocumentAsItWas) {
   document.Open(WriteDocument("first.LRM", "甲"));
   const QString missing = Path("missing.LRM");
   EXPECT_THROW(document.Open(missing), rp::RosterpadError);
-  EXPECT_EQ(document.Record.Name, rp::Gbk("甲"));
-  EXPECT_EQ(document.FFileName, Path("first.LRM"));
-  EXPECT_EQ(document.FPhotoFileName, Path("first.pic"));
+  EXPECT_EQ(document.Record().Name, rp::Gbk("甲"));
+  EXPECT_EQ(document.FileName(), Path("first.LRM"));
+  EXPECT_EQ(document.PhotoFileName(), Path("first.pic"));
 }
 
 TEST_F(FormDocumentTest, NewClearsTheNamesAndKeepsTheFlags) {
   document.Open(WriteDocument("first.LRM", "甲"));
-  document.FDataChanged = true;
+  document.SetRecordModified(true);
   document.New();
-  EXPECT_EQ(document.Record, rp::NewRecordDefaults());
-  EXPECT_TRUE(document.FFileName.isEmpty());
-  EXPECT_TRUE(document.FPhotoFileName.isEmpty());
-  EXPECT_TRUE(document.FDataChanged);
+  EXPECT_EQ(document.Record(), rp::NewRecordDefaults());
+  EXPECT_TRUE(document.FileName().isEmpty());
+  EXPECT_TRUE(document.PhotoFileName().isEmpty());
+  EXPECT_TRUE(document.IsRecordModified());
 }
 
 TEST_F(FormDocumentTest, TheFileNameGetsItsExtensionAndThePhotoNameFollowsIt) {
@@ -79,36 +83,40 @@ TEST_F(FormDocumentTest, TheFileNameGetsItsExtensionAndThePhotoNameFollowsIt) {
   };
   for (const auto& c : cases) {
     document.SetFileName(Path(c.given));
-    EXPECT_EQ(document.FFileName, Path(c.file)) << c.given;
-    EXPECT_EQ(document.FPhotoFileName, Path(c.photo)) << c.given;
+    EXPECT_EQ(document.FileName(), Path(c.file)) << c.given;
+    EXPECT_EQ(document.PhotoFileName(), Path(c.photo)) << c.given;
   }
 }
 
 TEST_F(FormDocumentTest, TheSaveCheckCleansACopyAndKeepsWhatTheEditorsCouldNotEncode) {
-  document.Record.Name = "A\"B";
-  document.Uncollected.push_back({"JG", "\xF0\x9F\x98\x80", false, ""});
+  rp::TRmspbRecord record;
+  record.Name = "A\"B";
+  document.SetRecord(record);
+  document.SetUncollected({{"JG", "\xF0\x9F\x98\x80", false, ""}});
   const SaveCheck check = document.CheckForSave();
-  EXPECT_EQ(document.Record.Name, "A\"B") << "the document's record is not changed by the check";
+  EXPECT_EQ(document.Record().Name, "A\"B") << "the document's record is not changed by the check";
   EXPECT_EQ(check.Cleaned.Name, "A" + rp::Gbk("＂") + "B");
   ASSERT_EQ(check.Replaced.size(), 1u);
   EXPECT_EQ(check.Replaced[0].field, "Name");
   ASSERT_EQ(check.Unstorable.size(), 1u);
   EXPECT_EQ(check.Unstorable[0].field, "JG");
 
-  document.Uncollected.clear();
+  document.SetUncollected({});
   EXPECT_TRUE(document.CheckForSave().Unstorable.empty());
 }
 
 TEST_F(FormDocumentTest, WritingTheRecordClearsTheFlagOnlyWhenTheFileIsWritten) {
-  document.Record.Name = rp::Gbk("乙");
-  document.FDataChanged = true;
+  rp::TRmspbRecord record;
+  record.Name = rp::Gbk("乙");
+  document.SetRecord(record);
+  document.SetRecordModified(true);
   document.SetFileName(Path("no-such-folder/乙"));
   EXPECT_THROW(document.WriteRecord(), rp::RosterpadError);
-  EXPECT_TRUE(document.FDataChanged);
+  EXPECT_TRUE(document.IsRecordModified());
 
   document.SetFileName(Path("乙"));
   document.WriteRecord();
-  EXPECT_FALSE(document.FDataChanged);
+  EXPECT_FALSE(document.IsRecordModified());
   EXPECT_EQ(rp::ReadLrmFile(Local(Path("乙.LRM"))).Name, rp::Gbk("乙"));
 }
 
@@ -130,14 +138,15 @@ TEST_F(FormDocumentTest, ThePhotoIsWrittenOnlyWhenChangedAndOnlyUnderAName) {
     SCOPED_TRACE(c.what);
     FormDocument doc;
     if (c.fileName) doc.SetFileName(Path(c.fileName));
-    doc.FPhotoChanged = c.changed;
+    doc.SetPhoto(bytes);
+    doc.SetPhotoModified(c.changed);
     QFile::remove(Path("p.pic"));
     if (c.raises) {
-      EXPECT_THROW(doc.WritePhoto(bytes), rp::RosterpadError);
+      EXPECT_THROW(doc.WritePhoto(), rp::RosterpadError);
     } else {
-      doc.WritePhoto(bytes);
+      doc.WritePhoto();
     }
-    EXPECT_EQ(doc.FPhotoChanged, c.changed && !c.written);
+    EXPECT_EQ(doc.IsPhotoModified(), c.changed && !c.written);
     EXPECT_EQ(ReadBytes(Path("p.pic")), c.written ? bytes : QByteArray());
   }
 }
@@ -151,6 +160,90 @@ TEST_F(FormDocumentTest, ThePhotoShownIsTheSidecarOnlyWhenItExists) {
   ASSERT_TRUE(sidecar.open(QIODevice::WriteOnly));
   sidecar.close();
   EXPECT_EQ(document.PhotoToShow(nonPhoto), Path("丙.pic"));
+}
+
+// What the watchers of a document hear: each signal once for a change, and nothing for a value
+// set again.
+struct Heard {
+  std::vector<bool> modified;
+  QStringList fileNames;
+  int records = 0;
+};
+
+void Listen(FormDocument& document, Heard& heard) {
+  QObject::connect(&document, &FormDocument::modifiedChanged, [&heard](bool m) { heard.modified.push_back(m); });
+  QObject::connect(&document, &FormDocument::fileNameChanged, [&heard](const QString& n) { heard.fileNames << n; });
+  QObject::connect(&document, &FormDocument::recordChanged, [&heard] { ++heard.records; });
+}
+
+TEST_F(FormDocumentTest, ModifiedChangedTellsWhenEitherFlagTurnsTheDocumentModifiedOrNot) {
+  Heard heard;
+  Listen(document, heard);
+  document.SetRecordModified(true);   // modified
+  document.SetPhotoModified(true);    // still modified: nothing heard
+  document.SetRecordModified(false);  // the photo still is
+  document.SetRecordModified(false);  // again: nothing heard
+  document.SetPhotoModified(false);   // not modified any more
+  EXPECT_EQ(heard.modified, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(document.IsModified());
+
+  // A written record clears its flag and says so; a failed write says nothing.
+  document.SetRecordModified(true);
+  document.SetFileName(Path("no-such-folder/甲"));
+  EXPECT_THROW(document.WriteRecord(), rp::RosterpadError);
+  document.SetFileName(Path("甲"));
+  document.WriteRecord();
+  EXPECT_EQ(heard.modified, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(FormDocumentTest, FileNameChangedAndRecordChangedComeOnceForEachChange) {
+  Heard heard;
+  Listen(document, heard);
+  const QString first = WriteDocument("first.LRM", "甲");
+  const QString second = WriteDocument("second.LRM", "乙");
+  document.Open(first);
+  document.Open(first);  // the same name and record again
+  EXPECT_THROW(document.Open(Path("missing.LRM")), rp::RosterpadError);
+  document.Open(second);
+  document.SetFileName(Path("second"));  // the same file once ".LRM" is added
+  document.New();
+  document.New();
+  EXPECT_EQ(heard.fileNames, (QStringList{first, second, QString()}));
+  EXPECT_EQ(heard.records, 3) << "甲, 乙, the new record";
+  EXPECT_TRUE(heard.modified.empty()) << "opening and New leave the flags to the window";
+
+  rp::TRmspbRecord record = document.Record();
+  document.SetRecord(record);
+  EXPECT_EQ(heard.records, 3) << "an equal record is no change";
+  record.Name = rp::Gbk("丙");
+  document.SetRecord(record);
+  EXPECT_EQ(heard.records, 4);
+}
+
+TEST_F(FormDocumentTest, TheFillInputsAreWhatTheDocumentHolds) {
+  rp::TRmspbRecord record;
+  record.Name = rp::Gbk("丁");
+  document.SetRecord(record);
+  document.SetPhoto(QByteArray("photo"));
+  AppointmentMatters matters;
+  matters.Reason = rp::Gbk("工作需要");
+  matters.Date = 45000;
+  document.SetMatters(matters);
+  document.SetPaperKind(Paper::B5);
+  document.SetMirroredMargins(false);
+  LayoutSettings layout;
+  layout.FLeftMarginA4 = 31;
+  document.SetLayout(layout);
+
+  const FillInputs inputs = document.MakeFillInputs(44000);
+  EXPECT_EQ(inputs.Record, record);
+  EXPECT_EQ(inputs.Photo, QByteArray("photo"));
+  EXPECT_EQ(inputs.Matters.Reason, matters.Reason);
+  EXPECT_EQ(inputs.Matters.Date, 45000);
+  EXPECT_EQ(inputs.PaperKind, Paper::B5);
+  EXPECT_FALSE(inputs.MirroredMargins);
+  EXPECT_DOUBLE_EQ(inputs.Settings.FLeftMarginA4, 31);
+  EXPECT_EQ(inputs.Today, 44000);
 }
 
 }  // namespace

@@ -109,8 +109,8 @@ class MainFormTest : public ::testing::Test {
   void TearDown() override {
     if (form) {
       // Leave without the closing question.
-      form->Document().FDataChanged = false;
-      form->Document().FPhotoChanged = false;
+      form->Document().SetRecordModified(false);
+      form->Document().SetPhotoModified(false);
       form.reset();
     }
   }

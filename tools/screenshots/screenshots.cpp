@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   ok &= SaveModal(button("bsSkinButtonEditReport"), out, "designer.png");
   tabs("bsSkinPageControl1")->setCurrentIndex(0);
   ok &= SaveModal(button("bsSkinButtonOpen"), out, "file-dialog.png");
-  form.Document().FDataChanged = false;
-  form.Document().FPhotoChanged = false;
+  form.Document().SetRecordModified(false);
+  form.Document().SetPhotoModified(false);
   return ok ? 0 : 1;
 }

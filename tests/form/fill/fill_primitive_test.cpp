@@ -70,8 +70,10 @@ TEST(LoadTemplate, KeysAndFileNames) {
     EXPECT_EQ(state.FTemplateKey, c.key);
     EXPECT_TRUE(state.FNeedPrepare[std::size_t(c.viewMode)]);
     EXPECT_EQ(MemoText(r, "MemoKey"), QString::fromLatin1(c.loaded)) << c.key;
+    EXPECT_EQ(TemplateFileName(c.viewMode, c.paper), std::string(c.loaded) + ".fr3");
   }
   EXPECT_THROW(TemplateKey(ViewMode::Edit, Paper::A4), rp::RosterpadError);
+  EXPECT_THROW(TemplateFileName(ViewMode::Edit, Paper::A4), rp::RosterpadError);
 }
 
 TEST(LoadTemplate, RepeatedCallLoadsOnce) {
