@@ -14,7 +14,9 @@ namespace {
 
 const QString kBackupFolder = QStringLiteral("原始模板");
 
-bool IsFile(const QString& path) { return rp::StatPath(LocalPath(path), true).kind == rp::PathKind::Regular; }
+bool IsFile(const QString& path) {
+  return rp::StatPath(LocalPath(path), true).kind == rp::PathKind::Regular;
+}
 
 // Whether `path` names a file directly in `folder` (ending with '/').
 bool IsIn(const QString& path, const QString& folder) {
@@ -55,6 +57,8 @@ QString BackupFor(const ProgramPaths& paths, const QString& templatePath) {
   return IsFile(program) ? program : QString();
 }
 
-void RestoreTemplate(const QString& backup, const QString& templatePath) { Copy(backup, templatePath); }
+void RestoreTemplate(const QString& backup, const QString& templatePath) {
+  Copy(backup, templatePath);
+}
 
 }  // namespace report

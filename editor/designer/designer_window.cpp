@@ -18,6 +18,9 @@
 #include <cmath>
 #include <set>
 
+#include "core/io/atomic_file_writer.h"
+#include "core/io/file_bytes.h"
+#include "core/io/rosterpad_error.h"
 #include "editor/designer/commands/undo_delete_objects.h"
 #include "editor/designer/commands/undo_delete_page.h"
 #include "editor/designer/commands/undo_insert_objects.h"
@@ -32,9 +35,6 @@
 #include "editor/designer/filled_objects.h"
 #include "editor/dialogs.h"
 #include "editor/error_guard.h"
-#include "core/io/atomic_file_writer.h"
-#include "core/io/file_bytes.h"
-#include "core/io/rosterpad_error.h"
 #include "form/program_paths.h"
 #include "form/template_backup.h"
 #include "report/fr3/template_changes.h"

@@ -139,8 +139,8 @@ qsizetype ChangeWriter::LineEnd(qsizetype at) const {
 QByteArray ChangeWriter::Matched(const Place& place, int depth) const {
   const XmlElement& c = *place.Xml;
   return Bytes(LineStart(c.TagBegin), c.TagBegin) +
-         Element(c, ObjectElement(*place.B), ObjectElement(*place.D), Plain(place.B->Children), Plain(place.D->Children),
-                 depth) +
+         Element(c, ObjectElement(*place.B), ObjectElement(*place.D), Plain(place.B->Children),
+                 Plain(place.D->Children), depth) +
          Bytes(c.End, LineEnd(c.End));
 }
 

@@ -573,7 +573,8 @@ QStringList ChangedLines(const QByteArray& a, const QByteArray& b) {
   if (la.size() != lb.size()) return {QStringLiteral("line counts %1 and %2").arg(la.size()).arg(lb.size())};
   QStringList out;
   for (qsizetype i = 0; i < la.size(); ++i) {
-    if (la[i] != lb[i]) out << QStringLiteral("-") + QString::fromUtf8(la[i]) << QStringLiteral("+") + QString::fromUtf8(lb[i]);
+    if (la[i] == lb[i]) continue;
+    out << QStringLiteral("-") + QString::fromUtf8(la[i]) << QStringLiteral("+") + QString::fromUtf8(lb[i]);
   }
   return out;
 }
@@ -663,7 +664,8 @@ TEST_F(DesignerTest, AReportWithoutItsTemplateFileOffersToLeaveThePersonsTextsOu
   choosing.choices = {0};
   EXPECT_TRUE(designer.Save());
   ASSERT_EQ(choosing.choiceTexts.size(), 2);
-  EXPECT_TRUE(choosing.choiceTexts.back().contains(QStringLiteral("陈思远"))) << choosing.choiceTexts.back().toStdString();
+  EXPECT_TRUE(choosing.choiceTexts.back().contains(QStringLiteral("陈思远")))
+      << choosing.choiceTexts.back().toStdString();
   EXPECT_TRUE(choosing.choiceTexts.back().contains(QStringLiteral("（推荐）")));
   EXPECT_EQ(savedName(), QString());
   EXPECT_EQ(Memo("frxDBDatasetMainA0101").Text, QStringLiteral("陈思远"));

@@ -27,12 +27,15 @@ QStringList ChangedLines(const QByteArray& a, const QByteArray& b) {
   QStringList out;
   if (la.size() != lb.size()) return {QStringLiteral("line counts %1 and %2").arg(la.size()).arg(lb.size())};
   for (qsizetype i = 0; i < la.size(); ++i) {
-    if (la[i] != lb[i]) out << QStringLiteral("-") + QString::fromUtf8(la[i]) << QStringLiteral("+") + QString::fromUtf8(lb[i]);
+    if (la[i] != lb[i])
+      out << QStringLiteral("-") + QString::fromUtf8(la[i]) << QStringLiteral("+") + QString::fromUtf8(lb[i]);
   }
   return out;
 }
 
-MemoView& Memo(Report& r, const char* name) { return ObjectCast<MemoView>(*r.FindObject(QString::fromLatin1(name))); }
+MemoView& Memo(Report& r, const char* name) {
+  return ObjectCast<MemoView>(*r.FindObject(QString::fromLatin1(name)));
+}
 
 QString ProgramTemplate(const char* name) {
   return QStringLiteral(ROSTERPAD_SOURCE_DIR "/templates/") + QString::fromLatin1(name);
