@@ -107,12 +107,15 @@ TDesignerWindow::TDesignerWindow(report::Report& report, Dialogs& dialogs, const
   document_->UndoStack().setClean();
   // The template as its file holds it, for the saves: the report may hold a form's filled values.
   if (!fileName.isEmpty()) {
+    const QString file = paths_.SettingReadPathFor(fileName);
     std::string bytes;
-    const std::string file = report::LocalPath(paths_.SettingReadPathFor(fileName));
     try {
-      if (rp::ReadFileBytesIfPresent(file, bytes)) TakeTemplate(QByteArray::fromStdString(bytes));
+      if (rp::ReadFileBytesIfPresent(report::LocalPath(file), bytes)) {
+        report::ReadTemplate(QByteArray::fromStdString(bytes), file);  // a template, or no changes to write into
+        TakeTemplate(QByteArray::fromStdString(bytes));
+      }
     } catch (const rp::RosterpadError&) {
-      // Unreadable now: saving writes the report as it is, as for a report without a file.
+      // Unreadable or broken: saving writes the report as it is, as for a report without a file.
     }
   }
 

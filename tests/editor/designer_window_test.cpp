@@ -676,6 +676,21 @@ TEST_F(DesignerTest, AReportWithoutItsTemplateFileOffersToLeaveThePersonsTextsOu
   EXPECT_EQ(choosing.choiceTexts.size(), 2);
   EXPECT_EQ(ReadBytes(file), first);
   designer.Document().UndoStack().setClean();
+
+  // A file that is no template counts as none: the report is saved over it whole.
+  const QString broken = dir.filePath(QStringLiteral("broken.fr3"));
+  ASSERT_TRUE(QFile::copy(FixturePath("templates/not_xml.fr3"), broken));
+  QFile::setPermissions(broken, QFile::ReadOwner | QFile::WriteOwner);
+  ui::TDesignerWindow overBroken(report, choosing, broken);
+  overBroken.SetFilledObjects({QStringLiteral("frxDBDatasetMainA0101")}, QStringLiteral("陈思远"));
+  choosing.choices = {0};
+  EXPECT_TRUE(overBroken.Save());
+  EXPECT_TRUE(choosing.choices.empty());
+  EXPECT_TRUE(choosing.errors.isEmpty());
+  EXPECT_EQ(report::ObjectCast<report::MemoView>(
+                *report::ReadTemplateFile(broken).FindObject(QStringLiteral("frxDBDatasetMainA0101")))
+                .Text,
+            QString());
 }
 
 // The first save over a template of the program keeps the shipped file as Data/原始模板/NAME;
