@@ -1,4 +1,8 @@
 // rosterpad-cli template FILE.fr3 [--names] [-o OUT.pdf|OUT.png] [--dpi N]
+// rosterpad-cli template --restore NAME [--data DIR]
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <string>
@@ -8,6 +12,8 @@
 #include "cli/json_text.h"
 #include "core/io/printable_text.h"
 #include "export/page_export.h"
+#include "form/program_paths.h"
+#include "form/template_backup.h"
 #include "report/fr3/template_reader.h"
 #include "report/model/local_path.h"
 #include "report/render/prepared_pages.h"
@@ -16,6 +22,7 @@ namespace cli {
 
 const char kTemplateHelp[] =
     "usage: rosterpad-cli template FILE.fr3 [--names] [-o OUT.pdf|OUT.png] [--dpi N]\n"
+    "       rosterpad-cli template --restore NAME [--data DIR]\n"
     "\n"
     "Reads a report template and shows what it holds; warnings about parts of the file that are\n"
     "skipped go to stderr.\n"
@@ -25,7 +32,13 @@ const char kTemplateHelp[] =
     "  -o OUT      render the template unfilled to OUT.pdf, or to OUT.png (one file per page:\n"
     "              OUT-1.png, OUT-2.png, ... when there are several pages).\n"
     "  --dpi N     resolution of PNG output (default 150).\n"
-    "Without --names or -o, prints a one-line summary.\n";
+    "Without --names or -o, prints a one-line summary.\n"
+    "\n"
+    "  --restore NAME  bring back the shipped template NAME (RMSPBA_A4 or RMSPBA_A4.fr3) byte for\n"
+    "              byte from the copy the designer kept before it first saved over it\n"
+    "              (Data/原始模板/NAME beside the template); exits 1 when no copy was kept.\n"
+    "  --data DIR  the folder of templates to restore in (default: the user's copy of the\n"
+    "              program's template when there is one, else the program folder's Data/).\n";
 
 namespace {
 
@@ -39,15 +52,50 @@ std::string Mm(double v) {
   return s;
 }
 
+// Restores the template `name` (".fr3" added when it has no extension) in `dataDir`, or among the
+// program's templates when `dataDir` is empty.
+int RestoreNamedTemplate(QString name, QString dataDir) {
+  if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
+    throw UsageError("--restore takes the name of a template, such as RMSPBA_A4, without a folder");
+  }
+  if (!name.contains(QLatin1Char('.'))) name += QStringLiteral(".fr3");
+  const report::ProgramPaths paths = report::ProgramPaths::ForRunningProgram();
+  QString target, backup;
+  if (!dataDir.isEmpty()) {
+    if (!dataDir.endsWith(QLatin1Char('/'))) dataDir += QLatin1Char('/');
+    target = dataDir + name;
+    backup = report::TemplateBackupPath(target);
+    if (!QFileInfo(backup).isFile()) backup.clear();
+  } else {
+    target = paths.SettingReadPath(QStringLiteral("Data/") + name);
+    backup = report::BackupFor(paths, target);
+  }
+  if (backup.isEmpty()) {
+    throw rp::RosterpadError("no kept copy of the shipped template " + ShownPath(name) + ": " +
+                             ShownPath(report::TemplateBackupPath(target)) +
+                             " does not exist (the designer keeps it before its first save); nothing was restored");
+  }
+  report::RestoreTemplate(backup, target);
+  std::printf("restored %s from %s\n", ShownPath(target).c_str(), ShownPath(backup).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int RunTemplate(const QStringList& args) {
-  QString file, out;
-  bool names = false;
+  QString file, out, restore, dataDir;
+  bool names = false, restoring = false;
   double dpi = 150;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
-    if (a == QLatin1String("--names")) {
+    if (a == QLatin1String("--restore")) {
+      if (++i >= args.size()) throw UsageError("--restore needs the name of a template");
+      restore = args[i];
+      restoring = true;
+    } else if (a == QLatin1String("--data")) {
+      if (++i >= args.size()) throw UsageError("--data needs a folder");
+      dataDir = QDir::fromNativeSeparators(args[i]);
+    } else if (a == QLatin1String("--names")) {
       names = true;
     } else if (a == QLatin1String("-o")) {
       if (++i >= args.size()) throw UsageError("-o needs a file name");
@@ -64,6 +112,11 @@ int RunTemplate(const QStringList& args) {
       throw UsageError("expects one template file");
     }
   }
+  if (restoring) {
+    if (!file.isEmpty() || names || !out.isEmpty()) throw UsageError("--restore takes no template file, --names or -o");
+    return RestoreNamedTemplate(restore, dataDir);
+  }
+  if (!dataDir.isEmpty()) throw UsageError("--data goes with --restore");
   if (file.isEmpty()) throw UsageError("expects a template file");
   if (!out.isEmpty() && !out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) &&
       !out.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {

@@ -51,4 +51,10 @@ QString ProgramPaths::SettingWritePathFor(const QString& path) const {
   return SettingWritePath(absolute.mid(ExePath.size()));
 }
 
+QString ProgramPaths::SettingReadPathFor(const QString& path) const {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  if (!absolute.startsWith(ExePath)) return path;
+  return SettingReadPath(absolute.mid(ExePath.size()));
+}
+
 }  // namespace report

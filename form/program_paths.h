@@ -36,6 +36,9 @@ struct ProgramPaths {
   // As SettingWritePath for the absolute path of a file: a file inside the program folder is the
   // setting of its relative name; any other path is returned unchanged.
   QString SettingWritePathFor(const QString& path) const;
+  // As SettingReadPath for the absolute path of a file: a file inside the program folder is read
+  // from the user's copy when there is one; any other path is returned unchanged.
+  QString SettingReadPathFor(const QString& path) const;
 };
 
 }  // namespace report

@@ -18,6 +18,9 @@
 #include <cmath>
 #include <set>
 
+#include "core/io/atomic_file_writer.h"
+#include "core/io/file_bytes.h"
+#include "core/io/rosterpad_error.h"
 #include "editor/designer/commands/undo_delete_objects.h"
 #include "editor/designer/commands/undo_delete_page.h"
 #include "editor/designer/commands/undo_insert_objects.h"
@@ -33,8 +36,11 @@
 #include "editor/dialogs.h"
 #include "editor/error_guard.h"
 #include "form/program_paths.h"
+#include "form/template_backup.h"
+#include "report/fr3/template_changes.h"
 #include "report/fr3/template_reader.h"
 #include "report/fr3/template_writer.h"
+#include "report/model/local_path.h"
 #include "report/model/report_page.h"
 
 namespace ui {
@@ -92,10 +98,26 @@ void Flatten(report::ReportObject& object, std::vector<report::ReportObject*>& o
 }  // namespace
 
 TDesignerWindow::TDesignerWindow(report::Report& report, Dialogs& dialogs, const QString& fileName, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), document_(std::make_unique<TDesignerDocument>(report)) {
+    : QMainWindow(parent),
+      dialogs_(dialogs),
+      document_(std::make_unique<TDesignerDocument>(report)),
+      paths_(report::ProgramPaths::ForRunningProgram()) {
   setObjectName(QStringLiteral("DesignerWindow"));
   document_->SetFileName(fileName);
   document_->UndoStack().setClean();
+  // The template as its file holds it, for the saves: the report may hold a form's filled values.
+  if (!fileName.isEmpty()) {
+    const QString file = paths_.SettingReadPathFor(fileName);
+    std::string bytes;
+    try {
+      if (rp::ReadFileBytesIfPresent(report::LocalPath(file), bytes)) {
+        report::ReadTemplate(QByteArray::fromStdString(bytes), file);  // a template, or no changes to write into
+        TakeTemplate(QByteArray::fromStdString(bytes));
+      }
+    } catch (const rp::RosterpadError&) {
+      // Unreadable or broken: saving writes the report as it is, as for a report without a file.
+    }
+  }
 
   canvas_ = new TDesignerCanvas(*document_);
   setCentralWidget(canvas_);
@@ -186,6 +208,7 @@ void TDesignerWindow::BuildActions() {
   guarded(MakeAction("actionSave", QStringLiteral("保存"), QKeySequence::Save), [this] { Save(); });
   guarded(MakeAction("actionSaveAs", QStringLiteral("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
           [this] { SaveAs(); });
+  guarded(MakeAction("actionRestoreTemplate", QStringLiteral("恢复默认模板…")), [this] { RestoreShippedTemplate(); });
   connect(MakeAction("actionClose", QStringLiteral("关闭设计器")), &QAction::triggered, this, &QWidget::close);
 
   QAction* undo = document_->UndoStack().createUndoAction(this, QStringLiteral("撤销"));
@@ -261,7 +284,8 @@ void TDesignerWindow::BuildMenus() {
     }
   };
   add(menuBar()->addMenu(QStringLiteral("文件(&F)")),
-      {"actionNew", "actionOpen", nullptr, "actionSave", "actionSaveAs", nullptr, "actionClose"});
+      {"actionNew", "actionOpen", nullptr, "actionSave", "actionSaveAs", nullptr, "actionRestoreTemplate", nullptr,
+       "actionClose"});
   add(menuBar()->addMenu(QStringLiteral("编辑(&E)")),
       {"actionUndo", "actionRedo", nullptr, "actionCut", "actionCopy", "actionPaste", "actionDuplicate",
        "actionDelete", nullptr, "actionSelectAll"});
@@ -350,6 +374,7 @@ bool TDesignerWindow::AskToSave() {
 void TDesignerWindow::NewReport() {
   if (!AskToSave()) return;
   document_->ReplaceReport(ui::NewReport(), QString());
+  TakeTemplate(QByteArray());
   statusBar()->showMessage(QStringLiteral("已新建报表"), 5000);
 }
 
@@ -358,8 +383,10 @@ void TDesignerWindow::OpenTemplate() {
   const QString path = dialogs_.ChooseTemplateToOpen(this);
   if (path.isEmpty()) return;
   std::vector<std::string> warnings;
-  report::Report opened = report::ReadTemplateFile(path, &warnings);
+  const QByteArray bytes = QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(path)));
+  report::Report opened = report::ReadTemplate(bytes, path, &warnings);
   document_->ReplaceReport(std::move(opened), path);
+  TakeTemplate(bytes);
   statusBar()->showMessage(warnings.empty() ? QStringLiteral("已打开 %1").arg(QFileInfo(path).fileName())
                                             : QStringLiteral("已打开 %1，有 %2 处内容不受支持，已跳过")
                                                   .arg(QFileInfo(path).fileName())
@@ -372,32 +399,67 @@ void TDesignerWindow::SetFilledObjects(const QStringList& names, const QString& 
   personName_ = personName;
 }
 
+void TDesignerWindow::TakeTemplate(const QByteArray& bytes) {
+  templateBytes_ = bytes;
+  templateBefore_ = bytes.isEmpty() ? report::Report() : document_->Report();
+}
+
 bool TDesignerWindow::WriteTemplate(const QString& path) {
-  if (!HoldsFilledContent(document_->Report(), filledObjects_)) {
-    report::WriteTemplateFile(document_->Report(), path);
-    return true;
-  }
-  const QString who = personName_.trimmed().isEmpty() ? QStringLiteral("当前人员")
-                                                      : QStringLiteral("“%1”").arg(personName_.trimmed());
-  const int choice = dialogs_.ChooseOne(
-      this, QStringLiteral("保存报表模板"),
-      QStringLiteral("报表中现有%1的内容（姓名、照片、简历等）。\n直接保存会把这些内容一并存入模板文件。请选择：").arg(who),
-      {QStringLiteral("清空填入的内容后保存模板（推荐）"), QStringLiteral("连同%1的内容一起保存").arg(who)});
-  if (choice < 0) return false;
-  if (choice == 0) {
-    report::Report emptied = document_->Report();
-    EmptyFilledObjects(emptied, filledObjects_);
-    report::WriteTemplateFile(emptied, path);
+  QByteArray bytes;
+  if (!templateBytes_.isEmpty()) {
+    bytes = report::WriteTemplateChanges(templateBytes_, templateBefore_, document_->Report());
+  } else if (!HoldsFilledContent(document_->Report(), filledObjects_)) {
+    bytes = report::WriteTemplate(document_->Report());
   } else {
-    report::WriteTemplateFile(document_->Report(), path);
+    const QString who = personName_.trimmed().isEmpty() ? QStringLiteral("当前人员")
+                                                        : QStringLiteral("“%1”").arg(personName_.trimmed());
+    const int choice = dialogs_.ChooseOne(
+        this, QStringLiteral("保存报表模板"),
+        QStringLiteral("报表中现有%1的内容（姓名、照片、简历等）。\n直接保存会把这些内容一并存入模板文件。请选择：").arg(who),
+        {QStringLiteral("清空填入的内容后保存模板（推荐）"), QStringLiteral("连同%1的内容一起保存").arg(who)});
+    if (choice < 0) return false;
+    report::Report written = document_->Report();
+    if (choice == 0) EmptyFilledObjects(written, filledObjects_);
+    bytes = report::WriteTemplate(written);
   }
+  report::KeepShippedTemplate(paths_, path);
+  rp::WriteFileAtomically(report::LocalPath(path), bytes.toStdString());
+  TakeTemplate(bytes);
+  return true;
+}
+
+bool TDesignerWindow::RestoreShippedTemplate() {
+  const QString file = document_->FileName();
+  if (file.isEmpty()) {
+    dialogs_.ShowError(this, QStringLiteral("当前报表没有对应的模板文件，无法恢复默认模板。"));
+    return false;
+  }
+  const QString target = paths_.SettingReadPathFor(file);
+  const QString backup = report::BackupFor(paths_, target);
+  if (backup.isEmpty()) {
+    dialogs_.ShowError(this, QStringLiteral("没有找到 %1 的原始模板（%2）。\n设计器在第一次保存模板前才留存原始模板，"
+                                            "这个模板还没有被设计器保存过，无需恢复。")
+                                 .arg(QFileInfo(target).fileName(), report::TemplateBackupPath(target)));
+    return false;
+  }
+  if (!dialogs_.AskYesNo(this, kCaption,
+                         QStringLiteral("恢复默认模板会用原始模板替换 %1，在设计器中对它做过的全部修改都将丢失。\n"
+                                        "是否恢复？")
+                             .arg(QFileInfo(target).fileName()))) {
+    return false;
+  }
+  report::RestoreTemplate(backup, target);
+  const QByteArray bytes = QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(target)));
+  document_->ReplaceReport(report::ReadTemplate(bytes, target), target);
+  TakeTemplate(bytes);
+  statusBar()->showMessage(QStringLiteral("已恢复默认模板 %1").arg(QFileInfo(target).fileName()), 8000);
   return true;
 }
 
 bool TDesignerWindow::Save() {
   if (document_->FileName().isEmpty()) return SaveAs();
   // A template of the program folder the user cannot write goes to the user's own copy.
-  const QString target = report::ProgramPaths::ForRunningProgram().SettingWritePathFor(document_->FileName());
+  const QString target = paths_.SettingWritePathFor(document_->FileName());
   if (!WriteTemplate(target)) return false;
   document_->SetFileName(target);
   document_->UndoStack().setClean();
@@ -409,7 +471,7 @@ bool TDesignerWindow::SaveAs() {
   QString path = dialogs_.ChooseTemplateToSave(this, document_->FileName());
   if (path.isEmpty()) return false;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".fr3");
-  path = report::ProgramPaths::ForRunningProgram().SettingWritePathFor(path);
+  path = paths_.SettingWritePathFor(path);
   if (!WriteTemplate(path)) return false;
   document_->SetFileName(path);
   document_->UndoStack().setClean();

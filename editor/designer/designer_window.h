@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "form/program_paths.h"
 #include "report/model/report.h"
 
 class QAction;
@@ -37,6 +38,10 @@ class TDesignerWindow : public QMainWindow {
   // Shows the window modal and returns when it has been closed.
   void Exec();
 
+  // The program folder and settings folder whose templates "保存" keeps a copy of before the first
+  // save over them and "恢复默认模板" brings back (by default those of the running program).
+  void SetProgramPaths(const report::ProgramPaths& paths) { paths_ = paths; }
+
   // Names the objects the form's fill wrote into the report and whose texts they are. Saving
   // while one of them holds something asks whether to save the template with them emptied (the
   // first choice) or with the person's texts in it; the report in the window keeps them either way.
@@ -55,6 +60,10 @@ class TDesignerWindow : public QMainWindow {
   // Save to the file name, or ask for one. False when nothing was written.
   bool Save();
   bool SaveAs();
+  // "恢复默认模板": after the user confirms, writes the copy of the shipped template kept before the
+  // first save (report/template_backup.h) back over the template file, byte for byte, and opens it.
+  // Says so when no copy was kept. False when nothing was restored.
+  bool RestoreShippedTemplate();
   // Inserts a new view of `kind` at the last point clicked on the page, into the band there or
   // onto the page, named with its kind's prefix and a free number, and selects it.
   void InsertView(report::ObjectKind kind);
@@ -89,9 +98,13 @@ class TDesignerWindow : public QMainWindow {
   // Asks whether to save changes not written to a file; false when saving failed, so that the
   // command that asked stops.
   bool AskToSave();
-  // Writes the report to `path`, emptied of the person's texts if the user chooses so; false
-  // when the user cancelled the choice.
+  // Writes the report to `path`: as the changes since the template file was read, written into its
+  // bytes (so that what the form's fill put into the report stays out and the file keeps what the
+  // designer does not model); a report without a template file, emptied of the person's texts if
+  // the user chooses so. Keeps a copy of a shipped template first. False when the user cancelled.
   bool WriteTemplate(const QString& path);
+  // Takes `bytes` as the template file the report stands for, as the report is now.
+  void TakeTemplate(const QByteArray& bytes);
   // Inserts clones of `objects` (with their parents' names) with free names, moved by `offsetMm`.
   void InsertClones(const std::vector<const report::ReportObject*>& objects,
                     const std::vector<QString>& parentNames, double offsetMm, const QString& text);
@@ -108,6 +121,11 @@ class TDesignerWindow : public QMainWindow {
   bool closing_ = false;
   QStringList filledObjects_;
   QString personName_;
+  report::ProgramPaths paths_;
+  // The template file as last read or written, and the report as it stood then (possibly filled):
+  // a save writes the changes from that report to the report now into those bytes.
+  QByteArray templateBytes_;
+  report::Report templateBefore_;
 };
 
 // What the designer is told about the report it is opened on.

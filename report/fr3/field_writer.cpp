@@ -142,6 +142,7 @@ void ElementWriter::Add(const char* name, const QByteArray& value) {
   if (names_.contains(key)) return;
   names_.insert(key);
   attrs_ += ' ' + key + "=\"" + value + '"';
+  list_.emplace_back(key, value);
 }
 
 void ElementWriter::Text(const char* name, const QString& value) { Add(name, Escape(value)); }

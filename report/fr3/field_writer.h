@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 #include "report/model/template_schema.h"
@@ -21,6 +22,8 @@ class ElementWriter {
   void Number(const char* name, double v);
   void Bool(const char* name, bool v);
   bool Wrote(const QByteArray& name) const { return names_.contains(name); }
+  // The attributes written, in order, each value as the file holds it (escaped).
+  const std::vector<std::pair<QByteArray, QByteArray>>& Attributes() const { return list_; }
 
   QByteArray Open(int depth, bool hasChildren) const;
   QByteArray Close(int depth) const;
@@ -29,6 +32,7 @@ class ElementWriter {
   QByteArray name_;
   QByteArray attrs_;
   QSet<QByteArray> names_;
+  std::vector<std::pair<QByteArray, QByteArray>> list_;
 };
 
 // Writes the attributes of `schema` for `o` (an object of the schema's kind), in the schema's order.

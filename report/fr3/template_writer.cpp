@@ -10,9 +10,7 @@ namespace report {
 namespace {
 
 void WriteObject(QByteArray& out, const ReportObject& o, int depth) {
-  ElementWriter e(o.ClassName);
-  WriteFields(e, SchemaFor(o.Kind()), o);
-  WriteKept(e, o.RawAttributes);
+  const ElementWriter e = ObjectElement(o);
   const bool hasChildren = !o.Children.empty();
   out += e.Open(depth, hasChildren);
   if (hasChildren) {
@@ -31,8 +29,20 @@ bool Keeps(const Report& report, const char* name) {
 
 }  // namespace
 
-QByteArray WriteTemplate(const Report& report) {
-  QByteArray out = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n";
+ElementWriter ObjectElement(const ReportObject& o) {
+  ElementWriter e(o.ClassName);
+  WriteFields(e, SchemaFor(o.Kind()), o);
+  WriteKept(e, o.RawAttributes);
+  return e;
+}
+
+QByteArray WriteObjectElement(const ReportObject& o, int depth) {
+  QByteArray out;
+  WriteObject(out, o, depth);
+  return out;
+}
+
+ElementWriter RootElement(const Report& report) {
   ElementWriter root(QStringLiteral("TfrxReport"));
   for (const RootDefault& d : kRootDefaults) {
     if (!Keeps(report, d.Name)) root.Add(d.Name, d.Value);
@@ -42,6 +52,12 @@ QByteArray WriteTemplate(const Report& report) {
     root.Add("PreviewOptions.ZoomMode", kZoomModeNames.NameOf(int(report.PreviewZoomMode)));
   }
   WriteKept(root, report.RawAttributes);
+  return root;
+}
+
+QByteArray WriteTemplate(const Report& report) {
+  QByteArray out = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\r\n";
+  const ElementWriter root = RootElement(report);
   out += root.Open(0, true);
   for (const auto& page : report.Pages) WriteObject(out, *page, 1);
   out += root.Close(0);

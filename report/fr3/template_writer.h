@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "report/fr3/field_writer.h"
 #include "report/model/report.h"
 
 namespace report {
@@ -15,5 +16,12 @@ QByteArray WriteTemplate(const Report& report);
 
 // Writes the template to `path` through the atomic writer; rp::FileError names the file on failure.
 void WriteTemplateFile(const Report& report, const QString& path);
+
+// The start tag the writer gives the report's root element, and one object's element (without
+// its children); the template changes writer compares these.
+ElementWriter RootElement(const Report& report);
+ElementWriter ObjectElement(const ReportObject& o);
+// `o` and everything it holds as the writer writes them, indented for nesting depth `depth`.
+QByteArray WriteObjectElement(const ReportObject& o, int depth);
 
 }  // namespace report

@@ -32,6 +32,7 @@ class Scanner {
         SkipSpaces();
         if (p_ >= n_ || s_[p_] != '>') Fail("malformed end tag");
         ++p_;
+        if (!open.empty()) open.back()->End = p_;
         if (open.empty() || open.back()->Name != name) {
           line_ = line;
           Fail("end tag </" + name + "> does not match " +
@@ -43,10 +44,12 @@ class Scanner {
       if (root && open.empty()) break;  // anything after the root element is ignored
       auto element = std::make_unique<XmlElement>();
       element->Line = line_;
+      element->TagBegin = p_;
       ++p_;
       element->Name = ReadName();
       if (element->Name.isEmpty()) Fail("not an XML file: '<' is not followed by an element name");
       bool selfClosing = ReadAttributes(*element);
+      element->TagEnd = element->End = p_;
       XmlElement* raw = element.get();
       if (!root) {
         root = std::move(element);
@@ -95,6 +98,7 @@ class Scanner {
       if (p_ >= n_) Fail("unexpected end of file inside <" + element.Name + ">");
       if (s_[p_] == '>') { ++p_; return false; }
       if (StartsWith("/>")) { p_ += 2; return true; }
+      const qsizetype nameStart = p_;
       QByteArray name = ReadName();
       if (name.isEmpty()) Fail("malformed attribute in <" + element.Name + ">");
       SkipSpaces();
@@ -108,6 +112,7 @@ class Scanner {
       if (p_ >= n_) Fail("unexpected end of file in the value of attribute " + name);
       element.Attributes.emplace_back(name, Unescape(QByteArray(s_ + start, p_ - start)));
       ++p_;
+      element.AttributeSpans.emplace_back(nameStart, p_);
     }
   }
 

@@ -17,6 +17,11 @@ struct XmlElement {
   QByteArray Name;
   std::vector<std::pair<QByteArray, QByteArray>> Attributes;  // in file order, references resolved
   int Line = 0;                                               // line of the start tag, from 1
+  // Where the element stands in the bytes: the start tag from '<' to after its '>', then the end
+  // of the element (after its end tag, or the start tag's end when it closes itself), and for each
+  // attribute the span from its name to after its closing quote.
+  qsizetype TagBegin = 0, TagEnd = 0, End = 0;
+  std::vector<std::pair<qsizetype, qsizetype>> AttributeSpans;
   std::vector<std::unique_ptr<XmlElement>> Children;
 };
 

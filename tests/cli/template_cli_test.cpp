@@ -1,6 +1,8 @@
 // rosterpad-cli template, run as the template author runs it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/cli_runner.h"
 #include "support/pdf_checks.h"
 
@@ -69,6 +71,46 @@ TEST(TemplateCli, BadInputGivesOneLineAndExitOne) {
     EXPECT_EQ(r.exitCode, 1) << c.part;
     EXPECT_NE(r.err.find(c.part), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("rosterpad-cli template:"), 0u) << r.err;
+  }
+}
+
+// The copy the designer keeps of a shipped template before its first save over it
+// (Data/原始模板/NAME) brings the template back byte for byte; without one nothing changes.
+TEST(TemplateCli, RestoreBringsBackTheKeptTemplateByteForByte) {
+  const std::string data = testsupport::MakeTempDir() + "/Data";
+  const std::string shipped = testsupport::ReadFileBytes(ROSTERPAD_SOURCE_DIR "/templates/RMSPBA_A4.fr3");
+  const std::string edited = shipped.substr(0, shipped.size() / 2) + "x" + shipped.substr(shipped.size() / 2);
+  std::filesystem::create_directories(data + "/原始模板");
+  testsupport::WriteFileBytes(data + "/RMSPBA_A4.fr3", edited);
+
+  auto r = RunCli({"template", "--restore", "RMSPBA_A4", "--data", data});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("rosterpad-cli template: no kept copy of the shipped template RMSPBA_A4.fr3: " + data +
+                       "/原始模板/RMSPBA_A4.fr3 does not exist"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(testsupport::ReadFileBytes(data + "/RMSPBA_A4.fr3"), edited) << "nothing restored";
+
+  testsupport::WriteFileBytes(data + "/原始模板/RMSPBA_A4.fr3", shipped);
+  for (const char* name : {"RMSPBA_A4", "RMSPBA_A4.fr3"}) {
+    testsupport::WriteFileBytes(data + "/RMSPBA_A4.fr3", edited);
+    r = RunCli({"template", "--restore", name, "--data", data + "/"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(testsupport::ReadFileBytes(data + "/RMSPBA_A4.fr3"), shipped) << name;
+    EXPECT_EQ(r.out, "restored " + data + "/RMSPBA_A4.fr3 from " + data + "/原始模板/RMSPBA_A4.fr3\n");
+  }
+
+  const struct {
+    std::vector<std::string> args;
+    const char* part;
+  } bad[] = {{{"template", "--restore"}, "--restore needs the name of a template"},
+             {{"template", "--restore", "../RMSPBA_A4"}, "without a folder"},
+             {{"template", "--restore", "RMSPBA_A4", "--names"}, "--restore takes no template file"},
+             {{"template", kFixtures + "sample_form.fr3", "--data", data}, "--data goes with --restore"}};
+  for (const auto& c : bad) {
+    r = RunCli(c.args);
+    EXPECT_EQ(r.exitCode, 1) << c.part;
+    EXPECT_NE(r.err.find(c.part), std::string::npos) << r.err;
   }
 }
 

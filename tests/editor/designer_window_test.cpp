@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -566,53 +567,176 @@ class ChoosingDialogs : public ScriptedDialogs {
   }
 };
 
-TEST_F(DesignerTest, ATemplateFromDataSavesToItsFileAndOffersToLeaveThePersonsTextsOut) {
+// The lines of `a` and `b` that differ, as "-old" / "+new" pairs; one entry when the line counts differ.
+QStringList ChangedLines(const QByteArray& a, const QByteArray& b) {
+  const QList<QByteArray> la = a.split('\n'), lb = b.split('\n');
+  if (la.size() != lb.size()) return {QStringLiteral("line counts %1 and %2").arg(la.size()).arg(lb.size())};
+  QStringList out;
+  for (qsizetype i = 0; i < la.size(); ++i) {
+    if (la[i] == lb[i]) continue;
+    out << QStringLiteral("-") + QString::fromUtf8(la[i]) << QStringLiteral("+") + QString::fromUtf8(lb[i]);
+  }
+  return out;
+}
+
+// The front template filled with the full sample, as the main window's slot holds it when the
+// designer is opened on it.
+report::Report FilledFront(const QString& file) {
+  report::Report front = report::ReadTemplateFile(file);
+  report::FillInputs inputs;
+  inputs.Record = ReadRecord(FixturePath("full_sample.LRM"));
+  inputs.Today = rp::EncodeDate(2026, 12, 13);
+  report::FillCurrentReport(front, report::ViewMode::Front, inputs);
+  return front;
+}
+
+// What the fill put into the report (the person's texts and résumé, fonts fitted to them, the
+// page's margins) never reaches the file: a save without an edit gives the file back byte for
+// byte, and an edit of one attribute changes that attribute alone, in its place.
+TEST_F(DesignerTest, ASaveWritesOnlyTheEditsIntoTheTemplateAndNothingTheFillPutIn) {
   const QString file = dir.filePath(QStringLiteral("RMSPBA_A4.fr3"));
   ASSERT_TRUE(QFile::copy(FrontTemplate(), file));
-  report = report::ReadTemplateFile(file);
+  QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+  const QByteArray original = ReadBytes(file);
+  report = FilledFront(file);
+  const QString person = Memo("frxDBDatasetMainA0101").Text;
+  ASSERT_FALSE(person.isEmpty());
+  ASSERT_TRUE(report != report::ReadTemplateFile(file)) << "the fill changed the report";
+  ChoosingDialogs choosing;
+  ui::TDesignerWindow designer(report, choosing, file);
+  designer.SetFilledObjects({QStringLiteral("frxDBDatasetMainA0101"), QStringLiteral("Picture1")}, person);
+  EXPECT_EQ(designer.windowTitle(), QStringLiteral("报表设计器 - RMSPBA_A4.fr3"));
+
+  EXPECT_TRUE(designer.Save());
+  EXPECT_EQ(ReadBytes(file), original) << "no edit: the file as it was";
+  EXPECT_TRUE(choosing.choiceTexts.isEmpty()) << "the person's texts are not the template's: nothing to ask";
+
+  report::MemoView& memo = Memo("MemoCSNY");
+  designer.Document().SetSelection({&memo});
+  designer.Canvas()->MoveSelection(2, 0);
+  ASSERT_TRUE(designer.Document().IsModified());
+  EXPECT_TRUE(designer.Save());
+  const QByteArray saved = ReadBytes(file);
+  const QStringList changed = ChangedLines(original, saved);
+  ASSERT_EQ(changed.size(), 2) << changed.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(changed[0].contains(QStringLiteral("Name=\"MemoCSNY\""))) << changed[0].toStdString();
+  const QRegularExpression left(QStringLiteral(" Left=\"[^\"]*\""));
+  QString before = changed[0].mid(1), after = changed[1].mid(1);
+  EXPECT_NE(before, after);
+  EXPECT_EQ(before.replace(left, QString()), after.replace(left, QString())) << "only Left changed";
+  EXPECT_FALSE(saved.contains(person.toUtf8()));
+  const report::Report back = report::ReadTemplateFile(file);
+  EXPECT_NEAR(PxToMm(back.FindObject(QStringLiteral("MemoCSNY"))->Left - memo.Left), 0, kMmTolerance);
+
+  // Undone and saved again: the file as shipped.
+  designer.Action("actionUndo")->trigger();
+  EXPECT_TRUE(designer.Save());
+  EXPECT_EQ(ReadBytes(file), original);
+
+  // Save as starts at the template's own file, adds the extension, and writes the same bytes.
+  choosing.filesToSave.push_back(dir.filePath(QStringLiteral("copy")));
+  EXPECT_TRUE(designer.SaveAs());
+  EXPECT_EQ(choosing.saveStarts, QStringList{file});
+  EXPECT_EQ(ReadBytes(dir.filePath(QStringLiteral("copy.fr3"))), original);
+  EXPECT_EQ(designer.windowTitle(), QStringLiteral("报表设计器 - copy.fr3"));
+  EXPECT_TRUE(choosing.choiceTexts.isEmpty());
+  designer.Document().UndoStack().setClean();
+}
+
+// A report whose template file is not there has nothing to keep apart: saving asks whether to
+// leave the person's texts out, which the report in the window keeps either way.
+TEST_F(DesignerTest, AReportWithoutItsTemplateFileOffersToLeaveThePersonsTextsOut) {
+  const QString file = dir.filePath(QStringLiteral("RMSPBA_A4.fr3"));
+  report = report::ReadTemplateFile(FrontTemplate());
   Memo("frxDBDatasetMainA0101").Text = QStringLiteral("陈思远");  // as the fill of a preview left it
   ChoosingDialogs choosing;
   ui::TDesignerWindow designer(report, choosing, file);
   designer.SetFilledObjects({QStringLiteral("frxDBDatasetMainA0101"), QStringLiteral("Picture1")},
                             QStringLiteral("陈思远"));
-  EXPECT_EQ(designer.windowTitle(), QStringLiteral("报表设计器 - RMSPBA_A4.fr3"));
   const auto savedName = [&file] {
     return report::ObjectCast<report::MemoView>(*report::ReadTemplateFile(file).FindObject(QStringLiteral("frxDBDatasetMainA0101"))).Text;
   };
 
-  // The first choice, the default: the template is saved without the person's texts, which stay
-  // in the window's report.
+  choosing.choices = {-1};
+  EXPECT_FALSE(designer.Save()) << "cancelling the choice cancels the save";
+  EXPECT_FALSE(QFile::exists(file));
+
   choosing.choices = {0};
   EXPECT_TRUE(designer.Save());
-  ASSERT_EQ(choosing.choiceTexts.size(), 1);
-  EXPECT_TRUE(choosing.choiceTexts.front().contains(QStringLiteral("陈思远"))) << choosing.choiceTexts.front().toStdString();
-  EXPECT_TRUE(choosing.choiceTexts.front().contains(QStringLiteral("（推荐）")));
+  ASSERT_EQ(choosing.choiceTexts.size(), 2);
+  EXPECT_TRUE(choosing.choiceTexts.back().contains(QStringLiteral("陈思远")))
+      << choosing.choiceTexts.back().toStdString();
+  EXPECT_TRUE(choosing.choiceTexts.back().contains(QStringLiteral("（推荐）")));
   EXPECT_EQ(savedName(), QString());
   EXPECT_EQ(Memo("frxDBDatasetMainA0101").Text, QStringLiteral("陈思远"));
 
-  choosing.choices = {1};
+  // From then on the file is the template: saving again asks nothing and changes nothing.
+  const QByteArray first = ReadBytes(file);
   EXPECT_TRUE(designer.Save());
-  EXPECT_EQ(savedName(), QStringLiteral("陈思远")) << "saved with the person's texts when chosen";
-
-  const QByteArray before = ReadBytes(file);
-  Memo("frxDBDatasetMainA0101").Text = QStringLiteral("周一诺");
-  choosing.choices = {-1};
-  EXPECT_FALSE(designer.Save()) << "cancelling the choice cancels the save";
-  EXPECT_EQ(ReadBytes(file), before);
-
-  // Save as starts at the template's own file and adds the extension.
-  choosing.choices = {0};
-  choosing.filesToSave.push_back(dir.filePath(QStringLiteral("copy")));
-  EXPECT_TRUE(designer.SaveAs());
-  EXPECT_EQ(choosing.saveStarts, QStringList{file});
-  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("copy.fr3"))));
-  EXPECT_EQ(designer.windowTitle(), QStringLiteral("报表设计器 - copy.fr3"));
-
-  // A report whose filled objects are empty is saved without a question.
-  Memo("frxDBDatasetMainA0101").Text.clear();
-  EXPECT_TRUE(designer.Save());
-  EXPECT_TRUE(choosing.choices.empty());
+  EXPECT_EQ(choosing.choiceTexts.size(), 2);
+  EXPECT_EQ(ReadBytes(file), first);
   designer.Document().UndoStack().setClean();
+
+  // A file that is no template counts as none: the report is saved over it whole.
+  const QString broken = dir.filePath(QStringLiteral("broken.fr3"));
+  ASSERT_TRUE(QFile::copy(FixturePath("templates/not_xml.fr3"), broken));
+  QFile::setPermissions(broken, QFile::ReadOwner | QFile::WriteOwner);
+  ui::TDesignerWindow overBroken(report, choosing, broken);
+  overBroken.SetFilledObjects({QStringLiteral("frxDBDatasetMainA0101")}, QStringLiteral("陈思远"));
+  choosing.choices = {0};
+  EXPECT_TRUE(overBroken.Save());
+  EXPECT_TRUE(choosing.choices.empty());
+  EXPECT_TRUE(choosing.errors.isEmpty());
+  EXPECT_EQ(report::ObjectCast<report::MemoView>(
+                *report::ReadTemplateFile(broken).FindObject(QStringLiteral("frxDBDatasetMainA0101")))
+                .Text,
+            QString());
+}
+
+// The first save over a template of the program keeps the shipped file as Data/原始模板/NAME;
+// 恢复默认模板 asks, then brings it back byte for byte, and says so when none was kept.
+TEST_F(DesignerTest, TheFirstSaveKeepsTheShippedTemplateAndRestoringBringsItBack) {
+  const QString program = dir.filePath(QStringLiteral("program"));
+  ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("/Data")));
+  const QString file = program + QStringLiteral("/Data/RMSPBA_A4.fr3");
+  ASSERT_TRUE(QFile::copy(FrontTemplate(), file));
+  QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+  const QByteArray shipped = ReadBytes(file);
+  const QString backup = program + QStringLiteral("/Data/原始模板/RMSPBA_A4.fr3");
+  report = FilledFront(file);
+  ui::TDesignerWindow designer(report, dialogs, file);
+  designer.SetProgramPaths(report::ProgramPaths::ForFolder(program, dir.filePath(QStringLiteral("user"))));
+  QAction* restore = designer.Action("actionRestoreTemplate");
+  ASSERT_NE(restore, nullptr);
+
+  restore->trigger();
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors.front().contains(QStringLiteral("没有找到 RMSPBA_A4.fr3 的原始模板")))
+      << dialogs.errors.front().toStdString();
+  EXPECT_TRUE(dialogs.questions.isEmpty());
+
+  for (int save = 0; save < 2; ++save) {
+    designer.Document().SetSelection({&Memo("MemoAGE")});
+    designer.Canvas()->MoveSelection(3, 0);
+    ASSERT_TRUE(designer.Save());
+    EXPECT_NE(ReadBytes(file), shipped);
+    EXPECT_EQ(ReadBytes(backup), shipped) << "kept before the first save, and only then";
+  }
+  const QByteArray edited = ReadBytes(file);
+
+  dialogs.yesNo = {false};
+  restore->trigger();
+  ASSERT_EQ(dialogs.questions.size(), 1);
+  EXPECT_TRUE(dialogs.questions.front().startsWith(QStringLiteral("报表设计器|恢复默认模板会用原始模板替换 RMSPBA_A4.fr3")))
+      << dialogs.questions.front().toStdString();
+  EXPECT_EQ(ReadBytes(file), edited) << "not confirmed: nothing restored";
+
+  dialogs.yesNo = {true};
+  restore->trigger();
+  EXPECT_EQ(ReadBytes(file), shipped);
+  EXPECT_TRUE(report == report::ReadTemplateFile(file)) << "the window shows the shipped template";
+  EXPECT_FALSE(designer.Document().IsModified());
+  EXPECT_EQ(dialogs.errors.size(), 1);
 }
 
 TEST_F(DesignerTest, ASaveThatFailsIsReportedAndTheWindowStaysOpen) {
