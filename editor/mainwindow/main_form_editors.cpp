@@ -12,6 +12,7 @@
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
 #include "editor/mainwindow/main_form.h"
+#include "editor/mainwindow/one_line_text.h"
 #include "editor/mainwindow/photo_box.h"
 #include "editor/mainwindow/value_lists.h"
 #include "report/model/gbk_text.h"
@@ -68,6 +69,7 @@ QLabel* RowLabel(QWidget* parent, const char* text, int x, int editorTop) {
 
 QLineEdit* TextEdit(QWidget* parent, const char* name, int x, int y, int width) {
   auto* edit = Named(new QLineEdit(parent), name);
+  KeepOneLine(edit);
   edit->setGeometry(x, y, width, kEditHeight);
   return edit;
 }
@@ -496,6 +498,14 @@ void TMainForm::MoveFamilyRowDown() {
 }
 
 void TMainForm::DeleteFamilyRow() {
+  // A filled row is deleted only when the user says so; an empty one goes at once.
+  const int row = familyGrid_->Row();
+  if (familyGrid_->RowFilled(row)) {
+    const QString who = (familyGrid_->Cells(1, row) + QLatin1Char(' ') + familyGrid_->Cells(2, row)).trimmed();
+    const QString text = who.isEmpty() ? QStringLiteral("删除家庭成员第 %1 行？").arg(row)
+                                       : QStringLiteral("删除家庭成员第 %1 行“%2”？").arg(row).arg(who);
+    if (!dialogs().AskYesNo(this, QStringLiteral("删除当前行"), text)) return;
+  }
   familyGrid_->DeleteRow();
   document_.SetRecordModified(true);
 }

@@ -71,12 +71,30 @@ TEST_F(FamilyTableTest, RowCommandsShiftColumnsOneToFive) {
     SCOPED_TRACE(std::string(c.button) + " on row " + std::to_string(c.row));
     SetUp();
     grid->setCurrentCell(c.row - 1, 3);
+    if (std::string(c.button) == "bsSkinButtonClean") dialogs->yesNo.push_back(true);  // every row is filled
     Click(Find<QPushButton>(c.button));
+    EXPECT_TRUE(dialogs->yesNo.empty());
     EXPECT_EQ(RowEntries(), c.entries);
     EXPECT_EQ(grid->Row(), c.currentRow);
     EXPECT_EQ(grid->currentColumn(), 3) << "the current column stays";
     EXPECT_EQ(form->Document().IsRecordModified(), c.raises);
   }
+}
+
+TEST_F(FamilyTableTest, DeletingAFilledRowAsksFirstAndAnEmptyRowGoesAtOnce) {
+  grid->setCurrentCell(4, 2);  // row 5
+  dialogs->yesNo.push_back(false);
+  Click(Find<QPushButton>("bsSkinButtonClean"));
+  ASSERT_EQ(dialogs->questions.size(), 1);
+  EXPECT_EQ(dialogs->questions.front(), QStringLiteral("删除当前行|删除家庭成员第 5 行“5-1 5-2”？"));
+  EXPECT_EQ(RowEntries(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})) << "No keeps the row";
+  EXPECT_FALSE(form->Document().IsRecordModified());
+
+  for (int col = 1; col <= 5; ++col) grid->SetCells(col, 12, QString());
+  grid->SetRow(12);
+  Click(Find<QPushButton>("bsSkinButtonClean"));
+  EXPECT_EQ(dialogs->questions.size(), 1) << "an empty row is deleted without a question";
+  EXPECT_TRUE(form->Document().IsRecordModified());
 }
 
 TEST_F(FamilyTableTest, MovingUpThenDownRestoresTheTableAndFollowsTheEntry) {

@@ -117,7 +117,9 @@ TEST(BindingTableTest, TheShippedTemplatesHoldTheObjectsWhereTheTableSays) {
       for (const ObjectBinding& b : BindingTable()) {
         const ReportObject* o = report.FindObject(QString::fromStdString(b.Object));
         EXPECT_EQ(o != nullptr, (b.InTemplates & ViewBit(view)) != 0) << b.Object << " " << Where(view, paper);
-        if (o) EXPECT_EQ(o->Name.toStdString(), b.Object) << "spelt otherwise " << Where(view, paper);
+        if (o) {
+          EXPECT_EQ(o->Name.toStdString(), b.Object) << "spelt otherwise " << Where(view, paper);
+        }
       }
     }
   }
