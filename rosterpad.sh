@@ -98,7 +98,11 @@ sanitized_checks() {
   configure_preset asan-fuzz
   cmake --build --preset asan-fuzz -j"$(nproc)"
   # The fuzz targets run outside CTest: the same options as the asan-fuzz test preset.
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  # intercept_tls_get_addr=0: clang 14's leak checker misreads the dynamic TLS blocks of this
+  # glibc ("DTLS ... at 0x3de5-0x800004ee7", then "Tracer caught signal 11" at exit) and aborts a
+  # test that passed; without the interception it scans static TLS and the heap as before, and
+  # still reports leaks.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
   export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   local run=(-runs=0) doing="replaying its corpus"
