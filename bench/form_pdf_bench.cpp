@@ -172,6 +172,24 @@ void KeepIfAsked(QTemporaryDir& dir) {
   }
 }
 
+// Runs `rosterpad-cli args...` once and returns its wall time in seconds, with what it printed in
+// `out`; a failed run marks the benchmark with its error and returns a negative time.
+double TimedCliRun(benchmark::State& state, const QStringList& args, QByteArray* out = nullptr) {
+  QElapsedTimer clock;
+  clock.start();
+  QProcess command;
+  command.start(QStringLiteral(ROSTERPAD_BINARY_DIR "/rosterpad-cli"), args);
+  command.waitForFinished(-1);
+  const double seconds = clock.elapsed() / 1000.0;
+  if (out) *out = command.readAllStandardOutput();
+  if (command.exitStatus() != QProcess::NormalExit || command.exitCode() != 0) {
+    state.SkipWithError(("rosterpad-cli " + args.front().toStdString() + " failed: " +
+                         command.readAllStandardError().right(500).toStdString()).c_str());
+    return -1;
+  }
+  return seconds;
+}
+
 void BM_Batch1000Forms(benchmark::State& state) {
   QTemporaryDir dir;
   KeepIfAsked(dir);
@@ -181,21 +199,12 @@ void BM_Batch1000Forms(benchmark::State& state) {
     state.SkipWithError("cannot write the photos");
     return;
   }
-  const QString cli = QStringLiteral(ROSTERPAD_BINARY_DIR "/rosterpad-cli");
   double formsPerSecond = 0;
   for (auto _ : state) {
     QDir(out).removeRecursively();
-    QElapsedTimer clock;
-    clock.start();
-    QProcess batch;
-    batch.start(cli, {QStringLiteral("batch"), in, QStringLiteral("-o"), out, QStringLiteral("--data"),
-                      kTemplates});
-    batch.waitForFinished(-1);
-    const double seconds = clock.elapsed() / 1000.0;
-    if (batch.exitStatus() != QProcess::NormalExit || batch.exitCode() != 0) {
-      state.SkipWithError(("rosterpad-cli batch failed: " + batch.readAllStandardError().right(500).toStdString()).c_str());
-      return;
-    }
+    const double seconds =
+        TimedCliRun(state, {QStringLiteral("batch"), in, QStringLiteral("-o"), out, QStringLiteral("--data"), kTemplates});
+    if (seconds < 0) return;
     int written = 0;
     for (QDirIterator it(out, {QStringLiteral("*.pdf")}, QDir::Files); it.hasNext();) {
       if (QFileInfo(it.next()).size() > 0) ++written;
@@ -219,22 +228,14 @@ void BM_BatchCombined1000Forms(benchmark::State& state) {
     state.SkipWithError("cannot write the photos");
     return;
   }
-  const QString cli = QStringLiteral(ROSTERPAD_BINARY_DIR "/rosterpad-cli");
   double formsPerSecond = 0;
   for (auto _ : state) {
     QFile::remove(out);
-    QElapsedTimer clock;
-    clock.start();
-    QProcess batch;
-    batch.start(cli, {QStringLiteral("batch"), in, QStringLiteral("--combined"), out, QStringLiteral("--data"),
-                      kTemplates});
-    batch.waitForFinished(-1);
-    const double seconds = clock.elapsed() / 1000.0;
-    const QByteArray said = batch.readAllStandardOutput();
-    if (batch.exitStatus() != QProcess::NormalExit || batch.exitCode() != 0) {
-      state.SkipWithError(("rosterpad-cli batch --combined failed: " + batch.readAllStandardError().right(500).toStdString()).c_str());
-      return;
-    }
+    QByteArray said;
+    const double seconds = TimedCliRun(
+        state, {QStringLiteral("batch"), in, QStringLiteral("--combined"), out, QStringLiteral("--data"), kTemplates},
+        &said);
+    if (seconds < 0) return;
     // The work is done when the file holds every form: the command counts what it wrote, and the
     // file ends as a whole PDF does.
     QFile file(out);
