@@ -15,23 +15,14 @@
 #include "report/model/memo_view.h"
 #include "support/main_form_fixture.h"
 #include "support/overflowing_record.h"
+#include "support/shown_text.h"
 
 namespace gui_test {
 namespace {
 
 constexpr rp::DayNumber kToday = 45000;
 
-// The text that built pages show for the memo `name`, or a null string.
-QString ShownText(const report::PreparedPages& pages, const QString& name) {
-  for (const report::PreparedPage& page : pages.Pages) {
-    for (const report::PreparedView& view : page.Views) {
-      if (view.Object->Name == name && view.Object->Kind() == report::ObjectKind::Memo) {
-        return static_cast<const report::MemoView&>(*view.Object).Text;
-      }
-    }
-  }
-  return QString();
-}
+using report_test::ShownText;
 
 class PreviewPaneTest : public ::testing::Test {
  protected:
