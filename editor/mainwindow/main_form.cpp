@@ -29,6 +29,7 @@
 #include "editor/mainwindow/overflow_bar.h"
 #include "editor/mainwindow/photo_box.h"
 #include "editor/mainwindow/preview_pane.h"
+#include "editor/mainwindow/record_editors.h"
 #include "editor/preview/preview_control.h"
 #include "form/fill/fill_dispatch.h"
 #include "report/model/local_path.h"
@@ -38,12 +39,6 @@ namespace ui {
 namespace {
 
 constexpr int kInnerPageWidth = 775;
-
-QFont SongFont(int pixels) {
-  QFont font(QStringLiteral("宋体"));
-  font.setPixelSize(pixels);
-  return font;
-}
 
 template <typename W>
 W* Named(W* widget, const char* name) {
@@ -78,9 +73,6 @@ TMainForm::TMainForm(const report::ProgramPaths& paths, std::unique_ptr<Dialogs>
   setAttribute(Qt::WA_AlwaysShowToolTips);  // hints on hover, also before the window was clicked
   BuildWindow();
   ConnectHandlers();
-  RegisterEditorRules();
-  ConnectFieldChecks();
-  SetUpTabOrder();
   FormCreate();
 }
 
@@ -97,6 +89,7 @@ TMainForm::~TMainForm() {
 void TMainForm::SetDialogs(std::unique_ptr<Dialogs> dialogs) {
   dialogs_ = dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>();
   folderPane_->SetDialogs(*dialogs_);
+  recordEditors_->SetDialogs(*dialogs_);
 }
 
 // ------------------------------------------------------------------------------ window layout
@@ -184,13 +177,8 @@ QWidget* TMainForm::BuildLeftPanel() {
 QWidget* TMainForm::BuildPageControl() {
   mainTabs_ = Named(new QTabWidget(this), "bsSkinPageControl1");
   editingSheet_ = Named(new QWidget(mainTabs_), "bsSkinTabSheetEdit");
-  editingTabs_ = Named(new QTabWidget(editingSheet_), "bsSkinPageControlEdit");
-  editingTabs_->setDocumentMode(true);
-  editingTabs_->setFont(SongFont(14));
-  editingTabs_->setLocale(QLocale(QLocale::Chinese, QLocale::China));
-  editingTabs_->setGeometry(0, 0, kInnerPageWidth, 600);
-  editingTabs_->addTab(BuildFrontTab(), QStringLiteral("任免表正面"));
-  editingTabs_->addTab(BuildBackTab(), QStringLiteral("任免表背面"));
+  recordEditors_ = new RecordEditors(document_, *dialogs_, editingSheet_);
+  recordEditors_->setGeometry(0, 0, kInnerPageWidth, 600);
   editingSheet_->installEventFilter(this);
   mainTabs_->addTab(editingSheet_, QStringLiteral("编辑信息"));
 
@@ -222,10 +210,6 @@ void TMainForm::ConnectHandlers() {
   connect(openButton_, &QPushButton::clicked, this, [this] { Guard([this] { OpenClicked(); }); });
   connect(saveButton_, &QPushButton::clicked, this, [this] { Guard([this] { SaveClicked(); }); });
   connect(exitButton_, &QPushButton::clicked, this, [this] { Guard([this] { ExitClicked(); }); });
-  connect(moveRowUpButton_, &QPushButton::clicked, this, [this] { Guard([this] { MoveFamilyRowUp(); }); });
-  connect(moveRowDownButton_, &QPushButton::clicked, this, [this] { Guard([this] { MoveFamilyRowDown(); }); });
-  connect(deleteRowButton_, &QPushButton::clicked, this, [this] { Guard([this] { DeleteFamilyRow(); }); });
-  connect(insertRowButton_, &QPushButton::clicked, this, [this] { Guard([this] { InsertFamilyRow(); }); });
   connect(paperA4Box_, &QCheckBox::clicked, this,
           [this] { Guard([this] { PaperClicked(); }); });
   connect(mirroredMarginsBox_, &QCheckBox::clicked, this,
@@ -236,11 +220,12 @@ void TMainForm::ConnectHandlers() {
           [this](const QString& path) { Guard([this, path] { OpenFromFolderPane(path); }); });
   connect(printBothButton_, &QToolButton::clicked, this,
           [this] { Guard([this] { PrintBothSides(); }); });
-  connect(photoBox_, &TPhotoBox::LoadRequested, this, [this] { Guard([this] { LoadPhotoFromFile(); }); });
-  connect(photoBox_, &TPhotoBox::SaveRequested, this, [this] { Guard([this] { SavePhotoToFile(); }); });
+  connect(recordEditors_->PhotoBox(), &TPhotoBox::LoadRequested, this,
+          [this] { Guard([this] { LoadPhotoFromFile(); }); });
+  connect(recordEditors_->PhotoBox(), &TPhotoBox::SaveRequested, this,
+          [this] { Guard([this] { SavePhotoToFile(); }); });
   connect(mainTabs_, &QTabWidget::currentChanged, this,
           [this](int index) { Guard([this, index] { MainTabChanged(index); }); });
-  connect(qApp, &QApplication::focusChanged, this, &TMainForm::OnFocusChanged);
   ConnectPreviewHandlers();
 
   const std::pair<QKeySequence, QPushButton*> shortcuts[] = {
@@ -275,7 +260,6 @@ void TMainForm::FormCreate() {
   document_.ResetTemplates();
   LoadTemplates();
   folderPane_->SetFileNameText(QString());
-  familyGrid_->WriteHeaderRow();
   NonPhotoPath = paths_.NonPhotoPath;
 }
 
@@ -347,7 +331,7 @@ void TMainForm::FormShow() {
   PlaceOnScreen();
   document_.SetView(report::ViewMode::Edit);
   SetPreviewButtonsVisible(false);
-  photoPanel_->setFixedWidth(photoPanel_->height() * 4 / 5);
+  recordEditors_->FitPhotoPanel();
   ShowPhotoFile(NonPhotoPath);
   {
     const QSignalBlocker quiet(mainTabs_);
@@ -395,7 +379,7 @@ void TMainForm::MainTabChanged(int index) {
   document_.SetShownReport(view);
   if (QWidget* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
   UpdatePrintCommand();
-  CollectEditors();
+  recordEditors_->CollectRecord();
   FillCurrentReport();
   if (document_.Templates().FNeedPrepare[static_cast<std::size_t>(view)]) {
     previewPane_->Show(view);
@@ -406,50 +390,25 @@ void TMainForm::MainTabChanged(int index) {
 }
 
 void TMainForm::CentreEditingTabs() {
-  const int left = (editingSheet_->width() - editingTabs_->width()) / 2;
-  editingTabs_->setGeometry(left, 0, editingTabs_->width(), editingSheet_->height());
+  const int left = (editingSheet_->width() - recordEditors_->width()) / 2;
+  recordEditors_->setGeometry(left, 0, recordEditors_->width(), editingSheet_->height());
 }
 
 void TMainForm::ExitClicked() { close(); }
 
-// ------------------------------------------------------------------------------ focus and keys
-
-QWidget* TMainForm::ControlOf(QWidget* widget) const {
-  for (QWidget* w = widget; w; w = w->parentWidget()) {
-    if (exitRules_.contains(w)) return w;
-    if (w == this) break;
-  }
-  return widget;
+void TMainForm::GoToOverflowTarget(const OverflowTarget& target) {
+  QWidget* editor = recordEditors_->EditorOf(target);
+  if (!editor) return;
+  mainTabs_->setCurrentWidget(editingSheet_);
+  recordEditors_->FocusEditor(editor);
 }
 
-void TMainForm::ApplyExitRule(QWidget* control) {
-  const auto rule = exitRules_.value(control);
-  if (rule && !document_.IsRecordModified()) document_.SetRecordModified(rule());
-}
-
-void TMainForm::OnFocusChanged(QWidget*, QWidget* now) {
-  // Focus moving into another window (a dialog, a drop-down) is not leaving the control: the
-  // focus comes back to it.
-  if (!now || now->window() != this) return;
-  QWidget* control = ControlOf(now);
-  if (control == activeControl_) return;
-  QWidget* left = activeControl_;
-  activeControl_ = control;
-  if (left) Guard([this, left] { ApplyExitRule(left); });
-}
+// ------------------------------------------------------------------------------ editing sheet, closing
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == editingSheet_ && event->type() == QEvent::Resize) {
     CentreEditingTabs();
     return false;
-  }
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-        !(key->modifiers() & Qt::ControlModifier) && watched->property("rosterpadEnterMoves").toBool()) {
-      focusNextPrevChild(true);  // as Tab would
-      return true;
-    }
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -458,7 +417,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   // The editor that still has the focus is left now: its exit rule runs before the question, so
   // a text typed just before closing is not dropped without asking.
   const bool done = RunGuarded(*dialogs_, this, [this] {
-    ApplyExitRule(activeControl_);
+    recordEditors_->LeaveFocusedControl();
     ConfirmSave();
   });
   if (done) {

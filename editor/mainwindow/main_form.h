@@ -5,7 +5,6 @@
 // commands. Every event handler runs its body through the general error handler (RunGuarded): a
 // failing command shows its message and the window goes on.
 
-#include <QHash>
 #include <QMainWindow>
 
 #include <array>
@@ -27,7 +26,6 @@
 class QAction;
 class QCheckBox;
 class QFrame;
-class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -36,13 +34,9 @@ namespace ui {
 
 class FolderPane;
 class PreviewPane;
-class TComboEdit;
-class TDateEdit;
+class RecordEditors;
 class TDevLocalTranslator;
-class TFamilyGrid;
 class TOverflowBar;
-class TMemoEdit;
-class TPhotoBox;
 class TPreviewControl;
 struct DesignerSetUp;
 
@@ -78,8 +72,6 @@ class TMainForm : public QMainWindow {
   // designer window; tests set it so that nothing waits on a window.
   std::function<void(report::Report& report)> OpenDesigner;
   // ---- routines of the document (they raise rp::RosterpadError; handlers guard them)
-  void ShowRecord();
-  void CollectEditors();
   void OpenDocument(const QString& path);
   bool ConfirmSave();
   void WriteLrmFile();
@@ -88,12 +80,8 @@ class TMainForm : public QMainWindow {
   // Shows the picture file at `path` in the photo control and makes its bytes the document's photo.
   void ShowPhotoFile(const QString& path);
 
-  // The four appointment-matter values as the back tab's editors hold them; CollectMatters hands
-  // them to the document before every fill.
-  QString NmrLYText() const;
-  QString TBRText() const;
-  QString CBDWYJText() const;
-  QDate CBDate() const;
+  // The editing tabs: the record's editors, the photo, the appointment matters, the family table.
+  RecordEditors& Editors() { return *recordEditors_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -102,22 +90,12 @@ class TMainForm : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // window building (main_form.cpp, main_form_editors.cpp)
+  // window building (main_form.cpp)
   void BuildWindow();
   QWidget* BuildCommandBar();
   QWidget* BuildLeftPanel();
   QWidget* BuildPageControl();
-  QWidget* BuildFrontTab();
-  void BuildPhotoPanel(QWidget* basic);
-  QWidget* BuildBackTab();
-  QWidget* BuildAppointmentBox();
-  QWidget* BuildFamilyBox();
-  void SetUpTabOrder();
   void ConnectHandlers();
-  void RegisterEditorRules();
-  // The year-month editors and the family table's birth column are checked as the user types
-  // (main_form_field_checks.cpp): a text the fill would refuse is framed in red with a hint.
-  void ConnectFieldChecks();
 
   // creation and first showing
   void FormCreate();
@@ -135,10 +113,6 @@ class TMainForm : public QMainWindow {
   void OpenFromFolderPane(const QString& path);
   void LoadPhotoFromFile();
   void SavePhotoToFile();
-  void MoveFamilyRowUp();
-  void MoveFamilyRowDown();
-  void DeleteFamilyRow();
-  void InsertFamilyRow();
   void MainTabChanged(int index);
   void CentreEditingTabs();
   void PaperClicked();
@@ -166,40 +140,20 @@ class TMainForm : public QMainWindow {
   void ScrollPreviewByWheel(int wheelDelta);
   void EditParameters();
   // report slots (main_form_reports.cpp)
-  void CollectMatters();
   void FillCurrentReport();
 
   // Print-current-page is enabled while the current preview has pages.
   void UpdatePrintCommand();
 
-  // texts that do not fit their cells (main_form_overflow.cpp): a click on a name in the status
-  // line of the previews or of the print-both window goes to the editor of that field.
-  QWidget* OverflowEditor(const OverflowTarget& target);
+  // A click on a name in the status line of the previews or of the print-both window (a text
+  // that does not fit its cell) goes to the editor of that field.
   void GoToOverflowTarget(const OverflowTarget& target);
-
-  // exit rule: the control that holds the focus, and what to do when the focus leaves it
-  void OnFocusChanged(QWidget* old, QWidget* now);
-  QWidget* ControlOf(QWidget* widget) const;
-  void ApplyExitRule(QWidget* control);
-
-  // saving checks (main_form_documents.cpp)
-  void ShowRecordField(const std::string& field);
 
   report::ProgramPaths paths_;
   std::unique_ptr<Dialogs> dialogs_;
   TDevLocalTranslator* translator_ = nullptr;
   bool shown_ = false;
   report::FormDocument document_;
-
-  QHash<QWidget*, std::function<bool()>> exitRules_;  // null function: a control without the rule
-  QWidget* activeControl_ = nullptr;
-
-  // The editors of the record's fields, in the order they are shown and collected.
-  struct FieldEditor {
-    const rp::ScalarField* field;
-    QWidget* editor;
-  };
-  std::vector<FieldEditor> fieldEditors_;
 
   // ---- controls; tests and tools find them by their objectName (given where each is made)
   QWidget* commandBar_ = nullptr;
@@ -223,20 +177,7 @@ class TMainForm : public QMainWindow {
   QWidget* backPreviewSheet_ = nullptr;
   QWidget* registerPreviewSheet_ = nullptr;
   PreviewPane* previewPane_ = nullptr;  // the three previews, the fill and the status line below them
-  QTabWidget* editingTabs_ = nullptr;
-
-  QFrame* photoPanel_ = nullptr;
-  TPhotoBox* photoBox_ = nullptr;
-
-  TComboEdit* reasonEdit_ = nullptr;
-  QLineEdit* fillerEdit_ = nullptr;
-  TDateEdit* reportDateEdit_ = nullptr;
-  TMemoEdit* opinionEdit_ = nullptr;
-  QPushButton* moveRowUpButton_ = nullptr;
-  QPushButton* moveRowDownButton_ = nullptr;
-  QPushButton* deleteRowButton_ = nullptr;
-  QPushButton* insertRowButton_ = nullptr;
-  TFamilyGrid* familyGrid_ = nullptr;
+  RecordEditors* recordEditors_ = nullptr;  // the editing tabs
 };
 
 }  // namespace ui

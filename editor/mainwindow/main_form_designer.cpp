@@ -1,6 +1,7 @@
 // The main window's "编辑报表" command: the current report slot opened in the designer.
 
 #include "editor/mainwindow/main_form.h"
+#include "editor/mainwindow/record_editors.h"
 
 #include "editor/designer/designer_window.h"
 #include "form/fill/fill_dispatch.h"
@@ -19,7 +20,7 @@ DesignerSetUp TMainForm::DesignerSetUpFor(report::ViewMode view) {
 }
 
 void TMainForm::EditReport() {
-  CollectEditors();
+  recordEditors_->CollectRecord();
   const report::ViewMode shown = document_.ShownReport();
   if (shown == report::ViewMode::Edit) return;
   // The designer works on the report as the preview holds it: nothing is filled before and

@@ -12,6 +12,7 @@
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/preview_pane.h"
 #include "editor/mainwindow/photo_box.h"
+#include "editor/mainwindow/record_editors.h"
 #include "editor/preview/preview_control.h"
 #include "report/model/local_path.h"
 
@@ -84,9 +85,9 @@ void TMainForm::NewClicked() {
   ConfirmSave();
   document_.New();
   previewPane_->ClearTextOverflows();  // the status line spoke of the form that was open
-  photoBox_->Clear();
+  recordEditors_->PhotoBox()->Clear();
   document_.SetPhoto(QByteArray());
-  ShowRecord();
+  recordEditors_->ShowRecord();
   ShowEditingTab();
 }
 
@@ -111,7 +112,7 @@ void TMainForm::OpenDocument(const QString& path) {
   folderPane_->Reveal(path);
   previewPane_->ClearTextOverflows();  // the status line spoke of the form that was open
   LoadPhoto();
-  ShowRecord();
+  recordEditors_->ShowRecord();
   if (document_.View() != report::ViewMode::Edit) {
     FillCurrentReport();
     previewPane_->Refresh();
@@ -120,7 +121,7 @@ void TMainForm::OpenDocument(const QString& path) {
 }
 
 void TMainForm::SaveClicked() {
-  CollectEditors();
+  recordEditors_->CollectRecord();
   WriteLrmFile();
   SavePhoto();
 }
@@ -128,7 +129,7 @@ void TMainForm::SaveClicked() {
 bool TMainForm::ConfirmSave() {
   if (!document_.IsModified()) return false;
   if (!dialogs_->AskYesNo(this, QStringLiteral("保存确认"), QStringLiteral("是否保存数据？"))) return false;
-  CollectEditors();
+  recordEditors_->CollectRecord();
   WriteLrmFile();
   SavePhoto();
   return true;
@@ -159,7 +160,7 @@ void TMainForm::WriteLrmFile() {
 
   if (!check.Replaced.empty()) {
     document_.SetRecord(std::move(check.Cleaned));
-    for (const auto& p : check.Replaced) ShowRecordField(p.field);
+    for (const auto& p : check.Replaced) recordEditors_->ShowRecordField(p.field);
     dialogs_->ShowInfo(this, DescribeReplaced(check.Replaced));
   }
   document_.WriteRecord();
@@ -173,8 +174,8 @@ void TMainForm::LoadPhoto() {
 }
 
 void TMainForm::ShowPhotoFile(const QString& path) {
-  photoBox_->LoadFromFile(path);
-  document_.SetPhoto(photoBox_->Bytes());
+  recordEditors_->PhotoBox()->LoadFromFile(path);
+  document_.SetPhoto(recordEditors_->PhotoBox()->Bytes());
 }
 
 void TMainForm::SavePhoto() { document_.WritePhoto(); }

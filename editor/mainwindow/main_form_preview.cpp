@@ -13,6 +13,7 @@
 #include "core/io/rosterpad_error.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/preview_pane.h"
+#include "editor/mainwindow/record_editors.h"
 #include "editor/mainwindow/set_para_form.h"
 #include "editor/preview/preview_control.h"
 #include "form/print_job_name.h"
@@ -43,7 +44,7 @@ void TMainForm::ConnectPreviewHandlers() {
 }
 
 void TMainForm::PrintPreviewedPage() {
-  CollectEditors();
+  recordEditors_->CollectRecord();
   FillCurrentReport();
   TPreviewControl* preview = CurrentPreviewControl();
   if (!preview || preview->PageCount() == 0) return;  // nothing built: nothing to print

@@ -12,6 +12,7 @@
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/overflow_bar.h"
 #include "editor/mainwindow/paper_warnings.h"
+#include "editor/mainwindow/record_editors.h"
 #include "editor/preview/preview_control.h"
 #include "editor/preview/preview_window.h"
 #include "form/both_sides.h"
@@ -21,12 +22,12 @@
 namespace ui {
 
 void TMainForm::PrintBothSides() {
-  CollectEditors();
+  recordEditors_->CollectRecord();
   report::PreparedPages pages;
   OverflowList overflows;
   QStringList notes;
   try {
-    CollectMatters();
+    recordEditors_->CollectMatters();
     pages = document_.BuildBothSides(
         paths_, rp::Today(),
         [&](const report::Report& filled, report::ViewMode viewMode, int firstPageIndex) {

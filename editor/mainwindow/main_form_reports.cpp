@@ -1,37 +1,19 @@
-// The main window's side of the reports: the appointment matters handed to the document, the fill
-// of the current report, and the paper and margins switches.
+// The main window's side of the reports: the fill of the current report (with the appointment
+// matters of the back tab), and the paper and margins switches.
 
 #include <QCheckBox>
-#include <QDate>
 #include <QToolButton>
 
 #include "core/clock.h"
-#include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/preview/preview_control.h"
 #include "editor/mainwindow/preview_pane.h"
-#include "report/model/gbk_text.h"
+#include "editor/mainwindow/record_editors.h"
 
 namespace ui {
 
-namespace {
-
-std::string ToGbk(const QString& text) { return report::GbkOrQuestionMarks(text); }
-
-}  // namespace
-
-void TMainForm::CollectMatters() {
-  report::AppointmentMatters matters;
-  matters.Reason = ToGbk(NmrLYText());
-  matters.Opinion = ToGbk(opinionEdit_->Lines().join(QStringLiteral("\r\n")));
-  matters.FillerName = ToGbk(TBRText());
-  const QDate date = CBDate();
-  matters.Date = date.isValid() ? rp::EncodeDate(date.year(), date.month(), date.day()) : rp::kEmptyDate;
-  document_.SetMatters(std::move(matters));
-}
-
 void TMainForm::FillCurrentReport() {
-  CollectMatters();
+  recordEditors_->CollectMatters();
   previewPane_->Fill(rp::Today());
 }
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "editor/mainwindow/family_grid.h"
+#include "editor/mainwindow/record_editors.h"
 #include "support/main_form_fixture.h"
 
 namespace gui_test {
@@ -15,7 +16,7 @@ class FamilyTableTest : public MainFormTest {
     MainFormTest::SetUp();
     grid = Find<ui::TFamilyGrid>("AdvStringGrid1");
     Find<QTabWidget>("bsSkinPageControlEdit")->setCurrentIndex(1);
-    form->ShowRecord();  // writes the row numbers
+    form->Editors().ShowRecord();  // writes the row numbers
     for (int row = 1; row <= 12; ++row) {
       for (int col = 1; col <= 5; ++col) grid->SetCells(col, row, Entry(row, col));
     }

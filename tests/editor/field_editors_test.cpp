@@ -8,6 +8,7 @@
 
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
+#include "editor/mainwindow/record_editors.h"
 #include "support/main_form_fixture.h"
 
 namespace gui_test {
@@ -176,7 +177,7 @@ TEST_F(FieldEditorsTest, DateEditorStartsEmptyAndCanBeEmptiedAgain) {
   EXPECT_TRUE(date->IsEmpty());
   EXPECT_TRUE(date->Date().isNull());
   date->setDate(QDate(2024, 5, 1));
-  EXPECT_EQ(form->CBDate(), QDate(2024, 5, 1));
+  EXPECT_EQ(form->Editors().ReportDate(), QDate(2024, 5, 1));
   Find<QTabWidget>("bsSkinPageControlEdit")->setCurrentIndex(1);
   Focus(date);
   date->selectAll();
@@ -189,7 +190,7 @@ TEST_F(FieldEditorsTest, ShowRecordFillsEveryEditorAndTheRowNumbers) {
   r.MZ = rp::Gbk("不在列表中");
   form->Document().SetRecord(r);
   Find<ui::TFamilyGrid>("AdvStringGrid1")->SetCells(0, 7, QStringLiteral("x"));
-  form->ShowRecord();
+  form->Editors().ShowRecord();
   EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), Q(r.Name));
   EXPECT_EQ(Find<ui::TComboEdit>("cxComboBoxMZ")->currentText(), QStringLiteral("不在列表中"));
   EXPECT_EQ(Find<QLineEdit>("cxTextEditZZXWXX")->text(), Q(r.ZZXWXX));
@@ -223,7 +224,7 @@ TEST_F(FieldEditorsTest, CollectEditorsTakesParagraphsWithCrLfAndTrimsTheTwoBack
     Find<ui::TMemoEdit>("cxRichEditGZJL")->setPlainText(c.resume);
     Find<ui::TMemoEdit>("cxRichEditJCQK")->setPlainText(c.rewards);
     form->Document().SetRecordModified(true);
-    form->CollectEditors();
+    form->Editors().CollectRecord();
     EXPECT_EQ(form->Document().Record().GZJL, rp::Gbk(c.gzjl));
     EXPECT_EQ(form->Document().Record().JCQK, rp::Gbk(c.jcqk));
   }
@@ -231,7 +232,7 @@ TEST_F(FieldEditorsTest, CollectEditorsTakesParagraphsWithCrLfAndTrimsTheTwoBack
 
 TEST_F(FieldEditorsTest, CollectEditorsDoesNothingWhileTheFlagIsDown) {
   Find<QLineEdit>("cxTextEditName")->setText(QStringLiteral("乙"));
-  form->CollectEditors();
+  form->Editors().CollectRecord();
   EXPECT_TRUE(form->Document().Record().Name.empty());
 }
 
@@ -241,7 +242,7 @@ TEST_F(FieldEditorsTest, AWrappedParagraphIsCollectedAsOneLine) {
   Find<ui::TMemoEdit>("cxRichEditNDKH")->setPlainText(paragraph);
   QApplication::processEvents();
   form->Document().SetRecordModified(true);
-  form->CollectEditors();
+  form->Editors().CollectRecord();
   EXPECT_EQ(form->Document().Record().NDKH, rp::Gbk(U8(paragraph)));
 }
 
@@ -249,10 +250,42 @@ TEST_F(FieldEditorsTest, OneLineMemoKeepsItsLineBreaksAsCrLf) {
   rp::TRmspbRecord record = form->Document().Record();
   record.RDSJ = "1990.07\r\n(probationary)";
   form->Document().SetRecord(record);
-  form->ShowRecord();
+  form->Editors().ShowRecord();
   form->Document().SetRecordModified(true);
-  form->CollectEditors();
+  form->Editors().CollectRecord();
   EXPECT_EQ(form->Document().Record().RDSJ, "1990.07\r\n(probationary)");
+}
+
+TEST_F(FieldEditorsTest, ASaveAfterEditingOneFieldWritesEveryOtherFieldBackByteForByte) {
+  // Texts no editor would give back as they are: 40,000 characters in one-line fields, a back-tab
+  // text without its CR LF and with a leading space, a lone LF in the resume, a line break and a
+  // tab in a family cell.
+  rp::TRmspbRecord original = rp::ReadLrmFile(Local(FixturePath("full_sample.LRM")));
+  const std::string long_text = rp::Gbk(U8(QString(40000, QChar(0x5F20))));
+  original.Name = long_text;
+  original.XRZW = long_text;
+  original.JCQK = rp::Gbk(" 无");
+  original.GZJL = rp::Gbk("1986.09--1990.07 学生\n1990.07-- 科员");
+  original.CYGZDW[2] = rp::Gbk("某局\r\n\t科员 ");
+  const QString path = WriteDocument(QStringLiteral("long.LRM"), original);
+  form->OpenDocument(path);
+
+  TypeInto(Find<QLineEdit>("cxTextEditCsny"), QStringLiteral("1"));
+  Click(Find<QPushButton>("bsSkinButtonSave"));
+  ASSERT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(QLatin1Char('\n')).toStdString();
+
+  const rp::TRmspbRecord saved = ReadRecord(path);
+  EXPECT_NE(saved.Csny, original.Csny) << "the edited field was not saved";
+  rp::TRmspbRecord expected = original;
+  expected.Csny = saved.Csny;
+  std::map<std::string, std::string> want, got;
+  rp::ForEachRecordText(expected, [&want](const std::string& name, const std::string& value, rp::FieldStorage) {
+    want[name] = value;
+  });
+  rp::ForEachRecordText(saved, [&got](const std::string& name, const std::string& value, rp::FieldStorage) {
+    got[name] = value;
+  });
+  for (const auto& [name, value] : want) EXPECT_TRUE(got[name] == value) << name;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The editing tabs: the editors of the record with their labels, lists, Enter and exit rules,
-// the family box with its row commands, and the copying between record and editors.
+// The editing tabs' widgets: the editors of the record with their labels and lists, the photo, the
+// appointment matters and the family box with its row buttons, placed as on the paper form.
 
 #include <QApplication>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,11 +12,10 @@
 
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
-#include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/one_line_text.h"
 #include "editor/mainwindow/photo_box.h"
+#include "editor/mainwindow/record_editors.h"
 #include "editor/mainwindow/value_lists.h"
-#include "report/model/gbk_text.h"
 
 namespace ui {
 
@@ -99,58 +99,6 @@ QGroupBox* Box(QWidget* parent, const char* name, const char* caption, QWidget* 
   return box;
 }
 
-void SetEditorText(QWidget* editor, const QString& text) {
-  if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-    line->setText(text);
-    line->setCursorPosition(0);
-    line->setModified(false);
-  } else if (auto* combo = qobject_cast<TComboEdit*>(editor)) {
-    combo->SetText(text);
-    combo->lineEdit()->setCursorPosition(0);
-  } else if (auto* memo = qobject_cast<TMemoEdit*>(editor)) {
-    memo->SetText(text);
-  }
-}
-
-// The paragraphs of a text editor, each followed by CR LF; an empty last paragraph is not counted.
-QString LinesWithBreaks(const TMemoEdit* edit) {
-  QStringList lines = edit->Lines();
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  QString text;
-  for (const QString& line : lines) text += line + QStringLiteral("\r\n");
-  return text;
-}
-
-// Removes characters with codes up to 32 from both ends.
-QString TrimControls(const QString& text) {
-  qsizetype begin = 0;
-  qsizetype end = text.size();
-  while (begin < end && text.at(begin).unicode() <= 32) ++begin;
-  while (end > begin && text.at(end - 1).unicode() <= 32) --end;
-  return text.mid(begin, end - begin);
-}
-
-std::string ToStd(const QString& text) { return text.toUtf8().toStdString(); }
-
-// The text collected from the editor of `field`: a one-line editor's text as it stands (the
-// one-line memo's lines joined by CR LF), a multi-line editor's paragraphs each followed by CR LF,
-// and for the back tab's texts with characters up to code 32 removed from both ends.
-QString CollectedText(const rp::ScalarField& field, QWidget* editor) {
-  switch (field.editor) {
-    case rp::FieldEditor::Paragraphs:
-      return LinesWithBreaks(static_cast<TMemoEdit*>(editor));
-    case rp::FieldEditor::TrimmedParagraphs:
-      return TrimControls(LinesWithBreaks(static_cast<TMemoEdit*>(editor)));
-    default:
-      return OneLineEditorText(editor);
-  }
-}
-using report::FromGbk;
-
-std::string FamilyFieldName(const char* column, int row) {
-  return std::string(column) + "[" + std::to_string(row) + "]";
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------------ front tab
@@ -230,7 +178,7 @@ QGroupBox* FieldBox(QWidget* parent, const char* boxName, const char* field, boo
 
 }  // namespace
 
-QWidget* TMainForm::BuildFrontTab() {
+QWidget* RecordEditors::BuildFrontTab() {
   auto* tab = Named(new QWidget(), "bsSkinTabSheetFront");
   tab->setFont(SongFont(14));
   auto* layout = new QVBoxLayout(tab);
@@ -256,7 +204,7 @@ QWidget* TMainForm::BuildFrontTab() {
   return tab;
 }
 
-void TMainForm::BuildPhotoPanel(QWidget* basic) {
+void RecordEditors::BuildPhotoPanel(QWidget* basic) {
   photoPanel_ = Named(new QFrame(basic), "bsSkinPanelPhoto");
   photoPanel_->setFrameShape(QFrame::Panel);
   photoPanel_->setFrameShadow(QFrame::Sunken);
@@ -270,7 +218,7 @@ void TMainForm::BuildPhotoPanel(QWidget* basic) {
 
 // ------------------------------------------------------------------------------ back tab
 
-QWidget* TMainForm::BuildBackTab() {
+QWidget* RecordEditors::BuildBackTab() {
   auto* tab = Named(new QWidget(), "bsSkinTabSheetBack");
   tab->setFont(SongFont(14));
   auto* layout = new QVBoxLayout(tab);
@@ -303,7 +251,7 @@ QWidget* TMainForm::BuildBackTab() {
   return tab;
 }
 
-QWidget* TMainForm::BuildAppointmentBox() {
+QWidget* RecordEditors::BuildAppointmentBox() {
   auto* box = Named(new QGroupBox(QStringLiteral("任免事项")), "bsSkinGroupBoxRMSX");
   box->setFixedHeight(110);
   RowLabel(box, "任免理由", 44, 33);
@@ -319,7 +267,7 @@ QWidget* TMainForm::BuildAppointmentBox() {
   return box;
 }
 
-QWidget* TMainForm::BuildFamilyBox() {
+QWidget* RecordEditors::BuildFamilyBox() {
   auto* box = Named(new QGroupBox(QStringLiteral("家庭成员及主要社会关系")), "bsSkinGroupBoxFamily");
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(4, 2, 4, 4);
@@ -352,174 +300,5 @@ QWidget* TMainForm::BuildFamilyBox() {
   layout->addWidget(familyGrid_, 1);
   return box;
 }
-
-// ------------------------------------------------------------------------------ rules
-
-void TMainForm::RegisterEditorRules() {
-  fieldEditors_.clear();
-  for (const rp::ScalarField* field : rp::EditedFields(&rp::ScalarField::showPosition)) {
-    auto* editor = findChild<QWidget*>(QString::fromLatin1(field->editorName));
-    Q_ASSERT(editor);
-    fieldEditors_.push_back({field, editor});
-  }
-
-  // Enter moves on like Tab: the one-line editors of the record and the person who filled in the
-  // form (in a combo box, its line edit takes the keys).
-  std::vector<QWidget*> enterMoves;
-  for (const auto& b : fieldEditors_) {
-    if (b.field->editor == rp::FieldEditor::Line) enterMoves.push_back(b.editor);
-  }
-  enterMoves.push_back(fillerEdit_);
-  for (QWidget* w : enterMoves) {
-    w->setProperty("rosterpadEnterMoves", true);
-    w->installEventFilter(this);
-    if (auto* combo = qobject_cast<TComboEdit*>(w)) {
-      combo->lineEdit()->setProperty("rosterpadEnterMoves", true);
-      combo->lineEdit()->installEventFilter(this);
-    }
-  }
-
-  // The exit rule: leaving a control raises FDataChanged when the control was modified.
-  for (const auto& b : fieldEditors_) {
-    QWidget* editor = b.editor;
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-      exitRules_.insert(editor, [line] { return line->isModified(); });
-    } else if (auto* combo = qobject_cast<TComboEdit*>(editor)) {
-      exitRules_.insert(editor, [combo] { return combo->Modified(); });
-    } else if (auto* memo = qobject_cast<TMemoEdit*>(editor)) {
-      exitRules_.insert(editor, [memo] { return memo->Modified(); });
-    }
-  }
-  TMemoEdit* opinion = opinionEdit_;
-  exitRules_.insert(opinion, [opinion] { return opinion->Modified(); });
-  TFamilyGrid* grid = familyGrid_;
-  exitRules_.insert(grid, [grid] { return grid->Modified(); });
-  // Controls without the rule: leaving them changes nothing.
-  for (QWidget* w : std::initializer_list<QWidget*>{fillerEdit_, reasonEdit_, reportDateEdit_}) {
-    exitRules_.insert(w, std::function<bool()>());
-  }
-}
-
-void TMainForm::SetUpTabOrder() {
-  // The record's editors in their tab order, one chain per editing tab; the back tab's chain goes
-  // on through the appointment matters and the family box.
-  std::vector<std::vector<QWidget*>> chains;
-  QWidget* page = nullptr;
-  for (const rp::ScalarField* field : rp::EditedFields(&rp::ScalarField::tabPosition)) {
-    auto* editor = findChild<QWidget*>(QString::fromLatin1(field->editorName));
-    QWidget* editorPage = nullptr;
-    for (int i = 0; i < editingTabs_->count(); ++i) {
-      if (editingTabs_->widget(i)->isAncestorOf(editor)) editorPage = editingTabs_->widget(i);
-    }
-    if (chains.empty() || editorPage != page) chains.emplace_back();
-    page = editorPage;
-    chains.back().push_back(editor);
-  }
-  for (QWidget* w : std::initializer_list<QWidget*>{fillerEdit_, reportDateEdit_, reasonEdit_, opinionEdit_,
-                                                    moveRowUpButton_, moveRowDownButton_, deleteRowButton_,
-                                                    insertRowButton_, familyGrid_}) {
-    chains.back().push_back(w);
-  }
-  for (const auto& chain : chains) {
-    for (size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
-  }
-}
-
-// ------------------------------------------------------------------------------ record <-> editors
-
-void TMainForm::ShowRecord() {
-  const rp::TRmspbRecord& record = document_.Record();
-  for (const auto& b : fieldEditors_) SetEditorText(b.editor, FromGbk(record.*(b.field->member)));
-  const auto family = rp::FamilyFieldsInFileOrder();
-  for (int row = 1; row <= rp::kFamilyRows; ++row) {
-    familyGrid_->SetCells(0, row, QString::number(row));
-    for (const rp::FamilyField* f : family) {
-      familyGrid_->SetCells(f->column, row, FromGbk((record.*(f->member))[row - 1]));
-    }
-  }
-  document_.SetUncollected({});
-}
-
-void TMainForm::CollectEditors() {
-  if (!document_.IsRecordModified()) return;
-  rp::TRmspbRecord record = document_.Record();
-  std::vector<rp::StoreProblem> problems;
-  auto encode = [&problems](const std::string& field, const QString& text) {
-    return rp::EncodeFieldText(field, ToStd(text), problems);
-  };
-  for (const auto& b : fieldEditors_) {
-    record.*(b.field->member) = encode(b.field->name, CollectedText(*b.field, b.editor));
-  }
-  const auto family = rp::FamilyFieldsInFileOrder();
-  for (int row = 1; row <= rp::kFamilyRows; ++row) {
-    for (const rp::FamilyField* f : family) {
-      (record.*(f->member))[row - 1] = encode(FamilyFieldName(f->name, row), familyGrid_->Cells(f->column, row));
-    }
-  }
-  document_.SetRecord(std::move(record));
-  document_.SetUncollected(std::move(problems));
-}
-
-// Shows one field of the record again in its editor (after the saving check changed it),
-// keeping the editor's modified flag as it was. Family cells never touch the table's flag.
-void TMainForm::ShowRecordField(const std::string& field) {
-  for (const auto& b : fieldEditors_) {
-    if (field != b.field->name) continue;
-    QWidget* editor = b.editor;
-    const auto rule = exitRules_.value(editor);
-    const bool modified = rule && rule();
-    SetEditorText(editor, FromGbk(document_.Record().*(b.field->member)));
-    if (modified) {
-      if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setModified(true);
-      if (auto* combo = qobject_cast<TComboEdit*>(editor)) combo->lineEdit()->setModified(true);
-      if (auto* memo = qobject_cast<TMemoEdit*>(editor)) memo->SetModified(true);
-    }
-    return;
-  }
-  for (const rp::FamilyField* f : rp::FamilyFieldsInFileOrder()) {
-    const std::string prefix = std::string(f->name) + "[";
-    if (field.compare(0, prefix.size(), prefix) != 0) continue;
-    const int row = std::atoi(field.c_str() + prefix.size());
-    if (row >= 1 && row <= rp::kFamilyRows) {
-      familyGrid_->SetCells(f->column, row, FromGbk((document_.Record().*(f->member))[row - 1]));
-    }
-    return;
-  }
-}
-
-// ------------------------------------------------------------------------------ family commands
-
-void TMainForm::MoveFamilyRowUp() {
-  if (familyGrid_->MoveUp()) document_.SetRecordModified(true);
-}
-
-void TMainForm::MoveFamilyRowDown() {
-  if (familyGrid_->MoveDown()) document_.SetRecordModified(true);
-}
-
-void TMainForm::DeleteFamilyRow() {
-  // A filled row is deleted only when the user says so; an empty one goes at once.
-  const int row = familyGrid_->Row();
-  if (familyGrid_->RowFilled(row)) {
-    const QString who = (familyGrid_->Cells(1, row) + QLatin1Char(' ') + familyGrid_->Cells(2, row)).trimmed();
-    const QString text = who.isEmpty() ? QStringLiteral("删除家庭成员第 %1 行？").arg(row)
-                                       : QStringLiteral("删除家庭成员第 %1 行“%2”？").arg(row).arg(who);
-    if (!dialogs().AskYesNo(this, QStringLiteral("删除当前行"), text)) return;
-  }
-  familyGrid_->DeleteRow();
-  document_.SetRecordModified(true);
-}
-
-void TMainForm::InsertFamilyRow() {
-  familyGrid_->InsertRow();
-  document_.SetRecordModified(true);
-}
-
-// ------------------------------------------------------------------------------ appointment matters
-
-QString TMainForm::NmrLYText() const { return reasonEdit_->Text(); }
-QString TMainForm::TBRText() const { return fillerEdit_->text(); }
-QString TMainForm::CBDWYJText() const { return opinionEdit_->Text(); }
-QDate TMainForm::CBDate() const { return reportDateEdit_->Date(); }
 
 }  // namespace ui

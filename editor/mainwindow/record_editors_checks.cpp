@@ -11,7 +11,7 @@
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
 #include "editor/mainwindow/field_marks.h"
-#include "editor/mainwindow/main_form.h"
+#include "editor/mainwindow/record_editors.h"
 #include "form/fill/print_warnings.h"
 #include "form/fill/year_month_field.h"
 #include "report/model/gbk_text.h"
@@ -46,7 +46,7 @@ int FamilyBirthColumn() {
 
 }  // namespace
 
-void TMainForm::ConnectFieldChecks() {
+void RecordEditors::ConnectFieldChecks() {
   for (const auto& b : fieldEditors_) {
     const std::optional<report::YearMonthField> field = YearMonthFieldOf(b.field->name);
     if (!field) continue;
