@@ -38,27 +38,23 @@ copy_needed_dlls() {
   done
 }
 
-# Lays out the program folder $2/Rosterpad from the build $1: the executables, the DLLs and Qt
-# plugins they need, the templates, settings, pictures, Qt's Chinese translation and the guide.
+# Lays out the program folder $2/Rosterpad from the build $1: the program's own files by the build's
+# install rules (tools/windows/CMakeLists.txt), then the DLLs and Qt plugins they need and Qt's
+# Chinese translation.
 make_program_folder() {
   local build=$1 folder=$2/Rosterpad
   local qt
   qt=$(tr ';' '\n' <<<"$WINDOWS_PREFIXES" | grep '/qtbase-')
   rm -rf "$folder"
-  mkdir -p "$folder/Data" "$folder/plugins/platforms" "$folder/plugins/imageformats" "$folder/plugins/styles" \
-           "$folder/translations" "$folder/docs"
-  cp "$build/rosterpad.exe" "$build/rosterpad-cli.exe" "$folder/"
+  cmake --install "$build" --prefix "$folder" >/dev/null
   x86_64-w64-mingw32-strip "$folder"/*.exe
-  cp "$build"/Data/*.fr3 "$folder/Data/"
-  cp resources/Zolv.ini resources/DevLocal.ini resources/NonPhoto.Jpg resources/Splash.png "$folder/"
+  mkdir -p "$folder/plugins/platforms" "$folder/plugins/imageformats" "$folder/plugins/styles" "$folder/translations"
   # The editor draws on the Windows platform, the command line offscreen.
   cp "$qt/plugins/platforms/qwindows.dll" "$qt/plugins/platforms/qoffscreen.dll" "$folder/plugins/platforms/"
   cp "$qt/plugins/imageformats/qjpeg.dll" "$folder/plugins/imageformats/"
   cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$folder/plugins/styles/"
   cp /usr/share/qt6/translations/qtbase_zh_CN.qm /usr/share/qt6/translations/qt_zh_CN.qm "$folder/translations/"
   printf '[Paths]\nPlugins = plugins\nTranslations = translations\n' >"$folder/qt.conf"
-  cp docs/guide.zh-CN.md "$folder/docs/"
-  cp -r docs/screenshots "$folder/docs/"
   copy_needed_dlls "$folder"
   x86_64-w64-mingw32-strip --strip-unneeded "$folder"/*.dll "$folder"/plugins/*/*.dll
 }
