@@ -17,7 +17,7 @@ start_dir=$PWD
 cd "$(dirname "$(readlink -f "$0")")"
 
 PACKAGES=(
-  cmake g++ make pkg-config
+  cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libharfbuzz-dev libfontconfig-dev libdeflate-dev libpng-dev
   qt6-translations-l10n qt6-svg-dev libqt6svg6
@@ -25,7 +25,7 @@ PACKAGES=(
   fonts-arphic-uming fonts-dejavu-core
   libxlsxwriter-dev unzip
   poppler-utils xvfb xauth
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   desktop-file-utils shared-mime-info
   ccache
 )
@@ -66,8 +66,16 @@ install_missing() {
 # (one of the packages above): a second clone or a rebuilt build folder on the same machine compiles
 # only what changed. CMake takes the launcher at a build folder's first configure; ccache takes
 # paths under the clone as relative ones, so that another clone's objects are found too.
+# The tests compile with precompiled headers, which ccache takes only with these sloppinesses.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 configure_preset() {
+  # Both builds use Ninja: a build folder that an earlier checkout made with Make is configured afresh.
+  local folder=build
+  [ "$1" = asan-fuzz ] && folder=build-asan
+  if grep -qs '^CMAKE_GENERATOR:INTERNAL=Unix Makefiles' "$folder/CMakeCache.txt"; then
+    rm -rf "$folder/CMakeCache.txt" "$folder/CMakeFiles"
+  fi
   if command -v ccache >/dev/null; then
     CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}" \
     CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-ccache}" \
