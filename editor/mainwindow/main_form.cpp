@@ -27,6 +27,7 @@
 #include "editor/mainwindow/family_grid.h"
 #include "editor/mainwindow/folder_pane.h"
 #include "editor/mainwindow/overflow_bar.h"
+#include "editor/mainwindow/named_widget.h"
 #include "editor/mainwindow/photo_box.h"
 #include "editor/mainwindow/preview_pane.h"
 #include "editor/mainwindow/record_editors.h"
@@ -39,12 +40,6 @@ namespace ui {
 namespace {
 
 constexpr int kInnerPageWidth = 775;
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QToolButton* SpeedButton(QWidget* parent, const char* name, const char* hint, const char* icon) {
   auto* button = Named(new QToolButton(parent), name);

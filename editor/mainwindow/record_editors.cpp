@@ -18,6 +18,7 @@
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
 #include "editor/mainwindow/one_line_text.h"
+#include "editor/mainwindow/named_widget.h"
 #include "editor/mainwindow/paper_warnings.h"
 #include "editor/mainwindow/photo_box.h"
 #include "form/form_document.h"
@@ -90,9 +91,7 @@ RecordEditors::RecordEditors(report::FormDocument& document, Dialogs& dialogs, Q
     : QTabWidget(parent), document_(document), dialogs_(&dialogs) {
   setObjectName(QStringLiteral("bsSkinPageControlEdit"));
   setDocumentMode(true);
-  QFont font(QStringLiteral("宋体"));
-  font.setPixelSize(14);
-  setFont(font);
+  setFont(SongFont(14));
   setLocale(QLocale(QLocale::Chinese, QLocale::China));
   addTab(BuildFrontTab(), QStringLiteral("任免表正面"));
   addTab(BuildBackTab(), QStringLiteral("任免表背面"));

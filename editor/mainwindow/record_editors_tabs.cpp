@@ -13,6 +13,7 @@
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
 #include "editor/mainwindow/one_line_text.h"
+#include "editor/mainwindow/named_widget.h"
 #include "editor/mainwindow/photo_box.h"
 #include "editor/mainwindow/record_editors.h"
 #include "editor/mainwindow/value_lists.h"
@@ -22,18 +23,6 @@ namespace ui {
 namespace {
 
 constexpr int kEditHeight = 21;
-
-template <typename W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-QFont SongFont(int pixels) {
-  QFont font(QStringLiteral("宋体"));
-  font.setPixelSize(pixels);
-  return font;
-}
 
 QLabel* Label(QWidget* parent, const char* text, int x, int y) {
   auto* label = new QLabel(QString::fromUtf8(text), parent);
