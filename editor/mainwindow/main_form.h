@@ -73,7 +73,16 @@ class TMainForm : public QMainWindow {
   std::function<void(report::Report& report)> OpenDesigner;
   // ---- routines of the document (they raise rp::RosterpadError; handlers guard them)
   void OpenDocument(const QString& path);
-  bool ConfirmSave();
+  // Before the form is left (another opened over it, New, closing): takes the pending edit and,
+  // when the form has unsaved changes (a never saved one included), asks whether to save them.
+  // True when the leaving may go on: nothing unsaved, 不保存, or 保存 and everything was written.
+  // False for 取消 and for a save cancelled in its file dialog; a failed save raises.
+  bool ConfirmLeave();
+  // The question ConfirmLeave asks: the person's 姓名, else the file's name, else "新表格".
+  QString SaveChangesQuestion() const;
+  // Save: the record (asking for a name when the form has none) and then the photo. True when
+  // nothing is left unsaved; raises what stops the save.
+  bool SaveDocument();
   void WriteLrmFile();
   void LoadPhoto();
   void SavePhoto();

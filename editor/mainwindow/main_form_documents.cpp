@@ -14,6 +14,7 @@
 #include "editor/mainwindow/photo_box.h"
 #include "editor/mainwindow/record_editors.h"
 #include "editor/preview/preview_control.h"
+#include "report/model/gbk_text.h"
 #include "report/model/local_path.h"
 
 namespace ui {
@@ -82,12 +83,15 @@ QString FileNameLabelText(const QString& path) {
 // ------------------------------------------------------------------------------ commands
 
 void TMainForm::NewClicked() {
-  ConfirmSave();
+  if (!ConfirmLeave()) return;
   document_.New();
   previewPane_->ClearTextOverflows();  // the status line spoke of the form that was open
   recordEditors_->PhotoBox()->Clear();
   document_.SetPhoto(QByteArray());
   recordEditors_->ShowRecord();
+  // The changes of the form left were saved or given up when asked.
+  document_.SetRecordModified(false);
+  document_.SetPhotoModified(false);
   ShowEditingTab();
 }
 
@@ -105,7 +109,7 @@ void TMainForm::OpenFromFolderPane(const QString& path) {
 }
 
 void TMainForm::OpenDocument(const QString& path) {
-  if (!document_.FileName().isEmpty()) ConfirmSave();
+  if (!ConfirmLeave()) return;
   document_.Open(path);  // a file that cannot be read raises here and the document stays as it was
   folderPane_->SetFileNameText(FileNameLabelText(path));
   dialogs_->RememberFile(FileKind::Form, path);  // a new form is saved beside it
@@ -120,19 +124,34 @@ void TMainForm::OpenDocument(const QString& path) {
   document_.SetRecordModified(false);
 }
 
-void TMainForm::SaveClicked() {
-  recordEditors_->CollectRecord();
+void TMainForm::SaveClicked() { SaveDocument(); }
+
+bool TMainForm::SaveDocument() {
+  recordEditors_->TakePendingEdit();
   WriteLrmFile();
   SavePhoto();
+  return !document_.IsModified();
 }
 
-bool TMainForm::ConfirmSave() {
-  if (!document_.IsModified()) return false;
-  if (!dialogs_->AskYesNo(this, QStringLiteral("保存确认"), QStringLiteral("是否保存数据？"))) return false;
-  recordEditors_->CollectRecord();
-  WriteLrmFile();
-  SavePhoto();
-  return true;
+QString TMainForm::SaveChangesQuestion() const {
+  QString name = report::FromGbk(document_.Record().Name).trimmed();
+  if (name.isEmpty()) name = QFileInfo(document_.FileName()).fileName();
+  if (name.isEmpty()) name = QStringLiteral("新表格");
+  return QStringLiteral("是否保存对“%1”的修改？").arg(name);
+}
+
+bool TMainForm::ConfirmLeave() {
+  recordEditors_->TakePendingEdit();
+  if (!document_.IsModified()) return true;
+  switch (dialogs_->AskSaveChanges(this, SaveChangesQuestion())) {
+    case SaveAnswer::Discard:
+      return true;
+    case SaveAnswer::Cancel:
+      return false;
+    case SaveAnswer::Save:
+      break;
+  }
+  return SaveDocument();
 }
 
 void TMainForm::WriteLrmFile() {
@@ -164,6 +183,7 @@ void TMainForm::WriteLrmFile() {
     dialogs_->ShowInfo(this, DescribeReplaced(check.Replaced));
   }
   document_.WriteRecord();
+  recordEditors_->ClearModifiedFlags();  // what the editors show is now what the file holds
 }
 
 // ------------------------------------------------------------------------------ photo

@@ -21,7 +21,8 @@
 namespace gui_test {
 namespace {
 
-const char kQuestion[] = "保存确认|是否保存数据？";
+// The question asked before leaving the form of `name` with unsaved changes.
+QString SaveQuestion(const char* name) { return QStringLiteral("是否保存对“%1”的修改？").arg(QString::fromUtf8(name)); }
 
 class DocumentCommandsTest : public MainFormTest {
  protected:
@@ -70,10 +71,10 @@ TEST_F(DocumentCommandsTest, ShortcutsActAsTheButtonsFocusMoveIncluded) {
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("赵六")) << "Ctrl+S";
 
   EditName(QStringLiteral("钱七"));
-  dialogs->yesNo = {false};
+  dialogs->saveAnswers = {ui::SaveAnswer::Discard};
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
   QApplication::processEvents();
-  EXPECT_EQ(dialogs->questions, QStringList{QString::fromUtf8(kQuestion)}) << "Ctrl+N asks like New";
+  EXPECT_EQ(dialogs->questions, QStringList{SaveQuestion("钱七")}) << "Ctrl+N asks like New";
   EXPECT_EQ(Find<ui::TComboEdit>("cxComboBoxXB")->currentText(), QStringLiteral("男"));
   EXPECT_TRUE(form->Document().FileName().isEmpty());
 
@@ -107,10 +108,10 @@ TEST_F(DocumentCommandsTest, OpeningASecondFileAsksAndYesSavesTheFirstUnderItsOw
   const QString second = CopyFixture("full_sample.LRM", QStringLiteral("second.LRM"));
   EditName(QStringLiteral("孙八"));
   LeaveEditor();
-  dialogs->yesNo = {true};
+  dialogs->saveAnswers = {ui::SaveAnswer::Save};
   dialogs->filesToOpen = {second};
   Click(Find<QPushButton>("bsSkinButtonOpen"));
-  EXPECT_EQ(dialogs->questions, QStringList{QString::fromUtf8(kQuestion)});
+  EXPECT_EQ(dialogs->questions, QStringList{SaveQuestion("孙八")});
   EXPECT_EQ(ReadRecord(first).Name, rp::Gbk("孙八"));
   EXPECT_EQ(ReadRecord(second).Name, rp::Gbk("王建国"));
   EXPECT_EQ(form->Document().FileName(), second);
@@ -118,20 +119,26 @@ TEST_F(DocumentCommandsTest, OpeningASecondFileAsksAndYesSavesTheFirstUnderItsOw
   EXPECT_FALSE(form->Document().IsRecordModified());
 }
 
-TEST_F(DocumentCommandsTest, ADocumentWithoutNameIsReplacedByOpenWithoutQuestionButNewAsks) {
-  dialogs->yesNo = {};
+TEST_F(DocumentCommandsTest, ANewFormWithChangesIsAskedAboutBeforeNewOrOpenReplacesIt) {
   Click(Find<QPushButton>("bsSkinButtonNew"));  // nothing changed yet: no question
+  EXPECT_TRUE(dialogs->questions.isEmpty());
   EditName(QStringLiteral("周九"));
   LeaveEditor();
   ASSERT_TRUE(form->Document().IsRecordModified());
-  dialogs->yesNo = {false};
+  dialogs->saveAnswers = {ui::SaveAnswer::Discard};
   Click(Find<QPushButton>("bsSkinButtonNew"));
-  EXPECT_EQ(dialogs->questions.size(), 1) << "New asks";
+  EXPECT_EQ(dialogs->questions, QStringList{SaveQuestion("周九")}) << "New asks";
+  EXPECT_FALSE(form->Document().IsModified()) << "the form given up leaves no changes behind";
   dialogs->questions.clear();
+
+  // A new form was once replaced by Open without a question; now it is asked about like any other.
+  EditName(QStringLiteral("周十"));
+  LeaveEditor();
   const QString path = CopyFixture("full_sample.LRM", QStringLiteral("other.LRM"));
+  dialogs->saveAnswers = {ui::SaveAnswer::Discard};
   dialogs->filesToOpen = {path};
   Click(Find<QPushButton>("bsSkinButtonOpen"));
-  EXPECT_TRUE(dialogs->questions.isEmpty()) << "Open of an unnamed document does not ask";
+  EXPECT_EQ(dialogs->questions, QStringList{SaveQuestion("周十")}) << "Open of an unnamed document asks";
   EXPECT_EQ(form->Document().FileName(), path);
 }
 
@@ -198,9 +205,9 @@ TEST_F(DocumentCommandsTest, ClosingAsksOnlyWithChangesAndNoDiscards) {
   const QString path = OpenCopy();
   const QByteArray before = ReadBytes(path);
   EditName(QStringLiteral("冯三"));  // still in the editor when the window closes
-  dialogs->yesNo = {false};
+  dialogs->saveAnswers = {ui::SaveAnswer::Discard};
   form->close();
-  EXPECT_EQ(dialogs->questions, QStringList{QString::fromUtf8(kQuestion)});
+  EXPECT_EQ(dialogs->questions, QStringList{SaveQuestion("冯三")});
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(ReadBytes(path), before);
 }
@@ -210,7 +217,7 @@ TEST_F(DocumentCommandsTest, ClosingWithYesSavesAndAFailedSaveKeepsTheWindowOpen
   EditName(QStringLiteral("陈四"));
   LeaveEditor();
   rp::SetAtomicWriteFailureForTesting(rp::AtomicWriteStage::Rename);
-  dialogs->yesNo = {true};
+  dialogs->saveAnswers = {ui::SaveAnswer::Save};
   form->close();
   rp::SetAtomicWriteFailureForTesting(rp::AtomicWriteStage::None);
   EXPECT_TRUE(form->isVisible()) << "the save failed: the window stays";
@@ -218,7 +225,7 @@ TEST_F(DocumentCommandsTest, ClosingWithYesSavesAndAFailedSaveKeepsTheWindowOpen
   EXPECT_TRUE(form->Document().IsRecordModified());
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("王建国")) << "the old file is intact";
 
-  dialogs->yesNo = {true};
+  dialogs->saveAnswers = {ui::SaveAnswer::Save};
   form->close();
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("陈四"));
@@ -228,7 +235,7 @@ TEST_F(DocumentCommandsTest, AnUnreadableFileIsReportedAndTheOpenDocumentStays) 
   const QString path = OpenCopy(QStringLiteral("open.LRM"));
   EditName(QStringLiteral("褚五"));
   LeaveEditor();
-  dialogs->yesNo = {false};
+  dialogs->saveAnswers = {ui::SaveAnswer::Discard};
   const QString missing = dir.filePath(QStringLiteral("missing.LRM"));
   dialogs->filesToOpen = {missing};
   Click(Find<QPushButton>("bsSkinButtonOpen"));

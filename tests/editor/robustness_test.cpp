@@ -131,7 +131,7 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
 // file and the edit as they were; through a symbolic link the file it leads to gets the form.
 TEST_F(RobustnessTest, ASaveThatWouldChangeWhatTheFileIsIsRefusedAndShown) {
   const auto openDiscardingTheEdit = [&](const QString& path) {
-    if (form->Document().IsRecordModified()) dialogs->yesNo = {false};
+    if (form->Document().IsRecordModified()) dialogs->saveAnswers = {ui::SaveAnswer::Discard};
     form->OpenDocument(path);
   };
   const struct {
