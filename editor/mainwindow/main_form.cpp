@@ -377,9 +377,9 @@ void TMainForm::MainTabChanged(int index) {
                                                             : report::ViewMode::Register;
   document_.SetView(view);
   document_.SetShownReport(view);
+  recordEditors_->TakePendingEdit();  // the preview shows what the editors show
   if (QWidget* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
   UpdatePrintCommand();
-  recordEditors_->CollectRecord();
   FillCurrentReport();
   if (document_.Templates().FNeedPrepare[static_cast<std::size_t>(view)]) {
     previewPane_->Show(view);
