@@ -11,9 +11,13 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <functional>
+
 #include "core/io/atomic_file_writer.h"
+#include "core/lrm_form_check.h"
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
+#include "editor/mainwindow/folder_pane.h"
 #include "editor/mainwindow/photo_box.h"
 #include "report/model/local_path.h"
 #include "support/main_form_fixture.h"
@@ -328,13 +332,94 @@ TEST_F(DocumentCommandsTest, APhotoOfAnUnnamedDocumentCannotBeSavedAndStaysPendi
   EXPECT_TRUE(form->Document().IsPhotoModified());
 }
 
-TEST_F(DocumentCommandsTest, AnUnreadablePictureLeavesThePictureEmptyButMarksTheChange) {
+TEST_F(DocumentCommandsTest, AnUnreadablePictureIsReportedByNameLeavesThePictureEmptyAndMarksTheChange) {
   OpenCopy();
   dialogs->picturesToOpen = {FixturePath("full_sample.json")};
   emit Find<ui::TPhotoBox>("AdvPicture1")->LoadRequested();
   EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
   EXPECT_TRUE(form->Document().IsPhotoModified());
-  EXPECT_TRUE(dialogs->errors.isEmpty());
+  EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("照片文件“full_sample.json”已损坏或不是图片，按无照片显示。")});
+}
+
+// 另存照片 without a photo of the form's own (none, or the NonPhoto placeholder) writes nothing and
+// says so; the save dialog is not shown.
+TEST_F(DocumentCommandsTest, SavingThePhotoOfAFormWithoutOneWritesNothing) {
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+  } cases[] = {
+      {"the placeholder", [this] { OpenCopy(); }},
+      {"a new form", [this] { Click(Find<QPushButton>("bsSkinButtonNew")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    dialogs->infos.clear();
+    emit Find<ui::TPhotoBox>("AdvPicture1")->SaveRequested();
+    EXPECT_EQ(dialogs->infos, QStringList{QStringLiteral("此表格没有照片，未保存。")});
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.jpg"), QStringLiteral("*.png"), QStringLiteral("*.bmp")}, QDir::Files).isEmpty());
+  }
+}
+
+// What is not a form is refused by name before anything changes, from the open dialog and the
+// folder tree alike, and nothing is asked about the form shown; a damaged form opens on Yes only.
+TEST_F(DocumentCommandsTest, OpeningWhatIsNotAFormWarnsFirst) {
+  const QString path = OpenCopy(QStringLiteral("shown.LRM"));
+  EditName(QStringLiteral("蒋六"));
+  LeaveEditor();
+  const QString photo = dir.filePath(QStringLiteral("照片.LRM"));
+  ASSERT_TRUE(QFile::copy(FixturePath("photo_sample.jpg"), photo));
+  const std::string photoBytes = ReadBytes(photo).toStdString();
+  const QString reason = QString::fromUtf8(rp::CheckLrmBytes(photoBytes).reason);
+  ASSERT_FALSE(reason.isEmpty());
+  const QString refusal = QStringLiteral("“照片.LRM”不是任免审批表文件（%1）").arg(reason);
+  const std::function<void(const QString&)> ways[] = {
+      [this](const QString& file) {
+        dialogs->filesToOpen = {file};
+        Click(Find<QPushButton>("bsSkinButtonOpen"));
+      },
+      [this](const QString& file) {
+        emit Find<ui::FolderPane>("bsSkinExPanel1")->openRequested(file);
+        QApplication::processEvents();
+      },
+  };
+  for (const auto& open : ways) {
+    dialogs->errors.clear();
+    open(photo);
+    EXPECT_EQ(dialogs->errors, QStringList{refusal});
+    EXPECT_TRUE(dialogs->questions.isEmpty()) << U8(dialogs->questions.join(QLatin1Char('\n')));
+    EXPECT_EQ(form->Document().FileName(), path);
+    EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("蒋六"));
+    EXPECT_TRUE(form->Document().IsRecordModified());
+  }
+
+  // A form cut short: first the warning, then the question about the changes of the form shown.
+  const QByteArray whole = ReadBytes(FixturePath("full_sample.LRM"));
+  const QString cut = dir.filePath(QStringLiteral("cut.LRM"));
+  QFile file(cut);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(whole.left(whole.size() / 2));
+  file.close();
+  const rp::LrmFormCheck check = rp::CheckLrmBytes(whole.left(whole.size() / 2).toStdString());
+  ASSERT_EQ(check.kind, rp::LrmFileKind::Damaged);
+  const QString warning =
+      QStringLiteral("打开确认|文件不完整，可能已损坏：%1，仍要打开吗？").arg(QString::fromUtf8(check.reason));
+  dialogs->errors.clear();
+  dialogs->yesNo = {false};
+  dialogs->filesToOpen = {cut};
+  Click(Find<QPushButton>("bsSkinButtonOpen"));
+  EXPECT_EQ(dialogs->questions, QStringList{warning});
+  EXPECT_EQ(form->Document().FileName(), path);
+  EXPECT_TRUE(form->Document().IsRecordModified());
+  dialogs->questions.clear();
+  dialogs->yesNo = {true};
+  dialogs->saveAnswers = {ui::SaveAnswer::Discard};
+  dialogs->filesToOpen = {cut};
+  Click(Find<QPushButton>("bsSkinButtonOpen"));
+  EXPECT_EQ(dialogs->questions, (QStringList{warning, SaveQuestion("蒋六")}));
+  EXPECT_EQ(form->Document().FileName(), cut);
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
 }
 
 TEST_F(DocumentCommandsTest, LrmFilesInAnyLetterCaseOpenFromTheTree) {

@@ -61,11 +61,11 @@ TEST_F(RobustnessTest, ASaveFailingAtAnyStageKeepsTheOldFileTheEditAndTheFlag) {
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("失败"));
 }
 
-// What the editor shows for each bad file: the messages (error boxes and the marks of the fields)
-// and what the fields hold. The editor has no warning before it opens a file that is not a form
-// yet; the decision it is to use (rp::CheckLrmBytes) refuses each of these files, as the command
-// line does, and its reasons are checked in the core's tests.
-TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
+// What the editor does with each bad file, decided by rp::CheckLrmBytes (whose reasons are
+// checked in the core's tests) before anything changes: what is not a form is refused with an
+// error naming it and why; a damaged form opens only when the clerk says so, and then the
+// messages (error boxes and the marks of the fields) and what the fields hold are checked.
+TEST_F(RobustnessTest, BadFilesAreRefusedOrOpenOnRequestWithoutBringingTheEditorDown) {
   std::mt19937 random(7);
   std::string garbage(1 << 16, '\0');
   for (auto& b : garbage) b = static_cast<char>(random() & 0xFF);
@@ -73,14 +73,17 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
   struct Case {
     const char* name;
     std::string bytes;
-    std::optional<QString> shownName;     // what 姓名 shows; unchecked for random bytes
-    std::optional<QString> birthProblem;  // the mark of 出生年月
+    rp::LrmFileKind kind;
+    std::optional<QString> shownName;     // what 姓名 shows once opened
+    std::optional<QString> birthProblem;  // the mark of 出生年月 once opened
   } cases[] = {
-      {"empty.LRM", "", QString(), QString()},
-      {"garbage.LRM", garbage, std::nullopt, std::nullopt},
-      {"quotes.LRM", std::string(5000, '"'), QString(), QString()},
-      {"invalid_gbk.LRM", "\"\x81\",\"\xFF\xFE\",\"1985.\x81\"\r\n", QStringLiteral("\uFFFD"), kBirthHint},
+      {"empty.LRM", "", rp::LrmFileKind::NotAForm, std::nullopt, std::nullopt},
+      {"garbage.LRM", garbage, rp::LrmFileKind::NotAForm, std::nullopt, std::nullopt},
+      {"quotes.LRM", std::string(5000, '"'), rp::LrmFileKind::Damaged, QString(), QString()},
+      {"invalid_gbk.LRM", "\"\x81\",\"\xFF\xFE\",\"1985.\x81\"\r\n", rp::LrmFileKind::Damaged, QStringLiteral("\uFFFD"),
+       kBirthHint},
   };
+  const QString shown = CopyFixture("full_sample.LRM", QStringLiteral("shown.LRM"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = dir.filePath(QString::fromLatin1(c.name));
@@ -88,14 +91,33 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
     file.close();
-    EXPECT_FALSE(rp::CheckLrmBytes(c.bytes).IsForm());
+    const rp::LrmFormCheck check = rp::CheckLrmBytes(c.bytes);
+    ASSERT_EQ(check.kind, c.kind);
+    const QString reason = QString::fromUtf8(check.reason);
+    form->OpenDocument(shown);
     dialogs->errors.clear();
     dialogs->questions.clear();
+    if (c.kind == rp::LrmFileKind::NotAForm) {
+      form->OpenDocument(path);
+      EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("“%1”不是任免审批表文件（%2）").arg(QString::fromLatin1(c.name), reason)});
+      EXPECT_TRUE(dialogs->questions.isEmpty()) << U8(dialogs->questions.join(QLatin1Char('\n')));
+      EXPECT_EQ(form->Document().FileName(), shown);
+      EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("王建国"));
+      continue;
+    }
+    const QString question = QStringLiteral("打开确认|文件不完整，可能已损坏：%1，仍要打开吗？").arg(reason);
+    dialogs->yesNo = {false};
     form->OpenDocument(path);
+    EXPECT_EQ(dialogs->questions, QStringList{question});
+    EXPECT_EQ(form->Document().FileName(), shown) << "No: nothing changes";
+    EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("王建国"));
+    dialogs->questions.clear();
+    dialogs->yesNo = {true};
+    form->OpenDocument(path);
+    EXPECT_EQ(dialogs->questions, QStringList{question});
     EXPECT_EQ(form->Document().FileName(), path);
     EXPECT_FALSE(form->Document().IsRecordModified());
     EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
-    EXPECT_TRUE(dialogs->questions.isEmpty()) << U8(dialogs->questions.join(QLatin1Char('\n')));
     if (c.shownName) {
       EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), *c.shownName);
     }
@@ -114,7 +136,7 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
               QStringLiteral("无法打开文件: ") + dir.filePath(QStringLiteral("folder.LRM")) + QStringLiteral("\nIs a directory"));
   }
   EXPECT_EQ(form->Document().FileName(), before);
-  // A photo sidecar that is not a picture is shown as no photo, without an error box.
+  // A photo sidecar that is not a picture is shown as no photo, and reported by its name.
   const QString withPhoto = CopyFixture("full_sample.LRM", QStringLiteral("photo.LRM"));
   QFile pic(dir.filePath(QStringLiteral("photo.pic")));
   ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
@@ -124,7 +146,8 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
   form->OpenDocument(withPhoto);
   EXPECT_EQ(form->Document().FileName(), withPhoto);
   EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
-  EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
+  EXPECT_TRUE(form->Document().Photo().isEmpty());
+  EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("照片文件“photo.pic”已损坏或不是图片，按无照片显示。")});
 }
 
 // A save that would change what the form's file is shows why, names the file, and leaves the
