@@ -278,6 +278,7 @@ TEST_F(ChineseTextsTest, TheFileDialogsOfFormsAndPhotos) {
   Walk("open a form", {Dismiss}, [&] { Click(Named<QWidget>("bsSkinButtonOpen")); });
   auto* photo = Named<ui::TPhotoBox>("AdvPicture1");
   Walk("load a photo", {Dismiss}, [&] { emit photo->LoadRequested(); });
+  form->ShowPhotoFile(gui_test::FixturePath("photo_sample.jpg"));  // 另存照片 needs a photo
   Walk("save the photo", {Dismiss}, [&] { emit photo->SaveRequested(); });
   EXPECT_EQ(titles, (QStringList{QStringLiteral("打开任免审批表"), QStringLiteral("选择照片"), QStringLiteral("另存照片")}));
 }
