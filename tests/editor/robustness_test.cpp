@@ -1,8 +1,10 @@
 // The editor under faults and bad files: a save that fails at any stage loses nothing, and no file
 // brings it down.
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -136,18 +138,48 @@ TEST_F(RobustnessTest, BadFilesAreRefusedOrOpenOnRequestWithoutBringingTheEditor
               QStringLiteral("无法打开文件: ") + dir.filePath(QStringLiteral("folder.LRM")) + QStringLiteral("\nIs a directory"));
   }
   EXPECT_EQ(form->Document().FileName(), before);
-  // A photo sidecar that is not a picture is shown as no photo, and reported by its name.
-  const QString withPhoto = CopyFixture("full_sample.LRM", QStringLiteral("photo.LRM"));
-  QFile pic(dir.filePath(QStringLiteral("photo.pic")));
-  ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
-  pic.write(QByteArray(garbage.data(), 4096));
-  pic.close();
-  dialogs->errors.clear();
-  form->OpenDocument(withPhoto);
-  EXPECT_EQ(form->Document().FileName(), withPhoto);
-  EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
-  EXPECT_TRUE(form->Document().Photo().isEmpty());
-  EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("照片文件“photo.pic”已损坏或不是图片，按无照片显示。")});
+  // A photo sidecar that is not a picture, or a picture cut short (which would draw half of it),
+  // is shown as no photo and reported by its name.
+  const QByteArray jpeg = ReadBytes(FixturePath("photo_sample.jpg"));
+  QByteArray bmp;
+  {
+    QBuffer buffer(&bmp);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QImage::fromData(jpeg).save(&buffer, "BMP"));
+  }
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } photos[] = {
+      {"random bytes", QByteArray(garbage.data(), 4096)},
+      {"half a JPEG", jpeg.left(jpeg.size() / 2)},
+      {"half a BMP", bmp.left(bmp.size() / 2)},
+  };
+  for (const auto& p : photos) {
+    SCOPED_TRACE(p.what);
+    const QString withPhoto = CopyFixture("full_sample.LRM", QStringLiteral("photo.LRM"));
+    QFile pic(dir.filePath(QStringLiteral("photo.pic")));
+    ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
+    pic.write(p.bytes);
+    pic.close();
+    dialogs->errors.clear();
+    form->OpenDocument(withPhoto);
+    EXPECT_EQ(form->Document().FileName(), withPhoto);
+    EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
+    EXPECT_TRUE(form->Document().Photo().isEmpty());
+    EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("照片文件“photo.pic”已损坏或不是图片，按无照片显示。")});
+  }
+  // The whole pictures show.
+  for (const QByteArray& whole : {jpeg, bmp}) {
+    QFile pic(dir.filePath(QStringLiteral("photo.pic")));
+    ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
+    pic.write(whole);
+    pic.close();
+    dialogs->errors.clear();
+    form->OpenDocument(dir.filePath(QStringLiteral("photo.LRM")));
+    EXPECT_FALSE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
+  }
 }
 
 // A save that would change what the form's file is shows why, names the file, and leaves the
