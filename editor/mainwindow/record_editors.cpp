@@ -368,7 +368,10 @@ void RecordEditors::ApplyExitRule(QWidget* control) {
   if (rule && !document_.IsRecordModified()) document_.SetRecordModified(rule());
 }
 
-void RecordEditors::LeaveFocusedControl() { ApplyExitRule(activeControl_); }
+void RecordEditors::LeaveFocusedControl() {
+  if (activeControl_ == familyGrid_) familyGrid_->CommitOpenEdit();  // a cell's text still being typed
+  ApplyExitRule(activeControl_);
+}
 
 void RecordEditors::TakePendingEdit() {
   LeaveFocusedControl();

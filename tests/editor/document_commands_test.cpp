@@ -67,6 +67,30 @@ TEST_F(DocumentCommandsTest, SaveMovesTheFocusFirstAndSavesTheTextStillInTheEdit
   EXPECT_TRUE(dialogs->questions.isEmpty());
 }
 
+// A save that leaves the focus where it is (as a shortcut may) takes what the field or the family
+// cell being edited shows.
+TEST_F(DocumentCommandsTest, SaveTakesTheEditStillOpenWhereTheCursorIs) {
+  const QString path = OpenCopy();
+  EditName(QStringLiteral("韩七"));
+  Find<QPushButton>("bsSkinButtonSave")->click();
+  ASSERT_EQ(QApplication::focusWidget(), Find<QLineEdit>("cxTextEditName"));
+  EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("韩七"));
+
+  auto* grid = Find<ui::TFamilyGrid>("AdvStringGrid1");
+  Focus(grid);
+  grid->setCurrentCell(1, 2);  // the name of family row 2
+  QTest::keyClick(grid, Qt::Key_F2);
+  QApplication::processEvents();
+  QWidget* cellEditor = QApplication::focusWidget();
+  ASSERT_TRUE(cellEditor && grid->isAncestorOf(cellEditor));
+  qobject_cast<QLineEdit*>(cellEditor)->selectAll();
+  TypeText(cellEditor, QStringLiteral("韩八"));
+  Find<QPushButton>("bsSkinButtonSave")->click();
+  EXPECT_EQ(ReadRecord(path).CYXM[1], rp::Gbk("韩八"));
+  EXPECT_EQ(grid->Cells(2, 2), QStringLiteral("韩八"));
+  EXPECT_FALSE(form->Document().IsModified());
+}
+
 TEST_F(DocumentCommandsTest, ShortcutsActAsTheButtonsFocusMoveIncluded) {
   const QString path = OpenCopy();
   EditName(QStringLiteral("赵六"));
