@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 
 namespace ui {
@@ -45,6 +46,8 @@ QString Dialogs::ChooseExportFile(QWidget*, const QString&, QString*) { return Q
 
 int Dialogs::ChooseOne(QWidget*, const QString&, const QString&, const QStringList&) { return -1; }
 
+SaveAnswer Dialogs::AskSaveChanges(QWidget*, const QString&) { return SaveAnswer::Cancel; }
+
 QtDialogs::QtDialogs(const QString& settingsFile) : folders_(settingsFile) {}
 
 QString QtDialogs::StartFolder(FileKind kind) const {
@@ -59,6 +62,19 @@ void QtDialogs::RememberFile(FileKind kind, const QString& path) { folders_.Reme
 bool QtDialogs::AskYesNo(QWidget* parent, const QString& caption, const QString& text) {
   return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+SaveAnswer QtDialogs::AskSaveChanges(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("保存确认"), text, QMessageBox::NoButton, parent);
+  QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == save) return SaveAnswer::Save;
+  if (box.clickedButton() == discard) return SaveAnswer::Discard;
+  return SaveAnswer::Cancel;
 }
 
 QString QtDialogs::ChooseFileToOpen(QWidget* parent, const QString& filters) {

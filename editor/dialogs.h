@@ -12,12 +12,18 @@ class QWidget;
 
 namespace ui {
 
+// The answers to the question asked before a form with unsaved changes is left.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
 
   // A Yes/No question; true for Yes.
   virtual bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) = 0;
+  // The question before a form with unsaved changes is left: 保存, 不保存 or 取消. A dialog set
+  // that does not override it answers Cancel, so that nothing is lost unasked.
+  virtual SaveAnswer AskSaveChanges(QWidget* parent, const QString& text);
   // The open dialog for documents with the given Qt filter list; empty when cancelled.
   virtual QString ChooseFileToOpen(QWidget* parent, const QString& filters) = 0;
   // The save dialog for documents: no filter, no default extension, confirms replacing an
@@ -63,6 +69,7 @@ class QtDialogs : public Dialogs {
   explicit QtDialogs(const QString& settingsFile = QString());
 
   bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override;
+  SaveAnswer AskSaveChanges(QWidget* parent, const QString& text) override;
   QString ChooseFileToOpen(QWidget* parent, const QString& filters) override;
   QString ChooseFileToSave(QWidget* parent) override;
   QString ChoosePictureToOpen(QWidget* parent) override;

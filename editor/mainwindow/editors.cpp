@@ -64,6 +64,12 @@ bool TComboEdit::Modified() const {
   return lineEdit()->isModified() || (picked_ && currentText() != textAtSet_);
 }
 
+void TComboEdit::ClearModified() {
+  textAtSet_ = currentText();
+  lineEdit()->setModified(false);
+  picked_ = false;
+}
+
 // ---------------------------------------------------------------------------- TMemoEdit
 
 TMemoEdit::TMemoEdit(QWidget* parent) : QPlainTextEdit(parent) {

@@ -25,6 +25,8 @@ class TComboEdit : public QComboBox {
   // Shows `text`, in the list or not, and clears the modified flag.
   void SetText(const QString& text);
   bool Modified() const;
+  // Takes the text shown now as the unmodified one (after it was saved).
+  void ClearModified();
 
   // The list opens at least as wide as its longest entry, each row as high as its text needs.
   void showPopup() override;

@@ -323,6 +323,14 @@ void TFamilyGrid::inputMethodEvent(QInputMethodEvent* event) {
   QTableWidget::inputMethodEvent(event);
 }
 
+void TFamilyGrid::CommitOpenEdit() {
+  if (state() != QAbstractItemView::EditingState) return;
+  QWidget* editor = indexWidget(currentIndex());  // the delegate's editor of the cell being edited
+  if (!editor) return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void TFamilyGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   QTableWidget::closeEditor(editor, hint);
   // Enter in a cell's editor ends the edit there; the next cell becomes current, as with Tab.

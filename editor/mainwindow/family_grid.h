@@ -34,8 +34,11 @@ class TFamilyGrid : public QTableWidget {
   void SetRow(int row);
 
   // True once a cell edit ended with a text other than the cell's text when the edit began;
-  // never false again.
+  // false again only through ClearModified (after the table was saved).
   bool Modified() const { return modified_; }
+  void ClearModified() { modified_ = false; }
+  // Ends an edit still open in a cell, keeping the text typed there (as leaving the cell would).
+  void CommitOpenEdit();
 
   // What is wrong with the text of the cell (column, row) for the printed form (empty when
   // nothing), and whether the page refuses it or prints something else.

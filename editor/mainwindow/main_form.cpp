@@ -372,9 +372,9 @@ void TMainForm::MainTabChanged(int index) {
                                                             : report::ViewMode::Register;
   document_.SetView(view);
   document_.SetShownReport(view);
+  recordEditors_->TakePendingEdit();  // the preview shows what the editors show
   if (QWidget* preview = CurrentPreviewControl()) preview->setFocus(Qt::OtherFocusReason);
   UpdatePrintCommand();
-  recordEditors_->CollectRecord();
   FillCurrentReport();
   if (document_.Templates().FNeedPrepare[static_cast<std::size_t>(view)]) {
     previewPane_->Show(view);
@@ -409,16 +409,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  // The editor that still has the focus is left now: its exit rule runs before the question, so
+  // The editor that still has the focus is left first (ConfirmLeave takes the pending edit), so
   // a text typed just before closing is not dropped without asking.
-  const bool done = RunGuarded(*dialogs_, this, [this] {
-    recordEditors_->LeaveFocusedControl();
-    ConfirmSave();
-  });
-  if (done) {
+  bool leave = false;
+  const bool done = RunGuarded(*dialogs_, this, [this, &leave] { leave = ConfirmLeave(); });
+  if (done && leave) {
     event->accept();
   } else {
-    event->ignore();  // the save failed: the window stays open
+    event->ignore();  // cancelled, or the save did not complete: the window stays open
   }
 }
 

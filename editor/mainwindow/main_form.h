@@ -72,13 +72,34 @@ class TMainForm : public QMainWindow {
   // designer window; tests set it so that nothing waits on a window.
   std::function<void(report::Report& report)> OpenDesigner;
   // ---- routines of the document (they raise rp::RosterpadError; handlers guard them)
+  // Opens the form at `path` in place of the one shown, after AcceptFormFile and ConfirmLeave.
   void OpenDocument(const QString& path);
-  bool ConfirmSave();
+  // Whether the file at `path` may be opened, decided before anything changes: a form may; what
+  // is not a form is refused with an error naming it and why; a damaged form (not all of it is
+  // there) only when the clerk says so. A file that cannot be read raises.
+  bool AcceptFormFile(const QString& path);
+  // Before the form is left (another opened over it, New, closing): takes the pending edit and,
+  // when the form has unsaved changes (a never saved one included), asks whether to save them.
+  // True when the leaving may go on: nothing unsaved, 不保存, or 保存 and everything was written.
+  // False for 取消 and for a save cancelled in its file dialog; a failed save raises.
+  bool ConfirmLeave();
+  // The question ConfirmLeave asks: the person's 姓名, else the file's name, else "新表格".
+  QString SaveChangesQuestion() const;
+  // Save: the record (asking for a name when the form has none) and then the photo. True when
+  // nothing is left unsaved; raises what stops the save.
+  bool SaveDocument();
   void WriteLrmFile();
-  void LoadPhoto();
+  // Shows the document's photo sidecar, else the NonPhoto placeholder; false when the sidecar
+  // could not be shown (damaged, not a picture, unreadable): the photo is then empty.
+  bool LoadPhoto();
   void SavePhoto();
-  // Shows the picture file at `path` in the photo control and makes its bytes the document's photo.
-  void ShowPhotoFile(const QString& path);
+  // Shows the picture file at `path` in the photo control and makes its bytes the document's photo
+  // (none when the file cannot be read or decoded: then false).
+  bool ShowPhotoFile(const QString& path);
+  // Tells the clerk that the photo file at `path` is not shown, by its name.
+  void ReportUnshownPhoto(const QString& path);
+  // The document has a photo of its own: not none and not the NonPhoto placeholder.
+  bool HasPhoto() const;
 
   // The editing tabs: the record's editors, the photo, the appointment matters, the family table.
   RecordEditors& Editors() { return *recordEditors_; }

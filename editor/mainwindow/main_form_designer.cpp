@@ -20,7 +20,7 @@ DesignerSetUp TMainForm::DesignerSetUpFor(report::ViewMode view) {
 }
 
 void TMainForm::EditReport() {
-  recordEditors_->CollectRecord();
+  recordEditors_->TakePendingEdit();
   const report::ViewMode shown = document_.ShownReport();
   if (shown == report::ViewMode::Edit) return;
   // The designer works on the report as the preview holds it: nothing is filled before and

@@ -2,18 +2,22 @@
 // the photo and its sidecar, and the check of what the .LRM file can hold.
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
 #include "core/io/atomic_file_writer.h"
+#include "core/io/file_bytes.h"
 #include "core/io/rosterpad_error.h"
+#include "core/lrm_form_check.h"
 #include "editor/mainwindow/folder_pane.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/preview_pane.h"
 #include "editor/mainwindow/photo_box.h"
 #include "editor/mainwindow/record_editors.h"
 #include "editor/preview/preview_control.h"
+#include "report/model/gbk_text.h"
 #include "report/model/local_path.h"
 
 namespace ui {
@@ -82,12 +86,15 @@ QString FileNameLabelText(const QString& path) {
 // ------------------------------------------------------------------------------ commands
 
 void TMainForm::NewClicked() {
-  ConfirmSave();
+  if (!ConfirmLeave()) return;
   document_.New();
   previewPane_->ClearTextOverflows();  // the status line spoke of the form that was open
   recordEditors_->PhotoBox()->Clear();
   document_.SetPhoto(QByteArray());
   recordEditors_->ShowRecord();
+  // The changes of the form left were saved or given up when asked.
+  document_.SetRecordModified(false);
+  document_.SetPhotoModified(false);
   ShowEditingTab();
 }
 
@@ -104,35 +111,68 @@ void TMainForm::OpenFromFolderPane(const QString& path) {
   }
 }
 
+bool TMainForm::AcceptFormFile(const QString& path) {
+  const rp::LrmFormCheck check = rp::CheckLrmBytes(rp::ReadFileBytes(report::LocalPath(path)));
+  const QString reason = QString::fromUtf8(check.reason);
+  switch (check.kind) {
+    case rp::LrmFileKind::Form:
+      return true;
+    case rp::LrmFileKind::NotAForm:
+      dialogs_->ShowError(this, QStringLiteral("“%1”不是任免审批表文件（%2）").arg(QFileInfo(path).fileName(), reason));
+      return false;
+    case rp::LrmFileKind::Damaged:
+      return dialogs_->AskYesNo(this, QStringLiteral("打开确认"),
+                                QStringLiteral("文件不完整，可能已损坏：%1，仍要打开吗？").arg(reason));
+  }
+  return false;
+}
+
 void TMainForm::OpenDocument(const QString& path) {
-  if (!document_.FileName().isEmpty()) ConfirmSave();
+  if (!AcceptFormFile(path)) return;
+  if (!ConfirmLeave()) return;
   document_.Open(path);  // a file that cannot be read raises here and the document stays as it was
   folderPane_->SetFileNameText(FileNameLabelText(path));
   dialogs_->RememberFile(FileKind::Form, path);  // a new form is saved beside it
   folderPane_->Reveal(path);
   previewPane_->ClearTextOverflows();  // the status line spoke of the form that was open
-  LoadPhoto();
+  const bool photoShown = LoadPhoto();
   recordEditors_->ShowRecord();
   if (document_.View() != report::ViewMode::Edit) {
     FillCurrentReport();
     previewPane_->Refresh();
   }
   document_.SetRecordModified(false);
+  if (!photoShown) ReportUnshownPhoto(document_.PhotoFileName());
 }
 
-void TMainForm::SaveClicked() {
-  recordEditors_->CollectRecord();
+void TMainForm::SaveClicked() { SaveDocument(); }
+
+bool TMainForm::SaveDocument() {
+  recordEditors_->TakePendingEdit();
   WriteLrmFile();
   SavePhoto();
+  return !document_.IsModified();
 }
 
-bool TMainForm::ConfirmSave() {
-  if (!document_.IsModified()) return false;
-  if (!dialogs_->AskYesNo(this, QStringLiteral("保存确认"), QStringLiteral("是否保存数据？"))) return false;
-  recordEditors_->CollectRecord();
-  WriteLrmFile();
-  SavePhoto();
-  return true;
+QString TMainForm::SaveChangesQuestion() const {
+  QString name = report::FromGbk(document_.Record().Name).trimmed();
+  if (name.isEmpty()) name = QFileInfo(document_.FileName()).fileName();
+  if (name.isEmpty()) name = QStringLiteral("新表格");
+  return QStringLiteral("是否保存对“%1”的修改？").arg(name);
+}
+
+bool TMainForm::ConfirmLeave() {
+  recordEditors_->TakePendingEdit();
+  if (!document_.IsModified()) return true;
+  switch (dialogs_->AskSaveChanges(this, SaveChangesQuestion())) {
+    case SaveAnswer::Discard:
+      return true;
+    case SaveAnswer::Cancel:
+      return false;
+    case SaveAnswer::Save:
+      break;
+  }
+  return SaveDocument();
 }
 
 void TMainForm::WriteLrmFile() {
@@ -164,18 +204,26 @@ void TMainForm::WriteLrmFile() {
     dialogs_->ShowInfo(this, DescribeReplaced(check.Replaced));
   }
   document_.WriteRecord();
+  recordEditors_->ClearModifiedFlags();  // what the editors show is now what the file holds
 }
 
 // ------------------------------------------------------------------------------ photo
 
-void TMainForm::LoadPhoto() {
-  ShowPhotoFile(document_.PhotoToShow(NonPhotoPath));
+bool TMainForm::LoadPhoto() {
+  const QString path = document_.PhotoToShow(NonPhotoPath);
+  const bool shown = ShowPhotoFile(path);
   document_.SetPhotoModified(false);
+  return shown || path == NonPhotoPath;
 }
 
-void TMainForm::ShowPhotoFile(const QString& path) {
-  recordEditors_->PhotoBox()->LoadFromFile(path);
+bool TMainForm::ShowPhotoFile(const QString& path) {
+  const bool shown = recordEditors_->PhotoBox()->LoadFromFile(path);
   document_.SetPhoto(recordEditors_->PhotoBox()->Bytes());
+  return shown;
+}
+
+void TMainForm::ReportUnshownPhoto(const QString& path) {
+  dialogs_->ShowError(this, QStringLiteral("照片文件“%1”已损坏或不是图片，按无照片显示。").arg(QFileInfo(path).fileName()));
 }
 
 void TMainForm::SavePhoto() { document_.WritePhoto(); }
@@ -183,11 +231,23 @@ void TMainForm::SavePhoto() { document_.WritePhoto(); }
 void TMainForm::LoadPhotoFromFile() {
   const QString path = dialogs_->ChoosePictureToOpen(this);
   if (path.isEmpty()) return;
-  ShowPhotoFile(path);
+  const bool shown = ShowPhotoFile(path);
   document_.SetPhotoModified(true);
+  if (!shown) ReportUnshownPhoto(path);
+}
+
+bool TMainForm::HasPhoto() const {
+  const QByteArray& photo = document_.Photo();
+  if (photo.isEmpty()) return false;
+  QFile placeholder(NonPhotoPath);
+  return !(placeholder.open(QIODevice::ReadOnly) && placeholder.readAll() == photo);
 }
 
 void TMainForm::SavePhotoToFile() {
+  if (!HasPhoto()) {
+    dialogs_->ShowInfo(this, QStringLiteral("此表格没有照片，未保存。"));
+    return;
+  }
   const QString path = dialogs_->ChoosePictureToSave(this);
   if (path.isEmpty()) return;
   const QByteArray bytes = PictureBytesFor(path, document_.Photo());

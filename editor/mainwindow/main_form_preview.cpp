@@ -44,7 +44,7 @@ void TMainForm::ConnectPreviewHandlers() {
 }
 
 void TMainForm::PrintPreviewedPage() {
-  recordEditors_->CollectRecord();
+  recordEditors_->TakePendingEdit();
   FillCurrentReport();
   TPreviewControl* preview = CurrentPreviewControl();
   if (!preview || preview->PageCount() == 0) return;  // nothing built: nothing to print

@@ -22,7 +22,7 @@
 namespace ui {
 
 void TMainForm::PrintBothSides() {
-  recordEditors_->CollectRecord();
+  recordEditors_->TakePendingEdit();
   report::PreparedPages pages;
   OverflowList overflows;
   QStringList notes;

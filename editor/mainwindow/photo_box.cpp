@@ -3,12 +3,30 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QtEndian>
 
 #include "core/io/file_bytes.h"
 #include "core/io/rosterpad_error.h"
 #include "report/model/local_path.h"
 
 namespace ui {
+
+namespace {
+
+// Whether `bytes` are a JPEG or BMP file cut short. Their decoders fill in what is missing without
+// failing, so such a file would show as half a picture: a JPEG whose last scan has no end marker
+// after it, a BMP shorter than the size its header gives.
+bool CutShort(const QByteArray& bytes) {
+  if (bytes.startsWith(QByteArrayView("\xFF\xD8", 2))) {
+    return bytes.lastIndexOf(QByteArrayView("\xFF\xD9", 2)) < bytes.lastIndexOf(QByteArrayView("\xFF\xDA", 2));
+  }
+  if (bytes.startsWith("BM") && bytes.size() >= 6) {
+    return qFromLittleEndian<quint32>(bytes.constData() + 2) > static_cast<quint32>(bytes.size());
+  }
+  return false;
+}
+
+}  // namespace
 
 TPhotoBox::TPhotoBox(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
@@ -22,6 +40,7 @@ bool TPhotoBox::LoadFromFile(const QString& path) {
   } catch (const rp::FileError&) {
     return false;
   }
+  if (CutShort(bytes)) return false;
   QImage image = QImage::fromData(bytes);
   if (image.isNull()) return false;
   bytes_ = std::move(bytes);

@@ -14,8 +14,9 @@ class TPhotoBox : public QWidget {
  public:
   explicit TPhotoBox(QWidget* parent = nullptr);
 
-  // Loads the picture file at `path`. A file that cannot be read or decoded leaves the control
-  // empty and returns false; nothing is reported.
+  // Loads the picture file at `path`. A file that cannot be read or decoded, or a JPEG or BMP file
+  // cut short (which would show as half a picture), leaves the control empty and returns false;
+  // the caller reports it.
   bool LoadFromFile(const QString& path);
   void Clear();
   bool IsEmpty() const { return image_.isNull(); }

@@ -367,7 +367,25 @@ void RecordEditors::ApplyExitRule(QWidget* control) {
   if (rule && !document_.IsRecordModified()) document_.SetRecordModified(rule());
 }
 
-void RecordEditors::LeaveFocusedControl() { ApplyExitRule(activeControl_); }
+void RecordEditors::LeaveFocusedControl() {
+  if (activeControl_ == familyGrid_) familyGrid_->CommitOpenEdit();  // a cell's text still being typed
+  ApplyExitRule(activeControl_);
+}
+
+void RecordEditors::TakePendingEdit() {
+  LeaveFocusedControl();
+  CollectRecord();
+}
+
+void RecordEditors::ClearModifiedFlags() {
+  for (auto rule = exitRules_.cbegin(); rule != exitRules_.cend(); ++rule) {
+    QWidget* control = rule.key();
+    if (auto* line = qobject_cast<QLineEdit*>(control)) line->setModified(false);
+    if (auto* combo = qobject_cast<TComboEdit*>(control)) combo->ClearModified();
+    if (auto* memo = qobject_cast<TMemoEdit*>(control)) memo->SetModified(false);
+    if (auto* grid = qobject_cast<TFamilyGrid*>(control)) grid->ClearModified();
+  }
+}
 
 void RecordEditors::OnFocusChanged(QWidget*, QWidget* now) {
   // Focus moving into another window (a dialog, a drop-down) is not leaving the control: the

@@ -59,6 +59,12 @@ class RecordEditors : public QTabWidget {
   // Runs the exit rule of the control that has the focus, as if it were left now (before the
   // window closes or asks to save).
   void LeaveFocusedControl();
+  // The pending edit taken into the record: LeaveFocusedControl, then CollectRecord. What the
+  // editors show is then what a save, a fill or a print reads.
+  void TakePendingEdit();
+  // After the record was saved: every editor's modified flag is cleared, so that leaving an editor
+  // edited before the save does not mark the record modified again; a later edit sets it anew.
+  void ClearModifiedFlags();
 
   // The editor of what `target` shows (the family table with its cell made current); null when no
   // editor shows it.

@@ -237,10 +237,48 @@ TEST_F(ChineseTextsTest, TheMainWindowAndItsMessageBoxes) {
                                  QStringLiteral("导出 CSV")}));
 }
 
+// The question before a form is left: its buttons are 保存, 不保存 and 取消, each giving its
+// answer; closing the box is 取消.
+TEST_F(ChineseTextsTest, TheSaveQuestionOffersSaveDiscardAndCancel) {
+  const struct {
+    const char* button;  // null: the box is closed
+    ui::SaveAnswer answer;
+  } cases[] = {
+      {"保存", ui::SaveAnswer::Save},
+      {"不保存", ui::SaveAnswer::Discard},
+      {"取消", ui::SaveAnswer::Cancel},
+      {nullptr, ui::SaveAnswer::Cancel},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button ? c.button : "closed");
+    QStringList captions;
+    const ModalWalker::Step answer = [&](QWidget* box) {
+      QAbstractButton* chosen = nullptr;
+      for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+        captions << button->text();
+        if (c.button && button->text() == QString::fromUtf8(c.button)) chosen = button;
+      }
+      if (!c.button) return Dismiss(box);
+      ASSERT_NE(chosen, nullptr);
+      QTimer::singleShot(0, chosen, &QAbstractButton::click);
+    };
+    ui::SaveAnswer given = ui::SaveAnswer::Save;
+    Walk("save question", {answer}, [&] {
+      given = form->dialogs().AskSaveChanges(form.get(), QStringLiteral("是否保存对“甲”的修改？"));
+    });
+    EXPECT_EQ(given, c.answer);
+    QStringList expected{QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")};
+    expected.sort();
+    captions.sort();
+    EXPECT_EQ(captions, expected);
+  }
+}
+
 TEST_F(ChineseTextsTest, TheFileDialogsOfFormsAndPhotos) {
   Walk("open a form", {Dismiss}, [&] { Click(Named<QWidget>("bsSkinButtonOpen")); });
   auto* photo = Named<ui::TPhotoBox>("AdvPicture1");
   Walk("load a photo", {Dismiss}, [&] { emit photo->LoadRequested(); });
+  form->ShowPhotoFile(gui_test::FixturePath("photo_sample.jpg"));  // 另存照片 needs a photo
   Walk("save the photo", {Dismiss}, [&] { emit photo->SaveRequested(); });
   EXPECT_EQ(titles, (QStringList{QStringLiteral("打开任免审批表"), QStringLiteral("选择照片"), QStringLiteral("另存照片")}));
 }

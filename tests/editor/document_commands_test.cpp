@@ -11,9 +11,13 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <functional>
+
 #include "core/io/atomic_file_writer.h"
+#include "core/lrm_form_check.h"
 #include "editor/mainwindow/editors.h"
 #include "editor/mainwindow/family_grid.h"
+#include "editor/mainwindow/folder_pane.h"
 #include "editor/mainwindow/photo_box.h"
 #include "report/model/local_path.h"
 #include "support/main_form_fixture.h"
@@ -21,7 +25,8 @@
 namespace gui_test {
 namespace {
 
-const char kQuestion[] = "保存确认|是否保存数据？";
+// The question asked before leaving the form of `name` with unsaved changes.
+QString SaveQuestion(const char* name) { return QStringLiteral("是否保存对“%1”的修改？").arg(QString::fromUtf8(name)); }
 
 class DocumentCommandsTest : public MainFormTest {
  protected:
@@ -62,6 +67,30 @@ TEST_F(DocumentCommandsTest, SaveMovesTheFocusFirstAndSavesTheTextStillInTheEdit
   EXPECT_TRUE(dialogs->questions.isEmpty());
 }
 
+// A save that leaves the focus where it is (as a shortcut may) takes what the field or the family
+// cell being edited shows.
+TEST_F(DocumentCommandsTest, SaveTakesTheEditStillOpenWhereTheCursorIs) {
+  const QString path = OpenCopy();
+  EditName(QStringLiteral("韩七"));
+  Find<QPushButton>("bsSkinButtonSave")->click();
+  ASSERT_EQ(QApplication::focusWidget(), Find<QLineEdit>("cxTextEditName"));
+  EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("韩七"));
+
+  auto* grid = Find<ui::TFamilyGrid>("AdvStringGrid1");
+  Focus(grid);
+  grid->setCurrentCell(1, 2);  // the name of family row 2
+  QTest::keyClick(grid, Qt::Key_F2);
+  QApplication::processEvents();
+  QWidget* cellEditor = QApplication::focusWidget();
+  ASSERT_TRUE(cellEditor && grid->isAncestorOf(cellEditor));
+  qobject_cast<QLineEdit*>(cellEditor)->selectAll();
+  TypeText(cellEditor, QStringLiteral("韩八"));
+  Find<QPushButton>("bsSkinButtonSave")->click();
+  EXPECT_EQ(ReadRecord(path).CYXM[1], rp::Gbk("韩八"));
+  EXPECT_EQ(grid->Cells(2, 2), QStringLiteral("韩八"));
+  EXPECT_FALSE(form->Document().IsModified());
+}
+
 TEST_F(DocumentCommandsTest, ShortcutsActAsTheButtonsFocusMoveIncluded) {
   const QString path = OpenCopy();
   EditName(QStringLiteral("赵六"));
@@ -70,10 +99,10 @@ TEST_F(DocumentCommandsTest, ShortcutsActAsTheButtonsFocusMoveIncluded) {
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("赵六")) << "Ctrl+S";
 
   EditName(QStringLiteral("钱七"));
-  dialogs->yesNo = {false};
+  dialogs->saveAnswers = {ui::SaveAnswer::Discard};
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
   QApplication::processEvents();
-  EXPECT_EQ(dialogs->questions, QStringList{QString::fromUtf8(kQuestion)}) << "Ctrl+N asks like New";
+  EXPECT_EQ(dialogs->questions, QStringList{SaveQuestion("钱七")}) << "Ctrl+N asks like New";
   EXPECT_EQ(Find<ui::TComboEdit>("cxComboBoxXB")->currentText(), QStringLiteral("男"));
   EXPECT_TRUE(form->Document().FileName().isEmpty());
 
@@ -107,10 +136,10 @@ TEST_F(DocumentCommandsTest, OpeningASecondFileAsksAndYesSavesTheFirstUnderItsOw
   const QString second = CopyFixture("full_sample.LRM", QStringLiteral("second.LRM"));
   EditName(QStringLiteral("孙八"));
   LeaveEditor();
-  dialogs->yesNo = {true};
+  dialogs->saveAnswers = {ui::SaveAnswer::Save};
   dialogs->filesToOpen = {second};
   Click(Find<QPushButton>("bsSkinButtonOpen"));
-  EXPECT_EQ(dialogs->questions, QStringList{QString::fromUtf8(kQuestion)});
+  EXPECT_EQ(dialogs->questions, QStringList{SaveQuestion("孙八")});
   EXPECT_EQ(ReadRecord(first).Name, rp::Gbk("孙八"));
   EXPECT_EQ(ReadRecord(second).Name, rp::Gbk("王建国"));
   EXPECT_EQ(form->Document().FileName(), second);
@@ -118,20 +147,26 @@ TEST_F(DocumentCommandsTest, OpeningASecondFileAsksAndYesSavesTheFirstUnderItsOw
   EXPECT_FALSE(form->Document().IsRecordModified());
 }
 
-TEST_F(DocumentCommandsTest, ADocumentWithoutNameIsReplacedByOpenWithoutQuestionButNewAsks) {
-  dialogs->yesNo = {};
+TEST_F(DocumentCommandsTest, ANewFormWithChangesIsAskedAboutBeforeNewOrOpenReplacesIt) {
   Click(Find<QPushButton>("bsSkinButtonNew"));  // nothing changed yet: no question
+  EXPECT_TRUE(dialogs->questions.isEmpty());
   EditName(QStringLiteral("周九"));
   LeaveEditor();
   ASSERT_TRUE(form->Document().IsRecordModified());
-  dialogs->yesNo = {false};
+  dialogs->saveAnswers = {ui::SaveAnswer::Discard};
   Click(Find<QPushButton>("bsSkinButtonNew"));
-  EXPECT_EQ(dialogs->questions.size(), 1) << "New asks";
+  EXPECT_EQ(dialogs->questions, QStringList{SaveQuestion("周九")}) << "New asks";
+  EXPECT_FALSE(form->Document().IsModified()) << "the form given up leaves no changes behind";
   dialogs->questions.clear();
+
+  // A new form was once replaced by Open without a question; now it is asked about like any other.
+  EditName(QStringLiteral("周十"));
+  LeaveEditor();
   const QString path = CopyFixture("full_sample.LRM", QStringLiteral("other.LRM"));
+  dialogs->saveAnswers = {ui::SaveAnswer::Discard};
   dialogs->filesToOpen = {path};
   Click(Find<QPushButton>("bsSkinButtonOpen"));
-  EXPECT_TRUE(dialogs->questions.isEmpty()) << "Open of an unnamed document does not ask";
+  EXPECT_EQ(dialogs->questions, QStringList{SaveQuestion("周十")}) << "Open of an unnamed document asks";
   EXPECT_EQ(form->Document().FileName(), path);
 }
 
@@ -198,9 +233,9 @@ TEST_F(DocumentCommandsTest, ClosingAsksOnlyWithChangesAndNoDiscards) {
   const QString path = OpenCopy();
   const QByteArray before = ReadBytes(path);
   EditName(QStringLiteral("冯三"));  // still in the editor when the window closes
-  dialogs->yesNo = {false};
+  dialogs->saveAnswers = {ui::SaveAnswer::Discard};
   form->close();
-  EXPECT_EQ(dialogs->questions, QStringList{QString::fromUtf8(kQuestion)});
+  EXPECT_EQ(dialogs->questions, QStringList{SaveQuestion("冯三")});
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(ReadBytes(path), before);
 }
@@ -210,7 +245,7 @@ TEST_F(DocumentCommandsTest, ClosingWithYesSavesAndAFailedSaveKeepsTheWindowOpen
   EditName(QStringLiteral("陈四"));
   LeaveEditor();
   rp::SetAtomicWriteFailureForTesting(rp::AtomicWriteStage::Rename);
-  dialogs->yesNo = {true};
+  dialogs->saveAnswers = {ui::SaveAnswer::Save};
   form->close();
   rp::SetAtomicWriteFailureForTesting(rp::AtomicWriteStage::None);
   EXPECT_TRUE(form->isVisible()) << "the save failed: the window stays";
@@ -218,7 +253,7 @@ TEST_F(DocumentCommandsTest, ClosingWithYesSavesAndAFailedSaveKeepsTheWindowOpen
   EXPECT_TRUE(form->Document().IsRecordModified());
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("王建国")) << "the old file is intact";
 
-  dialogs->yesNo = {true};
+  dialogs->saveAnswers = {ui::SaveAnswer::Save};
   form->close();
   EXPECT_FALSE(form->isVisible());
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("陈四"));
@@ -228,7 +263,7 @@ TEST_F(DocumentCommandsTest, AnUnreadableFileIsReportedAndTheOpenDocumentStays) 
   const QString path = OpenCopy(QStringLiteral("open.LRM"));
   EditName(QStringLiteral("褚五"));
   LeaveEditor();
-  dialogs->yesNo = {false};
+  dialogs->saveAnswers = {ui::SaveAnswer::Discard};
   const QString missing = dir.filePath(QStringLiteral("missing.LRM"));
   dialogs->filesToOpen = {missing};
   Click(Find<QPushButton>("bsSkinButtonOpen"));
@@ -321,13 +356,94 @@ TEST_F(DocumentCommandsTest, APhotoOfAnUnnamedDocumentCannotBeSavedAndStaysPendi
   EXPECT_TRUE(form->Document().IsPhotoModified());
 }
 
-TEST_F(DocumentCommandsTest, AnUnreadablePictureLeavesThePictureEmptyButMarksTheChange) {
+TEST_F(DocumentCommandsTest, AnUnreadablePictureIsReportedByNameLeavesThePictureEmptyAndMarksTheChange) {
   OpenCopy();
   dialogs->picturesToOpen = {FixturePath("full_sample.json")};
   emit Find<ui::TPhotoBox>("AdvPicture1")->LoadRequested();
   EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
   EXPECT_TRUE(form->Document().IsPhotoModified());
-  EXPECT_TRUE(dialogs->errors.isEmpty());
+  EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("照片文件“full_sample.json”已损坏或不是图片，按无照片显示。")});
+}
+
+// 另存照片 without a photo of the form's own (none, or the NonPhoto placeholder) writes nothing and
+// says so; the save dialog is not shown.
+TEST_F(DocumentCommandsTest, SavingThePhotoOfAFormWithoutOneWritesNothing) {
+  const struct {
+    const char* what;
+    std::function<void()> prepare;
+  } cases[] = {
+      {"the placeholder", [this] { OpenCopy(); }},
+      {"a new form", [this] { Click(Find<QPushButton>("bsSkinButtonNew")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.prepare();
+    dialogs->infos.clear();
+    emit Find<ui::TPhotoBox>("AdvPicture1")->SaveRequested();
+    EXPECT_EQ(dialogs->infos, QStringList{QStringLiteral("此表格没有照片，未保存。")});
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.jpg"), QStringLiteral("*.png"), QStringLiteral("*.bmp")}, QDir::Files).isEmpty());
+  }
+}
+
+// What is not a form is refused by name before anything changes, from the open dialog and the
+// folder tree alike, and nothing is asked about the form shown; a damaged form opens on Yes only.
+TEST_F(DocumentCommandsTest, OpeningWhatIsNotAFormWarnsFirst) {
+  const QString path = OpenCopy(QStringLiteral("shown.LRM"));
+  EditName(QStringLiteral("蒋六"));
+  LeaveEditor();
+  const QString photo = dir.filePath(QStringLiteral("照片.LRM"));
+  ASSERT_TRUE(QFile::copy(FixturePath("photo_sample.jpg"), photo));
+  const std::string photoBytes = ReadBytes(photo).toStdString();
+  const QString reason = QString::fromUtf8(rp::CheckLrmBytes(photoBytes).reason);
+  ASSERT_FALSE(reason.isEmpty());
+  const QString refusal = QStringLiteral("“照片.LRM”不是任免审批表文件（%1）").arg(reason);
+  const std::function<void(const QString&)> ways[] = {
+      [this](const QString& file) {
+        dialogs->filesToOpen = {file};
+        Click(Find<QPushButton>("bsSkinButtonOpen"));
+      },
+      [this](const QString& file) {
+        emit Find<ui::FolderPane>("bsSkinExPanel1")->openRequested(file);
+        QApplication::processEvents();
+      },
+  };
+  for (const auto& open : ways) {
+    dialogs->errors.clear();
+    open(photo);
+    EXPECT_EQ(dialogs->errors, QStringList{refusal});
+    EXPECT_TRUE(dialogs->questions.isEmpty()) << U8(dialogs->questions.join(QLatin1Char('\n')));
+    EXPECT_EQ(form->Document().FileName(), path);
+    EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("蒋六"));
+    EXPECT_TRUE(form->Document().IsRecordModified());
+  }
+
+  // A form cut short: first the warning, then the question about the changes of the form shown.
+  const QByteArray whole = ReadBytes(FixturePath("full_sample.LRM"));
+  const QString cut = dir.filePath(QStringLiteral("cut.LRM"));
+  QFile file(cut);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(whole.left(whole.size() / 2));
+  file.close();
+  const rp::LrmFormCheck check = rp::CheckLrmBytes(whole.left(whole.size() / 2).toStdString());
+  ASSERT_EQ(check.kind, rp::LrmFileKind::Damaged);
+  const QString warning =
+      QStringLiteral("打开确认|文件不完整，可能已损坏：%1，仍要打开吗？").arg(QString::fromUtf8(check.reason));
+  dialogs->errors.clear();
+  dialogs->yesNo = {false};
+  dialogs->filesToOpen = {cut};
+  Click(Find<QPushButton>("bsSkinButtonOpen"));
+  EXPECT_EQ(dialogs->questions, QStringList{warning});
+  EXPECT_EQ(form->Document().FileName(), path);
+  EXPECT_TRUE(form->Document().IsRecordModified());
+  dialogs->questions.clear();
+  dialogs->yesNo = {true};
+  dialogs->saveAnswers = {ui::SaveAnswer::Discard};
+  dialogs->filesToOpen = {cut};
+  Click(Find<QPushButton>("bsSkinButtonOpen"));
+  EXPECT_EQ(dialogs->questions, (QStringList{warning, SaveQuestion("蒋六")}));
+  EXPECT_EQ(form->Document().FileName(), cut);
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
 }
 
 TEST_F(DocumentCommandsTest, LrmFilesInAnyLetterCaseOpenFromTheTree) {

@@ -67,14 +67,17 @@ TEST_F(FieldEditorsTest, EnteringAndLeavingWithoutTypingKeepsTheFlagDown) {
   EXPECT_FALSE(form->Document().IsRecordModified()) << "family table";
 }
 
-TEST_F(FieldEditorsTest, AnEditedEditorRaisesTheFlagAgainAfterASave) {
+TEST_F(FieldEditorsTest, AnEditorEditedBeforeASaveRaisesTheFlagAgainOnlyWhenEditedAgain) {
   OpenSample();
   TypeInto(Find<QLineEdit>("cxTextEditName"), QStringLiteral("甲"));
   Click(Find<QPushButton>("bsSkinButtonSave"));
   ASSERT_FALSE(form->Document().IsRecordModified());
   Focus(Find<QLineEdit>("cxTextEditName"));
   LeaveToButton();
-  EXPECT_TRUE(form->Document().IsRecordModified()) << "the editor's own modified flag stays until ShowRecord";
+  EXPECT_FALSE(form->Document().IsRecordModified()) << "the save cleared the editor's own modified flag";
+  TypeInto(Find<QLineEdit>("cxTextEditName"), QStringLiteral("乙"));
+  LeaveToButton();
+  EXPECT_TRUE(form->Document().IsRecordModified()) << "an edit after the save raises it";
 }
 
 TEST_F(FieldEditorsTest, FamilyCellEditRaisesTheTableFlagOnlyWhenTheTextChanged) {

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -147,6 +148,31 @@ TEST_F(PrintBothTest, ClosingWithoutPrintingLeavesThePreviewsAndPrintingPrintsBo
   EXPECT_TRUE(text.contains(QStringLiteral("陈思远")));
   EXPECT_TRUE(text.contains(QStringLiteral("周一诺")));
   EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
+}
+
+// A name typed into 姓名 with the cursor still in it is what the pages show and the paper gets.
+TEST_F(PrintBothTest, AnEditStillInItsFieldIsWhatIsPrinted) {
+  OpenSample();
+  auto* name = Find<QLineEdit>("cxTextEditName");
+  Focus(name);
+  name->selectAll();
+  gui_test::TypeText(name, QStringLiteral("林新名"));
+  ASSERT_EQ(QApplication::focusWidget(), name);
+  ASSERT_FALSE(form->Document().IsRecordModified());
+  const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+  dialogs->printTargets = {pdf};
+  EXPECT_EQ(PrintBoth([](TPreviewWindow& window) {
+              ASSERT_EQ(window.Pages().Count(), 2);
+              const QStringList front = MemoTexts(window.Pages().Pages[0]);
+              EXPECT_TRUE(front.contains(QStringLiteral("林新名"))) << front.join(QLatin1Char('|')).toStdString();
+              EXPECT_FALSE(front.contains(QStringLiteral("陈思远")));
+              EXPECT_TRUE(window.Print());
+            }),
+            1);
+  const QString text = QString::fromUtf8(report_test::RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+  EXPECT_TRUE(text.contains(QStringLiteral("林新名")));
+  EXPECT_FALSE(text.contains(QStringLiteral("陈思远")));
+  EXPECT_TRUE(form->Document().IsRecordModified()) << "the edit taken is a change to save";
 }
 
 TEST_F(PrintBothTest, OnB5TheB5TemplatesResumeSizesAndMirroredMarginsAreUsed) {

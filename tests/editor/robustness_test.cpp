@@ -1,8 +1,10 @@
 // The editor under faults and bad files: a save that fails at any stage loses nothing, and no file
 // brings it down.
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -61,11 +63,11 @@ TEST_F(RobustnessTest, ASaveFailingAtAnyStageKeepsTheOldFileTheEditAndTheFlag) {
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("失败"));
 }
 
-// What the editor shows for each bad file: the messages (error boxes and the marks of the fields)
-// and what the fields hold. The editor has no warning before it opens a file that is not a form
-// yet; the decision it is to use (rp::CheckLrmBytes) refuses each of these files, as the command
-// line does, and its reasons are checked in the core's tests.
-TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
+// What the editor does with each bad file, decided by rp::CheckLrmBytes (whose reasons are
+// checked in the core's tests) before anything changes: what is not a form is refused with an
+// error naming it and why; a damaged form opens only when the clerk says so, and then the
+// messages (error boxes and the marks of the fields) and what the fields hold are checked.
+TEST_F(RobustnessTest, BadFilesAreRefusedOrOpenOnRequestWithoutBringingTheEditorDown) {
   std::mt19937 random(7);
   std::string garbage(1 << 16, '\0');
   for (auto& b : garbage) b = static_cast<char>(random() & 0xFF);
@@ -73,14 +75,17 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
   struct Case {
     const char* name;
     std::string bytes;
-    std::optional<QString> shownName;     // what 姓名 shows; unchecked for random bytes
-    std::optional<QString> birthProblem;  // the mark of 出生年月
+    rp::LrmFileKind kind;
+    std::optional<QString> shownName;     // what 姓名 shows once opened
+    std::optional<QString> birthProblem;  // the mark of 出生年月 once opened
   } cases[] = {
-      {"empty.LRM", "", QString(), QString()},
-      {"garbage.LRM", garbage, std::nullopt, std::nullopt},
-      {"quotes.LRM", std::string(5000, '"'), QString(), QString()},
-      {"invalid_gbk.LRM", "\"\x81\",\"\xFF\xFE\",\"1985.\x81\"\r\n", QStringLiteral("\uFFFD"), kBirthHint},
+      {"empty.LRM", "", rp::LrmFileKind::NotAForm, std::nullopt, std::nullopt},
+      {"garbage.LRM", garbage, rp::LrmFileKind::NotAForm, std::nullopt, std::nullopt},
+      {"quotes.LRM", std::string(5000, '"'), rp::LrmFileKind::Damaged, QString(), QString()},
+      {"invalid_gbk.LRM", "\"\x81\",\"\xFF\xFE\",\"1985.\x81\"\r\n", rp::LrmFileKind::Damaged, QStringLiteral("\uFFFD"),
+       kBirthHint},
   };
+  const QString shown = CopyFixture("full_sample.LRM", QStringLiteral("shown.LRM"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = dir.filePath(QString::fromLatin1(c.name));
@@ -88,14 +93,33 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
     file.close();
-    EXPECT_FALSE(rp::CheckLrmBytes(c.bytes).IsForm());
+    const rp::LrmFormCheck check = rp::CheckLrmBytes(c.bytes);
+    ASSERT_EQ(check.kind, c.kind);
+    const QString reason = QString::fromUtf8(check.reason);
+    form->OpenDocument(shown);
     dialogs->errors.clear();
     dialogs->questions.clear();
+    if (c.kind == rp::LrmFileKind::NotAForm) {
+      form->OpenDocument(path);
+      EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("“%1”不是任免审批表文件（%2）").arg(QString::fromLatin1(c.name), reason)});
+      EXPECT_TRUE(dialogs->questions.isEmpty()) << U8(dialogs->questions.join(QLatin1Char('\n')));
+      EXPECT_EQ(form->Document().FileName(), shown);
+      EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("王建国"));
+      continue;
+    }
+    const QString question = QStringLiteral("打开确认|文件不完整，可能已损坏：%1，仍要打开吗？").arg(reason);
+    dialogs->yesNo = {false};
     form->OpenDocument(path);
+    EXPECT_EQ(dialogs->questions, QStringList{question});
+    EXPECT_EQ(form->Document().FileName(), shown) << "No: nothing changes";
+    EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("王建国"));
+    dialogs->questions.clear();
+    dialogs->yesNo = {true};
+    form->OpenDocument(path);
+    EXPECT_EQ(dialogs->questions, QStringList{question});
     EXPECT_EQ(form->Document().FileName(), path);
     EXPECT_FALSE(form->Document().IsRecordModified());
     EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
-    EXPECT_TRUE(dialogs->questions.isEmpty()) << U8(dialogs->questions.join(QLatin1Char('\n')));
     if (c.shownName) {
       EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), *c.shownName);
     }
@@ -114,24 +138,55 @@ TEST_F(RobustnessTest, BadFilesOpenWithoutBringingTheEditorDown) {
               QStringLiteral("无法打开文件: ") + dir.filePath(QStringLiteral("folder.LRM")) + QStringLiteral("\nIs a directory"));
   }
   EXPECT_EQ(form->Document().FileName(), before);
-  // A photo sidecar that is not a picture is shown as no photo, without an error box.
-  const QString withPhoto = CopyFixture("full_sample.LRM", QStringLiteral("photo.LRM"));
-  QFile pic(dir.filePath(QStringLiteral("photo.pic")));
-  ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
-  pic.write(QByteArray(garbage.data(), 4096));
-  pic.close();
-  dialogs->errors.clear();
-  form->OpenDocument(withPhoto);
-  EXPECT_EQ(form->Document().FileName(), withPhoto);
-  EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
-  EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
+  // A photo sidecar that is not a picture, or a picture cut short (which would draw half of it),
+  // is shown as no photo and reported by its name.
+  const QByteArray jpeg = ReadBytes(FixturePath("photo_sample.jpg"));
+  QByteArray bmp;
+  {
+    QBuffer buffer(&bmp);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QImage::fromData(jpeg).save(&buffer, "BMP"));
+  }
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } photos[] = {
+      {"random bytes", QByteArray(garbage.data(), 4096)},
+      {"half a JPEG", jpeg.left(jpeg.size() / 2)},
+      {"half a BMP", bmp.left(bmp.size() / 2)},
+  };
+  for (const auto& p : photos) {
+    SCOPED_TRACE(p.what);
+    const QString withPhoto = CopyFixture("full_sample.LRM", QStringLiteral("photo.LRM"));
+    QFile pic(dir.filePath(QStringLiteral("photo.pic")));
+    ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
+    pic.write(p.bytes);
+    pic.close();
+    dialogs->errors.clear();
+    form->OpenDocument(withPhoto);
+    EXPECT_EQ(form->Document().FileName(), withPhoto);
+    EXPECT_TRUE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
+    EXPECT_TRUE(form->Document().Photo().isEmpty());
+    EXPECT_EQ(dialogs->errors, QStringList{QStringLiteral("照片文件“photo.pic”已损坏或不是图片，按无照片显示。")});
+  }
+  // The whole pictures show.
+  for (const QByteArray& whole : {jpeg, bmp}) {
+    QFile pic(dir.filePath(QStringLiteral("photo.pic")));
+    ASSERT_TRUE(pic.open(QIODevice::WriteOnly));
+    pic.write(whole);
+    pic.close();
+    dialogs->errors.clear();
+    form->OpenDocument(dir.filePath(QStringLiteral("photo.LRM")));
+    EXPECT_FALSE(Find<ui::TPhotoBox>("AdvPicture1")->IsEmpty());
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
+  }
 }
 
 // A save that would change what the form's file is shows why, names the file, and leaves the
 // file and the edit as they were; through a symbolic link the file it leads to gets the form.
 TEST_F(RobustnessTest, ASaveThatWouldChangeWhatTheFileIsIsRefusedAndShown) {
   const auto openDiscardingTheEdit = [&](const QString& path) {
-    if (form->Document().IsRecordModified()) dialogs->yesNo = {false};
+    if (form->Document().IsRecordModified()) dialogs->saveAnswers = {ui::SaveAnswer::Discard};
     form->OpenDocument(path);
   };
   const struct {

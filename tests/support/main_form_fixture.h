@@ -28,6 +28,8 @@ namespace gui_test {
 class ScriptedDialogs : public ui::Dialogs {
  public:
   std::deque<bool> yesNo;
+  // Answers to the question before leaving a form with unsaved changes.
+  std::deque<ui::SaveAnswer> saveAnswers;
   std::deque<QString> filesToOpen, filesToSave, picturesToOpen, picturesToSave;
   // Print dialogs: a PDF file to print to, or an empty string to cancel.
   std::deque<QString> printTargets;
@@ -42,6 +44,17 @@ class ScriptedDialogs : public ui::Dialogs {
     }
     const bool answer = yesNo.front();
     yesNo.pop_front();
+    return answer;
+  }
+  // Recorded in `questions` as its text alone; unscripted, it fails the test and answers Cancel.
+  ui::SaveAnswer AskSaveChanges(QWidget*, const QString& text) override {
+    questions << text;
+    if (saveAnswers.empty()) {
+      ADD_FAILURE() << "unexpected save question: " << text.toStdString();
+      return ui::SaveAnswer::Cancel;
+    }
+    const ui::SaveAnswer answer = saveAnswers.front();
+    saveAnswers.pop_front();
     return answer;
   }
   QString ChooseFileToOpen(QWidget*, const QString&) override { return Take(filesToOpen, "open dialog"); }
