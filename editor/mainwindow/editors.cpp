@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -91,6 +92,15 @@ void TMemoEdit::SetText(const QString& text) {
   setPlainText(plain);
   setting_ = false;
   modified_ = false;
+}
+
+void TMemoEdit::insertFromMimeData(const QMimeData* source) {
+  if (pastesOneLine_ && source->hasText()) {
+    textCursor().insertText(OneLineText(source->text()));
+    ensureCursorVisible();
+    return;
+  }
+  QPlainTextEdit::insertFromMimeData(source);
 }
 
 // ---------------------------------------------------------------------------- TDateEdit

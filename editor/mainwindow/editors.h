@@ -49,10 +49,17 @@ class TMemoEdit : public QPlainTextEdit {
   void SetText(const QString& text);
   bool Modified() const { return modified_; }
   void SetModified(bool modified) { modified_ = modified; }
+  // With `oneLine`, what the user pastes or drops is inserted as OneLineText (line breaks and tabs
+  // become one space); the program's own SetText keeps its line breaks.
+  void SetPastesOneLine(bool oneLine) { pastesOneLine_ = oneLine; }
+
+ protected:
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
   bool modified_ = false;
   bool setting_ = false;
+  bool pastesOneLine_ = false;
 };
 
 // A date with a calendar drop-down that can also be empty (no date); it starts empty. Delete or

@@ -143,6 +143,7 @@ TMemoEdit* OneLineMemo(QWidget* parent, const char* name, int x, int y, int widt
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->document()->setDocumentMargin(2);
+  memo->SetPastesOneLine(true);
   return memo;
 }
 

@@ -1,6 +1,7 @@
 // The field editors: exit rule, Enter rule, combo boxes, date editor, and the copying between
 // record and editors.
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -257,6 +258,30 @@ TEST_F(FieldEditorsTest, OneLineMemoKeepsItsLineBreaksAsCrLf) {
   form->Document().SetRecordModified(true);
   form->Editors().CollectRecord();
   EXPECT_EQ(form->Document().Record().RDSJ, "1990.07\r\n(probationary)");
+}
+
+TEST_F(FieldEditorsTest, TextPastedIntoAOneLineEditorIsSavedAsOneLine) {
+  struct PasteCase {
+    const char* editor;
+    std::string rp::TRmspbRecord::*member;
+  };
+  const PasteCase cases[] = {
+      {"cxTextEditName", &rp::TRmspbRecord::Name},
+      {"cxComboBoxMZ", &rp::TRmspbRecord::MZ},
+      {"cxMemoRDSJ", &rp::TRmspbRecord::RDSJ},
+  };
+  const QString path = CopyFixture("full_sample.LRM", QStringLiteral("paste.LRM"));
+  form->OpenDocument(path);
+  for (const PasteCase& c : cases) {
+    SCOPED_TRACE(c.editor);
+    Focus(Find<QWidget>(c.editor));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText(QStringLiteral("1990.07\r\n\t预备\r\n"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    LeaveToButton();
+    Click(Find<QPushButton>("bsSkinButtonSave"));
+    EXPECT_EQ(ReadRecord(path).*(c.member), rp::Gbk("1990.07 预备"));
+  }
 }
 
 TEST_F(FieldEditorsTest, ASaveAfterEditingOneFieldWritesEveryOtherFieldBackByteForByte) {
