@@ -123,9 +123,11 @@ QWidget* TMainForm::BuildCommandBar() {
 
   openButton_ = CommandButton(commandBar_, "bsSkinButtonOpen", "打开", "open");
   saveButton_ = CommandButton(commandBar_, "bsSkinButtonSave", "保存", "save");
+  saveAsButton_ = CommandButton(commandBar_, "bsSkinButtonSaveAs", "另存为", "save");
   newButton_ = CommandButton(commandBar_, "bsSkinButtonNew", "新建", "new");
   openButton_->setToolTip(QStringLiteral("打开 (Ctrl+O)"));
   saveButton_->setToolTip(QStringLiteral("保存 (Ctrl+S)"));
+  saveAsButton_->setToolTip(QStringLiteral("另存为 (Ctrl+Shift+S)"));
   newButton_->setToolTip(QStringLiteral("新建 (Ctrl+N)"));
   printBothButton_ =
       SpeedButton(commandBar_, "bsSkinSpeedButtonDoubleRMB", "打印干部任免审批表", "print-both");
@@ -145,7 +147,7 @@ QWidget* TMainForm::BuildCommandBar() {
   editReportButton_ = CommandButton(commandBar_, "bsSkinButtonEditReport", "编辑报表", "edit-report");
 
   for (QWidget* w : std::initializer_list<QWidget*>{
-           openButton_, saveButton_, newButton_, printBothButton_,
+           openButton_, saveButton_, saveAsButton_, newButton_, printBothButton_,
            printPreviewButton_, wholePageButton_, pageWidthButton_,
            defaultZoomButton_, paperA4Box_, mirroredMarginsBox_,
            editReportButton_}) {
@@ -204,6 +206,7 @@ void TMainForm::ConnectHandlers() {
   connect(newButton_, &QPushButton::clicked, this, [this] { Guard([this] { NewClicked(); }); });
   connect(openButton_, &QPushButton::clicked, this, [this] { Guard([this] { OpenClicked(); }); });
   connect(saveButton_, &QPushButton::clicked, this, [this] { Guard([this] { SaveClicked(); }); });
+  connect(saveAsButton_, &QPushButton::clicked, this, [this] { Guard([this] { SaveAsClicked(); }); });
   connect(exitButton_, &QPushButton::clicked, this, [this] { Guard([this] { ExitClicked(); }); });
   connect(paperA4Box_, &QCheckBox::clicked, this,
           [this] { Guard([this] { PaperClicked(); }); });
@@ -222,11 +225,13 @@ void TMainForm::ConnectHandlers() {
   connect(mainTabs_, &QTabWidget::currentChanged, this,
           [this](int index) { Guard([this, index] { MainTabChanged(index); }); });
   ConnectPreviewHandlers();
+  ConnectDocumentStatus();
 
   const std::pair<QKeySequence, QPushButton*> shortcuts[] = {
       {QKeySequence(Qt::CTRL | Qt::Key_N), newButton_},
       {QKeySequence(Qt::CTRL | Qt::Key_O), openButton_},
       {QKeySequence(Qt::CTRL | Qt::Key_S), saveButton_},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), saveAsButton_},
   };
   for (const auto& [keys, button] : shortcuts) {
     auto* shortcut = new QShortcut(keys, this);

@@ -26,6 +26,7 @@
 class QAction;
 class QCheckBox;
 class QFrame;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -125,11 +126,19 @@ class TMainForm : public QMainWindow {
   void PlaceOnScreen();
   void LoadTemplates();       // the templates of the paper into the three report slots
   void ReadLayoutSettings();  // Layout from the program folder's Zolv.ini
+  // The status line names the form's file (or 新表格) and says 已修改 while it has unsaved changes;
+  // the file-name label above the tree and the tree's selection follow the file after every save
+  // and open (main_form_documents.cpp).
+  void ConnectDocumentStatus();
+  void ShowDocumentStatus();
 
   // handlers
   void NewClicked();
   void OpenClicked();
   void SaveClicked();
+  // 另存为: the form and its photo written under a name the user chooses, which becomes the
+  // document's file; a failed write leaves the document under its old name.
+  void SaveAsClicked();
   void ExitClicked();
   void OpenFromFolderPane(const QString& path);
   void LoadPhotoFromFile();
@@ -180,6 +189,8 @@ class TMainForm : public QMainWindow {
   QWidget* commandBar_ = nullptr;
   QPushButton* openButton_ = nullptr;
   QPushButton* saveButton_ = nullptr;
+  QPushButton* saveAsButton_ = nullptr;
+  QLabel* documentStatus_ = nullptr;  // in the status line: the file and 已修改
   QPushButton* newButton_ = nullptr;
   QToolButton* printBothButton_ = nullptr;
   QToolButton* printPreviewButton_ = nullptr;

@@ -2,10 +2,13 @@
 // the photo and its sidecar, and the check of what the .LRM file can hold.
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
+#include <QStatusBar>
 
 #include "core/io/atomic_file_writer.h"
 #include "core/io/file_bytes.h"
@@ -146,6 +149,60 @@ void TMainForm::OpenDocument(const QString& path) {
 }
 
 void TMainForm::SaveClicked() { SaveDocument(); }
+
+void TMainForm::SaveAsClicked() {
+  recordEditors_->TakePendingEdit();
+  const QString chosen = dialogs_->ChooseFileToSave(this);
+  if (chosen.isEmpty()) return;
+  const QString fileName = report::FormDocument::LrmFileNameFor(chosen);
+  // The dialog confirmed replacing the name it was given; the name with ".LRM" is asked here.
+  if (fileName != chosen && QFileInfo::exists(fileName) &&
+      !dialogs_->AskYesNo(this, QStringLiteral("保存确认"),
+                          QStringLiteral("文件“%1”已存在。\n要替换它吗？").arg(fileName))) {
+    return;
+  }
+  const QString oldName = document_.FileName();
+  const bool recordModified = document_.IsRecordModified();
+  const bool photoModified = document_.IsPhotoModified();
+  document_.SetFileName(fileName);
+  // Everything goes to the new file, changed or not; the placeholder of a form without a photo
+  // does not become its photo.
+  document_.SetRecordModified(true);
+  document_.SetPhotoModified(HasPhoto());
+  try {
+    WriteLrmFile();
+    SavePhoto();
+  } catch (...) {
+    document_.SetFileName(oldName);
+    document_.SetRecordModified(recordModified);
+    document_.SetPhotoModified(photoModified);
+    throw;
+  }
+  dialogs_->RememberFile(FileKind::Form, fileName);
+}
+
+void TMainForm::ConnectDocumentStatus() {
+  documentStatus_ = new QLabel(this);
+  documentStatus_->setObjectName(QStringLiteral("DocumentStatus"));
+  statusBar()->addWidget(documentStatus_, 1);
+  connect(&document_, &report::FormDocument::modifiedChanged, this, [this] { ShowDocumentStatus(); });
+  connect(&document_, &report::FormDocument::fileNameChanged, this, [this](const QString& fileName) {
+    // 新建 leaves the label and the tree as they were; a form saved or opened under a name shows it.
+    if (!fileName.isEmpty()) {
+      folderPane_->SetFileNameText(FileNameLabelText(fileName));
+      folderPane_->Reveal(fileName);
+    }
+    ShowDocumentStatus();
+  });
+  ShowDocumentStatus();
+}
+
+void TMainForm::ShowDocumentStatus() {
+  const QString fileName = document_.FileName();
+  QString text = fileName.isEmpty() ? QStringLiteral("新表格") : QDir::toNativeSeparators(fileName);
+  if (document_.IsModified()) text += QStringLiteral("    已修改");
+  documentStatus_->setText(text);
+}
 
 bool TMainForm::SaveDocument() {
   recordEditors_->TakePendingEdit();

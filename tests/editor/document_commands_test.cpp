@@ -481,6 +481,50 @@ TEST_F(DocumentCommandsTest, LrmFilesInAnyLetterCaseOpenFromTheTree) {
   }
 }
 
+TEST_F(DocumentCommandsTest, SaveAsWritesTheFormAndItsPhotoUnderTheNewNameAndTheWindowFollows) {
+  const QString path = OpenCopy(QStringLiteral("原表.LRM"));
+  QFile::copy(FixturePath("photo_sample.jpg"), dir.filePath(QStringLiteral("原表.pic")));
+  form->OpenDocument(path);
+  const QByteArray before = ReadBytes(path);
+  auto* status = Find<QLabel>("DocumentStatus");
+  EXPECT_EQ(status->text(), QDir::toNativeSeparators(path));
+  EditName(QStringLiteral("另一人"));  // still in the editor: the pending edit is taken
+  const QString chosen = dir.filePath(QStringLiteral("新表.LRM"));
+  dialogs->filesToSave = {chosen};
+  QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  QApplication::processEvents();
+  ASSERT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
+  EXPECT_EQ(ReadRecord(chosen).Name, rp::Gbk("另一人"));
+  EXPECT_EQ(ReadBytes(dir.filePath(QStringLiteral("新表.pic"))), ReadBytes(FixturePath("photo_sample.jpg")));
+  EXPECT_EQ(ReadBytes(path), before) << "the form saved from is left as it was";
+  EXPECT_EQ(form->Document().FileName(), chosen);
+  EXPECT_FALSE(form->Document().IsModified());
+  EXPECT_EQ(Find<QLabel>("cxLabelName")->text(), QStringLiteral("新表"));
+  EXPECT_EQ(status->text(), QDir::toNativeSeparators(chosen));
+  EditName(QStringLiteral("再改"));
+  LeaveEditor();
+  EXPECT_EQ(status->text(), QDir::toNativeSeparators(chosen) + QStringLiteral("    已修改"));
+
+  // A form without a photo gets no photo file; a write that fails leaves the document as it was.
+  dialogs->saveAnswers = {ui::SaveAnswer::Discard};
+  Click(Find<QPushButton>("bsSkinButtonNew"));
+  EditName(QStringLiteral("无照片"));
+  LeaveEditor();
+  const QString locked = dir.filePath(QStringLiteral("只读.LRM"));
+  QFile::copy(path, locked);
+  QFile::setPermissions(locked, QFile::ReadOwner);
+  dialogs->filesToSave = {locked};
+  Click(Find<QPushButton>("bsSkinButtonSaveAs"));
+  EXPECT_EQ(dialogs->errors.size(), 1);
+  EXPECT_TRUE(form->Document().FileName().isEmpty());
+  EXPECT_TRUE(form->Document().IsRecordModified());
+  const QString fresh = dir.filePath(QStringLiteral("无照片.LRM"));
+  dialogs->filesToSave = {fresh};
+  Click(Find<QPushButton>("bsSkinButtonSaveAs"));
+  EXPECT_EQ(ReadRecord(fresh).Name, rp::Gbk("无照片"));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("无照片.pic"))));
+}
+
 TEST_F(DocumentCommandsTest, TheLabelShowsTheNameWithoutItsLastFourBytes) {
   const struct {
     const char* path;
