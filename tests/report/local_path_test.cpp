@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 #include "core/io/atomic_file_writer.h"
 #include "core/io/file_bytes.h"
 #include "core/io/file_system.h"
@@ -86,6 +88,8 @@ TEST(LocalPath, EveryByteNameSurvivesTheRoundTrip) {
   const std::string gbk = LocalPath(dir.path()) + "/\xB8\xC9\xB2\xBF.LRM";
   rp::WriteFileAtomically(LocalPath(FromLocalPath(gbk)), "by its bytes", rp::Durability::Unsynced);
   EXPECT_EQ(rp::ReadFileBytes(gbk), "by its bytes") << "written under the same bytes";
+  // QTemporaryDir lists its files by their UTF-8 names and cannot remove this one itself.
+  EXPECT_EQ(std::remove(gbk.c_str()), 0);
 }
 
 }  // namespace
