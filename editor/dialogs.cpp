@@ -48,6 +48,8 @@ int Dialogs::ChooseOne(QWidget*, const QString&, const QString&, const QStringLi
 
 SaveAnswer Dialogs::AskSaveChanges(QWidget*, const QString&) { return SaveAnswer::Cancel; }
 
+ChangedFileAnswer Dialogs::AskChangedFile(QWidget*, const QString&) { return ChangedFileAnswer::Cancel; }
+
 QtDialogs::QtDialogs(const QString& settingsFile) : folders_(settingsFile) {}
 
 QString QtDialogs::StartFolder(FileKind kind) const {
@@ -75,6 +77,19 @@ SaveAnswer QtDialogs::AskSaveChanges(QWidget* parent, const QString& text) {
   if (box.clickedButton() == save) return SaveAnswer::Save;
   if (box.clickedButton() == discard) return SaveAnswer::Discard;
   return SaveAnswer::Cancel;
+}
+
+ChangedFileAnswer QtDialogs::AskChangedFile(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("文件已被修改"), text, QMessageBox::NoButton, parent);
+  QPushButton* overwrite = box.addButton(QStringLiteral("覆盖"), QMessageBox::DestructiveRole);
+  QPushButton* saveAs = box.addButton(QStringLiteral("另存为"), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+  box.setDefaultButton(saveAs);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == overwrite) return ChangedFileAnswer::Overwrite;
+  if (box.clickedButton() == saveAs) return ChangedFileAnswer::SaveAs;
+  return ChangedFileAnswer::Cancel;
 }
 
 QString QtDialogs::ChooseFileToOpen(QWidget* parent, const QString& filters) {

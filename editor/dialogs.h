@@ -14,6 +14,8 @@ namespace ui {
 
 // The answers to the question asked before a form with unsaved changes is left.
 enum class SaveAnswer { Save, Discard, Cancel };
+// The answers to "the file was changed by someone else since it was opened": 覆盖 / 另存为 / 取消.
+enum class ChangedFileAnswer { Overwrite, SaveAs, Cancel };
 
 class Dialogs {
  public:
@@ -24,6 +26,9 @@ class Dialogs {
   // The question before a form with unsaved changes is left: 保存, 不保存 or 取消. A dialog set
   // that does not override it answers Cancel, so that nothing is lost unasked.
   virtual SaveAnswer AskSaveChanges(QWidget* parent, const QString& text);
+  // Asks whether to overwrite a file someone else changed, save under another name or cancel
+  // (closing the box cancels). The default answers Cancel.
+  virtual ChangedFileAnswer AskChangedFile(QWidget* parent, const QString& text);
   // The open dialog for documents with the given Qt filter list; empty when cancelled.
   virtual QString ChooseFileToOpen(QWidget* parent, const QString& filters) = 0;
   // The save dialog for documents: no filter, no default extension, confirms replacing an
@@ -70,6 +75,7 @@ class QtDialogs : public Dialogs {
 
   bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override;
   SaveAnswer AskSaveChanges(QWidget* parent, const QString& text) override;
+  ChangedFileAnswer AskChangedFile(QWidget* parent, const QString& text) override;
   QString ChooseFileToOpen(QWidget* parent, const QString& filters) override;
   QString ChooseFileToSave(QWidget* parent) override;
   QString ChoosePictureToOpen(QWidget* parent) override;

@@ -1,8 +1,13 @@
 #include "form/form_document.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
+#include <tuple>
+#include <utility>
+
 #include "core/io/atomic_file_writer.h"
+#include "core/io/file_bytes.h"
 #include "core/io/rosterpad_error.h"
 #include "core/lrm_file.h"
 #include "form/fill/fill_dispatch.h"
@@ -46,6 +51,8 @@ void FormDocument::SetFileName(const QString& fileName) {
   photoFileName_ = file.isEmpty() ? QString() : FromLocalPath(rp::PhotoFileNameFor(LocalPath(file)));
   if (file == fileName_) return;
   fileName_ = file;
+  fileSize_ = -1;
+  fileDigest_.clear();
   emit fileNameChanged(fileName_);
 }
 
@@ -62,6 +69,7 @@ void FormDocument::Open(const QString& path) {
     fileName_ = path;
     emit fileNameChanged(fileName_);
   }
+  RememberFileBytes();
   SetRecord(std::move(record));
 }
 
@@ -76,7 +84,34 @@ SaveCheck FormDocument::CheckForSave() const {
 
 void FormDocument::WriteRecord() {
   rp::WriteLrmRecord(LocalPath(fileName_), record_);
+  RememberFileBytes();
   SetRecordModified(false);
+}
+
+namespace {
+
+// The size and SHA-256 of the file at `path`; size -1 when it cannot be read.
+std::pair<qint64, QByteArray> FileBytesDigest(const QString& path) {
+  try {
+    const std::string bytes = rp::ReadFileBytes(LocalPath(path));
+    return {static_cast<qint64>(bytes.size()),
+            QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                     QCryptographicHash::Sha256)};
+  } catch (const std::exception&) {
+    return {-1, QByteArray()};
+  }
+}
+
+}  // namespace
+
+void FormDocument::RememberFileBytes() {
+  std::tie(fileSize_, fileDigest_) = FileBytesDigest(fileName_);
+}
+
+bool FormDocument::FileChangedOnDisk() const {
+  if (fileName_.isEmpty() || fileSize_ < 0) return false;
+  const auto [size, digest] = FileBytesDigest(fileName_);
+  return size >= 0 && (size != fileSize_ || digest != fileDigest_);
 }
 
 // ------------------------------------------------------------------------------ photo

@@ -88,6 +88,11 @@ class FormDocument : public QObject {
   // Writes the record to FileName() (through the atomic writer) and clears the record's changed
   // flag. A failed write raises an error naming the file and leaves the flag set.
   void WriteRecord();
+  // Whether another program or window changed FileName() since this document read or wrote it:
+  // its bytes are no longer those (compared by size and SHA-256). False for a document without a
+  // file, for a file that is gone or cannot be read, and after SetFileName gave the document
+  // another file (nothing of it was read here).
+  bool FileChangedOnDisk() const;
 
   // ---- the photo
 
@@ -181,6 +186,10 @@ class FormDocument : public QObject {
   bool photoModified_ = false;
   QString fileName_;
   QString photoFileName_;
+  // FileName()'s bytes as this document last read or wrote them: size and SHA-256; empty: none.
+  qint64 fileSize_ = -1;
+  QByteArray fileDigest_;
+  void RememberFileBytes();
   std::vector<rp::StoreProblem> uncollected_;
 
   QByteArray photo_;

@@ -241,6 +241,21 @@ void TMainForm::WriteLrmFile() {
     throw rp::RosterpadError(DescribeUnstorable(check.Unstorable).toUtf8().toStdString());
   }
 
+  // A file someone else changed since it was read here is not overwritten without asking.
+  if (document_.FileChangedOnDisk()) {
+    const QString text = QStringLiteral("“%1”在打开后已被其他程序或窗口修改。\n覆盖它会丢失那些修改；也可以另存为其他文件。")
+                             .arg(QDir::toNativeSeparators(document_.FileName()));
+    switch (dialogs_->AskChangedFile(this, text)) {
+      case ChangedFileAnswer::Overwrite:
+        break;
+      case ChangedFileAnswer::SaveAs:
+        SaveAsClicked();
+        return;
+      case ChangedFileAnswer::Cancel:
+        return;
+    }
+  }
+
   QString fileName = document_.FileName();
   if (fileName.isEmpty()) {
     fileName = dialogs_->ChooseFileToSave(this);

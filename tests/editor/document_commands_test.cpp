@@ -525,6 +525,47 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheFormAndItsPhotoUnderTheNewNameAndThe
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("无照片.pic"))));
 }
 
+TEST_F(DocumentCommandsTest, AFileChangedByAnotherProgramIsNotOverwrittenWithoutAsking) {
+  struct Case {
+    ui::ChangedFileAnswer answer;
+    const char* onDisk;  // the name the file holds afterwards
+    bool savedElsewhere;
+  };
+  const Case cases[] = {
+      {ui::ChangedFileAnswer::Cancel, "别人", false},
+      {ui::ChangedFileAnswer::Overwrite, "我的", false},
+      {ui::ChangedFileAnswer::SaveAs, "别人", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    const QString path = OpenCopy();
+    EditName(QStringLiteral("我的"));
+    rp::TRmspbRecord theirs = ReadRecord(path);
+    theirs.Name = rp::Gbk("别人");
+    rp::WriteLrmRecord(Local(path), theirs);  // another program saves the same form meanwhile
+    const QString elsewhere = dir.filePath(QStringLiteral("另存.LRM"));
+    QFile::remove(elsewhere);
+    dialogs->changedFileAnswers = {c.answer};
+    if (c.savedElsewhere) dialogs->filesToSave = {elsewhere};
+    Click(Find<QPushButton>("bsSkinButtonSave"));
+    ASSERT_TRUE(dialogs->changedFileAnswers.empty()) << "not asked";
+    EXPECT_EQ(ReadRecord(path).Name, rp::Gbk(c.onDisk));
+    EXPECT_EQ(QFile::exists(elsewhere), c.savedElsewhere);
+    if (c.savedElsewhere) {
+      EXPECT_EQ(ReadRecord(elsewhere).Name, rp::Gbk("我的"));
+    }
+    EXPECT_EQ(form->Document().IsRecordModified(), c.answer == ui::ChangedFileAnswer::Cancel);
+    form->Document().SetRecordModified(false);
+  }
+  // A file saved here is not taken for one changed elsewhere at the next save.
+  const QString path = OpenCopy();
+  EditName(QStringLiteral("一"));
+  Click(Find<QPushButton>("bsSkinButtonSave"));
+  EditName(QStringLiteral("二"));
+  Click(Find<QPushButton>("bsSkinButtonSave"));
+  EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("二"));
+}
+
 TEST_F(DocumentCommandsTest, TheLabelShowsTheNameWithoutItsLastFourBytes) {
   const struct {
     const char* path;

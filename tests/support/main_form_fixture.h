@@ -30,6 +30,8 @@ class ScriptedDialogs : public ui::Dialogs {
   std::deque<bool> yesNo;
   // Answers to the question before leaving a form with unsaved changes.
   std::deque<ui::SaveAnswer> saveAnswers;
+  // Answers to the question before overwriting a file someone else changed.
+  std::deque<ui::ChangedFileAnswer> changedFileAnswers;
   std::deque<QString> filesToOpen, filesToSave, picturesToOpen, picturesToSave;
   // Print dialogs: a PDF file to print to, or an empty string to cancel.
   std::deque<QString> printTargets;
@@ -55,6 +57,17 @@ class ScriptedDialogs : public ui::Dialogs {
     }
     const ui::SaveAnswer answer = saveAnswers.front();
     saveAnswers.pop_front();
+    return answer;
+  }
+  // Recorded in `questions` as its text alone; unscripted, it fails the test and answers Cancel.
+  ui::ChangedFileAnswer AskChangedFile(QWidget*, const QString& text) override {
+    questions << text;
+    if (changedFileAnswers.empty()) {
+      ADD_FAILURE() << "unexpected changed-file question: " << text.toStdString();
+      return ui::ChangedFileAnswer::Cancel;
+    }
+    const ui::ChangedFileAnswer answer = changedFileAnswers.front();
+    changedFileAnswers.pop_front();
     return answer;
   }
   QString ChooseFileToOpen(QWidget*, const QString&) override { return Take(filesToOpen, "open dialog"); }
