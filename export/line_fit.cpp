@@ -34,6 +34,7 @@ LineFit FitLines(const QString& text, const QFont& font, double widthPx, double 
       const double extra = first ? firstLineExtraPx : 0;
       line.setLineWidth(std::max(1.0, widthPx + extra));
       fit.Narrowest = std::max(fit.Narrowest, line.naturalTextWidth() - extra);
+      ++fit.Lines;
       const int next = line.textStart() + line.textLength();
       if (next < paragraph.size()) {
         // The line as wide as it is with the next character: the column must stay narrower.

@@ -16,6 +16,7 @@ namespace report {
 struct LineFit {
   double Narrowest = 0;
   double Widest = std::numeric_limits<double>::infinity();
+  int Lines = 0;  // lines the page lays the text out in
 
   // The width in the middle of the range (Narrowest when the range is empty or unbounded).
   double Middle() const;
