@@ -141,12 +141,14 @@ PageGrid BuildGrid(const PreparedPage& page) {
     item.Row1 = NearestEdge(grid.Ys, item.Rect.bottom());
     if (item.Col1 <= item.Col0 || item.Row1 <= item.Row0) continue;
     item.TextObject = item.Object;
+    item.TextRect = item.Rect;
     if (!free(item.Row0, item.Col0, item.Row1, item.Col1)) {
       if (!free(item.Row0, item.Col0, item.Row0 + 1, item.Col0 + 1)) {
         GridItem& owner = grid.Items[static_cast<std::size_t>(grid.OwnerAt(item.Row0, item.Col0))];
         if (owner.Object->Kind() != ObjectKind::Memo || item.Text.isEmpty()) continue;
         if (owner.Text.isEmpty()) {
           owner.Text = item.Text;
+          owner.TextRect = item.Rect;
           if (item.Object->Kind() == ObjectKind::Memo) owner.TextObject = item.Object;
         } else {
           owner.Text += QStringLiteral("\r\n") + item.Text;

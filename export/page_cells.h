@@ -45,6 +45,9 @@ struct GridItem {
   // The view whose font and alignment the text takes: Object, or a memo lying inside this memo
   // whose text became this item's text (see BuildGrid).
   const ReportObject* TextObject = nullptr;
+  // Where the page draws the text (mm): Rect, or the rectangle of the view whose text became
+  // this item's only text.
+  QRectF TextRect = QRectF();
 };
 
 // A page's memos, rich-text views and pictures on a grid made from the distinct left/right (Xs)

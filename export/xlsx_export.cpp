@@ -13,8 +13,9 @@
 #include "export/export_file.h"
 #include "export/new_workbook.h"
 #include "export/page_cells.h"
-#include "report/model/memo_view.h"
+#include "export/sheet_rows.h"
 #include "report/model/local_path.h"
+#include "report/model/memo_view.h"
 #include "report/model/picture_view.h"
 #include "report/model/rich_view.h"
 
@@ -23,7 +24,6 @@ namespace report {
 namespace {
 
 constexpr double kPxPerMmScreen = 96 / 25.4;
-constexpr double kPointsPerMm = 72 / 25.4;
 
 [[noreturn]] void Fail(const QString& path, const std::string& reason) {
   throw rp::FileError(LocalPath(path), "无法导出电子表格 " + LocalPath(path) + ": " + reason);
@@ -117,9 +117,9 @@ void WriteSheet(lxw_workbook* book, const PreparedPage& page, int number, const 
                                       std::max(1L, std::lround(mm * kPxPerMmScreen)), nullptr),
           path);
   }
-  for (int r = 0; r < grid.Rows(); ++r) {
-    const double mm = grid.Ys[static_cast<std::size_t>(r + 1)] - grid.Ys[static_cast<std::size_t>(r)];
-    Check(worksheet_set_row(sheet, static_cast<lxw_row_t>(r), mm * kPointsPerMm, nullptr), path);
+  const std::vector<double> heights = SheetRowHeights(grid);  // the page's, raised for lines of text
+  for (std::size_t r = 0; r < heights.size(); ++r) {
+    Check(worksheet_set_row(sheet, static_cast<lxw_row_t>(r), heights[r], nullptr), path);
   }
   if (!grid.Xs.empty() && !grid.Ys.empty()) {
     worksheet_set_margins(sheet, grid.Xs.front() / 25.4, std::max(0.0, page.PaperWidth - grid.Xs.back()) / 25.4,

@@ -7,10 +7,14 @@
 
 #include "core/io/file_bytes.h"
 #include "core/io/rosterpad_error.h"
+#include "export/page_cells.h"
+#include "export/page_export.h"
 #include "export/rtf_export.h"
 #include "report/model/local_path.h"
 #include "report/model/memo_view.h"
+#include "report/model/picture_view.h"
 #include "support/office_reader.h"
+#include "support/pdf_layout.h"
 #include "support/sample_pages.h"
 
 namespace report {
@@ -107,7 +111,10 @@ TEST(RtfExport, SampleFormHoldsItsTextsPagesAndLayout) {
   EXPECT_EQ(rtf.count("\\pgwsxn11906\\pghsxn16838"), 2) << "A4 paper in twips";
   EXPECT_TRUE(rtf.contains("\\clvmgf")) << "views spanning several rows are merged cells";
   EXPECT_TRUE(rtf.contains("\\pngblip")) << "the photo";
-  EXPECT_TRUE(rtf.contains("\\u23435?\\u20307?;")) << "the font 宋体 in the font table";
+  const QByteArray fontTable =
+      rtf.mid(rtf.indexOf("{\\fonttbl"), rtf.indexOf("{\\colortbl") - rtf.indexOf("{\\fonttbl"));
+  EXPECT_TRUE(fontTable.contains("\\u23435?\\u20307?"))
+      << "the font 宋体 in the font table (as the family or its alternative)";
   EXPECT_TRUE(rtf.contains("\\fs36\\cf1\\b ")) << "the title's 24 px bold font is 18 pt";
 }
 
@@ -123,17 +130,30 @@ std::vector<int> ControlNumbers(const QByteArray& rtf, const QByteArray& word) {
   return numbers;
 }
 
-TEST(RtfExport, BoldStaysInTheTitleRowsGrowAndPagesHaveARightMargin) {
-  const QByteArray rtf = RenderRtf(report_test::SampleBothSides());
+TEST(RtfExport, BoldStaysInTheTitleRowsAreExactAndPagesHaveARightMargin) {
+  const PreparedPages pages = report_test::SampleBothSides();
+  const QByteArray rtf = RenderRtf(pages);
   QString bold;
   RtfText(rtf, &bold);
   QStringList boldTexts = bold.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   boldTexts.removeAll(QStringLiteral(" "));
   EXPECT_EQ(boldTexts, QStringList{QStringLiteral("干部任免审批表")}) << "only the title is bold";
 
-  const std::vector<int> heights = ControlNumbers(rtf, "\\trrh");
-  ASSERT_FALSE(heights.empty());
-  for (int h : heights) EXPECT_GT(h, 0) << "a row at least its height, so that two-line labels are not clipped";
+  // Every row exactly its height (a negative \trrh), the rows of a page as high as its grid.
+  ASSERT_EQ(rtf.count("\\sect "), 1);
+  const qsizetype sectionBreak = rtf.indexOf("\\sect ");
+  for (int page = 0; page < 2; ++page) {
+    const QByteArray section = page == 0 ? rtf.left(sectionBreak) : rtf.mid(sectionBreak);
+    const std::vector<int> heights = ControlNumbers(section, "\\trrh");
+    ASSERT_FALSE(heights.empty());
+    int total = 0;
+    for (int h : heights) {
+      EXPECT_LT(h, 0) << "an exact row height, so that the page's rows keep to the page";
+      total -= h;
+    }
+    const PageGrid grid = BuildGrid(pages.Pages[static_cast<std::size_t>(page)]);
+    EXPECT_NEAR(total, (grid.Ys.back() - grid.Ys.front()) * 1440 / 25.4, 1) << "page " << page;
+  }
 
   const std::vector<int> rightMargins = ControlNumbers(rtf, "\\margrsxn");
   ASSERT_EQ(rightMargins.size(), 2u) << "one section per page";
@@ -162,6 +182,83 @@ TEST(RtfExport, AWordProcessorReadsEveryTextInItsPlace) {
   EXPECT_TRUE(lines.contains(QStringLiteral("1988.07--1989.07 某县城关镇人民政府办事员（第1段）")))
       << "a resume paragraph is a paragraph of its own\n" << text.toStdString();
   EXPECT_EQ(text.count(QStringLiteral("(盖章)")), 2) << text.toStdString();
+}
+
+// The leading part of a word in one script: ideographs and full-width signs, or the rest. A word
+// processor may set a little room between the two and a PDF reader then splits the word there.
+QString FirstRun(const QString& word) {
+  const auto wide = [](QChar c) { return c.unicode() >= 0x2E80; };
+  qsizetype end = 1;
+  while (end < word.size() && wide(word[end]) == wide(word[0])) ++end;
+  return word.left(end);
+}
+
+// The largest distance (mm, the larger of across and down) between a word of `ours` and the
+// nearest place where `theirs` has it on the same page; every word, or its first run, must be
+// there. Adds a failure for a word `theirs` lacks.
+double LargestOffsetMm(const std::vector<report_test::PdfWord>& ours, const std::vector<report_test::PdfWord>& theirs) {
+  double largest = 0;
+  for (const report_test::PdfWord& word : ours) {
+    const QString text = FirstRun(word.Text);
+    double nearest = 1e9;
+    for (const auto& [page, at] : report_test::Occurrences(theirs, text)) {
+      if (page != word.Page) continue;
+      const QPointF mine(word.Box.left(), word.Box.center().y());
+      nearest = std::min(nearest, std::max(std::fabs(at.x() - mine.x()), std::fabs(at.y() - mine.y())) * 25.4 / 72);
+    }
+    EXPECT_LT(nearest, 1e9) << "the word processor lost " << text.toStdString() << " on page " << word.Page + 1;
+    if (nearest < 1e9) largest = std::max(largest, nearest);
+  }
+  return largest;
+}
+
+// The full sample in a word processor (LibreOffice, converting to PDF) looks like the page as
+// printed: the same pages, every word within 2 mm of its place in the printed PDF (so captions
+// keep their lines and nothing wraps more), the photo inside its cell.
+TEST(RtfExport, AWordProcessorLaysTheFormOutAsItIsPrinted) {
+  struct Case {
+    Paper paper;
+    const char* name;
+  };
+  for (const Case& c : {Case{Paper::A4, "A4"}, Case{Paper::B5, "B5"}}) {
+    SCOPED_TRACE(c.name);
+    const PreparedPages pages = report_test::SampleBothSides(QStringLiteral("full_sample"), c.paper);
+    ASSERT_EQ(pages.Pages.size(), 2u);
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath(QStringLiteral("form.rtf"));
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    ExportRtf(pages, rtf);
+    ExportPdf(pages, printed);
+    const QStringList converted = report_test::ConvertWithLibreOffice(rtf, QStringLiteral("pdf"), dir.path());
+    ASSERT_EQ(converted.size(), 1);
+    EXPECT_EQ(report_test::PdfPageCount(converted[0]), 2) << "front and back, a page each";
+
+    const std::vector<report_test::PdfWord> ours = report_test::PdfWords(printed);
+    const std::vector<report_test::PdfWord> theirs = report_test::PdfWords(converted[0]);
+    ASSERT_GT(ours.size(), 100u) << "pdftotext (poppler-utils) reads the printed PDF";
+    // Captions (two-line ones too), values, the resume and the back page's texts.
+    for (const char* text : {"姓", "出生年月", "工作单位及职务", "熟悉专业", "有何特长", "王建国", "1968.05",
+                             "杭州市建设局技术员", "(盖章)", "称谓"}) {
+      EXPECT_FALSE(report_test::Occurrences(ours, QString::fromUtf8(text)).empty()) << text;
+    }
+    const double largest = LargestOffsetMm(ours, theirs);
+    EXPECT_LE(largest, 2.0) << "the word farthest from its place, mm";
+
+    // The photo: the picture view's rectangle on the front page.
+    QRectF cell;
+    for (const PreparedView& view : pages.Pages[0].Views) {
+      if (view.Object->Kind() == ObjectKind::Picture) cell = view.Rect;
+    }
+    ASSERT_TRUE(cell.isValid());
+    const auto images = report_test::PdfImages(converted[0]);
+    ASSERT_EQ(images.size(), 1u) << "the photo, once";
+    EXPECT_EQ(images[0].first, 0) << "on the front page";
+    const QRectF photo(images[0].second.topLeft() * 25.4 / 72, images[0].second.size() * 25.4 / 72);
+    EXPECT_TRUE(cell.adjusted(-0.5, -0.5, 0.5, 0.5).contains(photo))
+        << "photo at " << photo.x() << "," << photo.y() << " " << photo.width() << "x" << photo.height()
+        << " mm, its cell at " << cell.x() << "," << cell.y() << " " << cell.width() << "x" << cell.height();
+    EXPECT_GT(photo.width() * photo.height(), 0.8 * cell.width() * cell.height()) << "scaled to its cell";
+  }
 }
 
 TEST(RtfExport, WithoutPagesNothingIsWritten) {

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "core/io/rosterpad_error.h"
+#include "export/page_cells.h"
+#include "export/sheet_rows.h"
 #include "export/xlsx_export.h"
+#include "report/model/memo_view.h"
 #include "support/office_reader.h"
 #include "support/sample_pages.h"
 
@@ -98,6 +101,46 @@ TEST(XlsxExport, SampleFormHasOneSheetPerPageWithTextsInMergedCells) {
   EXPECT_TRUE(styles.contains(QStringLiteral("horizontal=\"center\"")));
   EXPECT_TRUE(styles.contains(QStringLiteral("wrapText=\"1\"")));
   EXPECT_TRUE(styles.contains(QStringLiteral("宋体")));
+}
+
+// Rows high enough for the lines of texts of several lines at a spreadsheet's line height, so
+// that a two-line caption shows both lines: the rows a memo of several lines spans hold at least
+// its lines (each line of its text, wrapped lines not counted) at kSheetLineFactor times its size;
+// no row is lower than on the page.
+TEST(XlsxExport, RowsHoldTheLinesOfTheirTexts) {
+  const PreparedPages pages = report_test::SampleBothSides();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("form.xlsx"));
+  ExportXlsx(pages, path);
+  for (int page = 0; page < 2; ++page) {
+    SCOPED_TRACE(page);
+    const QString xml = Member(path, page == 0 ? "xl/worksheets/sheet1.xml" : "xl/worksheets/sheet2.xml");
+    std::map<int, double> heights;  // row from 0 -> pt
+    static const QRegularExpression row(QStringLiteral("<row r=\"([0-9]+)\"[^>]* ht=\"([0-9.]+)\""));
+    for (const auto& m : row.globalMatch(xml)) heights[m.captured(1).toInt() - 1] = m.captured(2).toDouble();
+    const PageGrid grid = BuildGrid(pages.Pages[static_cast<std::size_t>(page)]);
+    ASSERT_EQ(heights.size(), static_cast<std::size_t>(grid.Rows()));
+    int twoLineTexts = 0;
+    for (const GridItem& item : grid.Items) {
+      if (item.TextObject->Kind() != ObjectKind::Memo || item.Text.isEmpty()) continue;
+      const auto& memo = static_cast<const MemoView&>(*item.TextObject);
+      const auto lines = item.Text.count(QStringLiteral("\r\n")) + 1;
+      if (lines < 2) continue;
+      if (lines == 2) ++twoLineTexts;
+      double height = 0;
+      for (int r = item.Row0; r < item.Row1; ++r) height += heights[r];
+      EXPECT_GE(height + 0.01, static_cast<double>(lines) * memo.Font.Size * kSheetLineFactor)
+          << item.Text.toStdString();
+    }
+    if (page == 0) {
+      EXPECT_GT(twoLineTexts, 3) << "two-line captions such as 出生年月 (岁)";
+    }
+    for (int r = 0; r < grid.Rows(); ++r) {
+      EXPECT_GE(heights[r] + 0.01,
+                (grid.Ys[static_cast<std::size_t>(r + 1)] - grid.Ys[static_cast<std::size_t>(r)]) * 72 / 25.4)
+          << "row " << r << " at least its height on the page";
+    }
+  }
 }
 
 TEST(XlsxExport, ASpreadsheetReadsEachPageAsASheetWithItsTexts) {

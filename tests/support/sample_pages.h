@@ -16,10 +16,13 @@
 
 namespace report_test {
 
-inline report::PreparedPages SampleBothSides() {
+// Both sides of the fixture `name` (tests/fixtures/NAME.LRM with its photo NAME.pic) on `paper`,
+// filled as of 15 June 2013.
+inline report::PreparedPages SampleBothSides(const QString& name, report::Paper paper) {
+  const QString fixture = QStringLiteral(ROSTERPAD_FIXTURES_DIR "/") + name;
   report::FillInputs inputs;
-  inputs.Record = rp::ReadLrmFile(ROSTERPAD_FIXTURES_DIR "/render_sample.LRM");
-  QFile photo(QStringLiteral(ROSTERPAD_FIXTURES_DIR "/render_sample.pic"));
+  inputs.Record = rp::ReadLrmFile((fixture + QStringLiteral(".LRM")).toStdString());
+  QFile photo(fixture + QStringLiteral(".pic"));
   if (photo.open(QIODevice::ReadOnly)) inputs.Photo = photo.readAll();
   inputs.Today = rp::EncodeDate(2013, 6, 15);
   report::TemplateState state;
@@ -27,11 +30,16 @@ inline report::PreparedPages SampleBothSides() {
   report::PreparedPages pages;
   const QString data = QStringLiteral(ROSTERPAD_SOURCE_DIR "/templates/");
   for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back}) {
-    report::LoadTemplate(state, report, view, report::Paper::A4, data);
+    report::LoadTemplate(state, report, view, paper, data);
     report::FillCurrentReport(report, view, inputs);
     report::AppendPages(pages, report);
   }
   return pages;
+}
+
+// Both sides of render_sample on A4.
+inline report::PreparedPages SampleBothSides() {
+  return SampleBothSides(QStringLiteral("render_sample"), report::Paper::A4);
 }
 
 // Standard output of a program run with `args`, or empty when it cannot run.

@@ -1,0 +1,30 @@
+#pragma once
+// How much a text column may narrow or widen and still break its text into the same lines: what a
+// word processor, whose letters are a little wider or narrower than the page's, needs to keep
+// every line as the page shows it.
+
+#include <QFont>
+#include <QString>
+
+#include <limits>
+
+namespace report {
+
+// Column widths (px at 96 dpi) at which the text breaks into the same lines: from Narrowest
+// (the longest line fits) up to, not including, Widest (the first character of a wrapped line
+// would join the line before it); Widest is infinite when no line wraps.
+struct LineFit {
+  double Narrowest = 0;
+  double Widest = std::numeric_limits<double>::infinity();
+  int Lines = 0;  // lines the page lays the text out in
+
+  // The width in the middle of the range (Narrowest when the range is empty or unbounded).
+  double Middle() const;
+};
+
+// `text` (paragraphs split at "\r\n") in `font`, laid out as the page lays it out in a column
+// `widthPx` wide, each paragraph's first line `firstLineExtraPx` wider (a hanging indent), wrapped
+// at word boundaries or anywhere when `wrap`.
+LineFit FitLines(const QString& text, const QFont& font, double widthPx, double firstLineExtraPx, bool wrap);
+
+}  // namespace report

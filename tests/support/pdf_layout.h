@@ -1,0 +1,81 @@
+#pragma once
+// Where a PDF puts its words and images, as poppler's tools (pdftotext, pdftohtml) read them, for
+// comparing the layout of two PDFs of the same pages.
+
+#include <QRectF>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "support/sample_pages.h"
+
+namespace report_test {
+
+struct PdfWord {
+  int Page = 0;  // from 0
+  QString Text;
+  QRectF Box;  // pt from the page's top left
+};
+
+// The words of `pdf` with their boxes (pdftotext -bbox); empty when the tool is missing.
+inline std::vector<PdfWord> PdfWords(const QString& pdf) {
+  const QString html =
+      QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+  std::vector<PdfWord> words;
+  int page = -1;
+  static const QRegularExpression word(
+      QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+  for (const QString& line : html.split(QLatin1Char('\n'))) {
+    if (line.contains(QStringLiteral("<page "))) ++page;
+    const QRegularExpressionMatch m = word.match(line);
+    if (!m.hasMatch()) continue;
+    const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
+    words.push_back(
+        {page, m.captured(5), QRectF(x0, y0, m.captured(3).toDouble() - x0, m.captured(4).toDouble() - y0)});
+  }
+  return words;
+}
+
+// Where `text` starts and its line's middle (pt) in each word of `words` that holds it, with its
+// page: the word's box split evenly among its characters.
+inline std::vector<std::pair<int, QPointF>> Occurrences(const std::vector<PdfWord>& words, const QString& text) {
+  std::vector<std::pair<int, QPointF>> found;
+  for (const PdfWord& w : words) {
+    const qsizetype at = w.Text.indexOf(text);
+    if (at < 0 || w.Text.isEmpty()) continue;
+    const double perChar = w.Box.width() / static_cast<double>(w.Text.size());
+    found.push_back({w.Page, QPointF(w.Box.left() + static_cast<double>(at) * perChar, w.Box.center().y())});
+  }
+  return found;
+}
+
+// The images of `pdf` (pdftohtml -xml), pt from the page's top left, by page; pdftohtml writes
+// the images' files next to `pdf`.
+inline std::vector<std::pair<int, QRectF>> PdfImages(const QString& pdf) {
+  const QString xml =
+      QString::fromUtf8(RunTool(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-zoom"),
+                                                              QStringLiteral("1"), QStringLiteral("-stdout"), pdf}));
+  std::vector<std::pair<int, QRectF>> images;
+  int page = -1;
+  static const QRegularExpression image(
+      QStringLiteral(R"re(<image top="(-?\d+)" left="(-?\d+)" width="(\d+)" height="(\d+)")re"));
+  for (const QString& line : xml.split(QLatin1Char('\n'))) {
+    if (line.startsWith(QStringLiteral("<page "))) ++page;
+    const QRegularExpressionMatch m = image.match(line);
+    if (m.hasMatch()) {
+      images.push_back({page, QRectF(m.captured(2).toDouble(), m.captured(1).toDouble(), m.captured(3).toDouble(),
+                                     m.captured(4).toDouble())});
+    }
+  }
+  return images;
+}
+
+// The number of pages of `pdf` (pdfinfo), 0 when unknown.
+inline int PdfPageCount(const QString& pdf) {
+  static const QRegularExpression pages(QStringLiteral(R"(Pages:\s+(\d+))"));
+  return pages.match(QString::fromUtf8(RunTool(QStringLiteral("pdfinfo"), {pdf}))).captured(1).toInt();
+}
+
+}  // namespace report_test
