@@ -19,6 +19,7 @@
 #include "editor/mainwindow/paper_warnings.h"
 #include "form/fill/fill_inputs.h"
 #include "form/form_document.h"
+#include "form/form_lock.h"
 #include "form/program_paths.h"
 #include "form/template_loading.h"
 #include "report/model/report.h"
@@ -191,6 +192,10 @@ class TMainForm : public QMainWindow {
   QPushButton* saveButton_ = nullptr;
   QPushButton* saveAsButton_ = nullptr;
   QLabel* documentStatus_ = nullptr;  // in the status line: the file and 已修改
+  // The lock of the form shown; a form another window or user holds is shown read-only: it is not
+  // saved over (另存为 saves it elsewhere and takes that file's lock).
+  report::FormLock lock_;
+  QString readOnlyPath_;
   QPushButton* newButton_ = nullptr;
   QToolButton* printBothButton_ = nullptr;
   QToolButton* printPreviewButton_ = nullptr;

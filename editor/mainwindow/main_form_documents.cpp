@@ -90,6 +90,8 @@ QString FileNameLabelText(const QString& path) {
 
 void TMainForm::NewClicked() {
   if (!ConfirmLeave()) return;
+  lock_.Release();
+  readOnlyPath_.clear();
   document_.New();
   previewPane_->ClearTextOverflows();  // the status line spoke of the form that was open
   recordEditors_->PhotoBox()->Clear();
@@ -133,7 +135,23 @@ bool TMainForm::AcceptFormFile(const QString& path) {
 void TMainForm::OpenDocument(const QString& path) {
   if (!AcceptFormFile(path)) return;
   if (!ConfirmLeave()) return;
+  // A form another window or user holds opens read-only; one whose holder is gone may be taken over.
+  const std::optional<report::FormLockHolder> holder = lock_.OtherHolder(path);
+  const QString name = QFileInfo(path).fileName();
+  const bool takeOver =
+      holder && report::FormLock::IsStale(*holder) &&
+      dialogs_->AskYesNo(this, QStringLiteral("打开确认"),
+                         QStringLiteral("“%1”曾由 %2 打开，那个程序已经结束。\n要接管这份表格吗？选“否”则以只读方式打开。")
+                             .arg(name, report::DescribeHolder(*holder)));
   document_.Open(path);  // a file that cannot be read raises here and the document stays as it was
+  if (!holder || takeOver) {
+    lock_.Take(path);
+    readOnlyPath_.clear();
+  } else {
+    lock_.Release();
+    readOnlyPath_ = path;
+  }
+  ShowDocumentStatus();
   folderPane_->SetFileNameText(FileNameLabelText(path));
   dialogs_->RememberFile(FileKind::Form, path);  // a new form is saved beside it
   folderPane_->Reveal(path);
@@ -146,6 +164,10 @@ void TMainForm::OpenDocument(const QString& path) {
   }
   document_.SetRecordModified(false);
   if (!photoShown) ReportUnshownPhoto(document_.PhotoFileName());
+  if (!readOnlyPath_.isEmpty()) {
+    dialogs_->ShowInfo(this, QStringLiteral("“%1”正由 %2打开。\n本窗口以只读方式打开它：可以查看、打印和另存为，不能保存到这个文件。")
+                                 .arg(name, report::DescribeHolder(*holder)));
+  }
 }
 
 void TMainForm::SaveClicked() { SaveDocument(); }
@@ -200,6 +222,7 @@ void TMainForm::ConnectDocumentStatus() {
 void TMainForm::ShowDocumentStatus() {
   const QString fileName = document_.FileName();
   QString text = fileName.isEmpty() ? QStringLiteral("新表格") : QDir::toNativeSeparators(fileName);
+  if (!readOnlyPath_.isEmpty() && fileName == readOnlyPath_) text += QStringLiteral("    只读");
   if (document_.IsModified()) text += QStringLiteral("    已修改");
   documentStatus_->setText(text);
 }
@@ -234,6 +257,10 @@ bool TMainForm::ConfirmLeave() {
 
 void TMainForm::WriteLrmFile() {
   if (!document_.IsRecordModified()) return;
+  if (!readOnlyPath_.isEmpty() && document_.FileName() == readOnlyPath_) {
+    throw rp::RosterpadError(QStringLiteral("“%1”以只读方式打开（另一个窗口或用户正在编辑它），不能保存到这个文件。请用“另存为”保存到其他文件。")
+                                 .arg(QFileInfo(readOnlyPath_).fileName()).toUtf8().toStdString());
+  }
 
   // What the file cannot hold stops the save before anything is asked or written.
   report::SaveCheck check = document_.CheckForSave();
@@ -276,6 +303,11 @@ void TMainForm::WriteLrmFile() {
     dialogs_->ShowInfo(this, DescribeReplaced(check.Replaced));
   }
   document_.WriteRecord();
+  if (lock_.Held() != document_.FileName()) {  // saved under a new name: that file is this window's now
+    lock_.Take(document_.FileName());
+    readOnlyPath_.clear();
+    ShowDocumentStatus();
+  }
   recordEditors_->ClearModifiedFlags();  // what the editors show is now what the file holds
 }
 

@@ -20,6 +20,7 @@
 #include "core/lrm_form_check.h"
 #include "editor/mainwindow/field_marks.h"
 #include "editor/mainwindow/photo_box.h"
+#include "form/form_lock.h"
 #include "support/main_form_fixture.h"
 
 namespace gui_test {
@@ -56,7 +57,9 @@ TEST_F(RobustnessTest, ASaveFailingAtAnyStageKeepsTheOldFileTheEditAndTheFlag) {
     EXPECT_TRUE(dialogs->errors[0].contains(path)) << U8(dialogs->errors[0]);
     EXPECT_TRUE(form->Document().IsRecordModified());
     EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("失败"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QFileInfo(report::FormLock::LockFileFor(path)).fileName());  // the window's lock
+    EXPECT_EQ(left, QStringList{QStringLiteral("form.LRM")}) << "no temporary file left";
   }
   Click(Find<QPushButton>("bsSkinButtonSave"));
   EXPECT_FALSE(form->Document().IsRecordModified());

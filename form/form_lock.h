@@ -1,0 +1,60 @@
+#pragma once
+// One form, one writer: the lock of an open form is a small file beside it, ".~<file name>#",
+// naming the user, the machine, the process and the time it was opened. A second window or another
+// user opening the form finds it and is told who holds it; a lock whose process is gone (a crash)
+// is stale and may be taken over.
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace report {
+
+// Who holds a form.
+struct FormLockHolder {
+  QString User;
+  QString Machine;
+  long Pid = 0;
+  QDateTime Since;
+  QString Token;  // tells one window's lock from another's in the same process
+};
+
+class FormLock {
+ public:
+  FormLock();
+  ~FormLock();  // gives up the form held
+  FormLock(const FormLock&) = delete;
+  FormLock& operator=(const FormLock&) = delete;
+
+  // The lock file of the form at `formPath`: ".~<file name>#" in the form's folder.
+  static QString LockFileFor(const QString& formPath);
+
+  // The holder of the lock of `formPath` when it is not this lock; nullopt when there is none, it
+  // is this one, or the lock file cannot be read as one.
+  std::optional<FormLockHolder> OtherHolder(const QString& formPath) const;
+
+  // Whether `holder` is gone: it ran on this machine and no process has its id any more. A lock of
+  // another machine is never stale here (its process cannot be asked).
+  static bool IsStale(const FormLockHolder& holder);
+
+  // Holds `formPath` from now on, writing its lock file over any other, and gives up the form held
+  // before. False when the lock file cannot be written (a folder this user may not write): then no
+  // form is held.
+  bool Take(const QString& formPath);
+
+  // Gives up the form held: its lock file is removed when it is still this lock's.
+  void Release();
+
+  // The form held; empty when none.
+  const QString& Held() const { return held_; }
+
+ private:
+  QString token_;
+  QString held_;
+};
+
+// "<user>（<machine>）自 <yyyy-MM-dd HH:mm> 起", for messages.
+QString DescribeHolder(const FormLockHolder& holder);
+
+}  // namespace report
