@@ -5,12 +5,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QTemporaryDir>
 
 #include "form/fonts.h"
 
 template <typename App>
 int RunBenchmarksWith(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir recovery;  // forms the windows keep for recovery stay out of the user's folder
+  qputenv("ROSTERPAD_RECOVERY_DIR", recovery.path().toLocal8Bit());
   App app(argc, argv);
   report::InstallFontSubstitutions();
   benchmark::Initialize(&argc, argv);

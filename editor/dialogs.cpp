@@ -50,6 +50,10 @@ SaveAnswer Dialogs::AskSaveChanges(QWidget*, const QString&) { return SaveAnswer
 
 ChangedFileAnswer Dialogs::AskChangedFile(QWidget*, const QString&) { return ChangedFileAnswer::Cancel; }
 
+bool Dialogs::AskRecover(QWidget* parent, const QString& text) {
+  return AskYesNo(parent, QStringLiteral("恢复表格"), text);
+}
+
 QtDialogs::QtDialogs(const QString& settingsFile) : folders_(settingsFile) {}
 
 QString QtDialogs::StartFolder(FileKind kind) const {
@@ -90,6 +94,15 @@ ChangedFileAnswer QtDialogs::AskChangedFile(QWidget* parent, const QString& text
   if (box.clickedButton() == overwrite) return ChangedFileAnswer::Overwrite;
   if (box.clickedButton() == saveAs) return ChangedFileAnswer::SaveAs;
   return ChangedFileAnswer::Cancel;
+}
+
+bool QtDialogs::AskRecover(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("恢复表格"), text, QMessageBox::NoButton, parent);
+  QPushButton* recover = box.addButton(QStringLiteral("恢复"), QMessageBox::AcceptRole);
+  box.addButton(QStringLiteral("丢弃"), QMessageBox::DestructiveRole);
+  box.setDefaultButton(recover);  // no escape button: Esc does not throw the kept form away
+  box.exec();
+  return box.clickedButton() == recover;
 }
 
 QString QtDialogs::ChooseFileToOpen(QWidget* parent, const QString& filters) {

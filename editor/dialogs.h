@@ -29,6 +29,9 @@ class Dialogs {
   // Asks whether to overwrite a file someone else changed, save under another name or cancel
   // (closing the box cancels). The default answers Cancel.
   virtual ChangedFileAnswer AskChangedFile(QWidget* parent, const QString& text);
+  // Asks whether to restore a form kept before the program ended unexpectedly: 恢复 (true) or
+  // 丢弃 (false). The default asks it as a yes/no question.
+  virtual bool AskRecover(QWidget* parent, const QString& text);
   // The open dialog for documents with the given Qt filter list; empty when cancelled.
   virtual QString ChooseFileToOpen(QWidget* parent, const QString& filters) = 0;
   // The save dialog for documents: no filter, no default extension, confirms replacing an
@@ -76,6 +79,7 @@ class QtDialogs : public Dialogs {
   bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override;
   SaveAnswer AskSaveChanges(QWidget* parent, const QString& text) override;
   ChangedFileAnswer AskChangedFile(QWidget* parent, const QString& text) override;
+  bool AskRecover(QWidget* parent, const QString& text) override;
   QString ChooseFileToOpen(QWidget* parent, const QString& filters) override;
   QString ChooseFileToSave(QWidget* parent) override;
   QString ChoosePictureToOpen(QWidget* parent) override;

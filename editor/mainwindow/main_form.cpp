@@ -226,6 +226,7 @@ void TMainForm::ConnectHandlers() {
           [this](int index) { Guard([this, index] { MainTabChanged(index); }); });
   ConnectPreviewHandlers();
   ConnectDocumentStatus();
+  ConnectRecovery();
 
   const std::pair<QKeySequence, QPushButton*> shortcuts[] = {
       {QKeySequence(Qt::CTRL | Qt::Key_N), newButton_},
@@ -338,6 +339,7 @@ void TMainForm::FormShow() {
     mainTabs_->setCurrentWidget(editingSheet_);
   }
   ReadLayoutSettings();
+  OfferRecovery();
 }
 
 void TMainForm::OpenFromCommandLine(const QString& path) {

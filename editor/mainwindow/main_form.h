@@ -20,6 +20,7 @@
 #include "form/fill/fill_inputs.h"
 #include "form/form_document.h"
 #include "form/form_lock.h"
+#include "form/form_recovery.h"
 #include "form/program_paths.h"
 #include "form/template_loading.h"
 #include "report/model/report.h"
@@ -30,6 +31,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
 namespace ui {
@@ -132,6 +134,12 @@ class TMainForm : public QMainWindow {
   // and open (main_form_documents.cpp).
   void ConnectDocumentStatus();
   void ShowDocumentStatus();
+  // Recovery after a crash (main_form_recovery.cpp): while the form has unsaved changes its state
+  // is kept every 30 seconds and shortly after each change; a save or leaving the form takes it
+  // away; at the first showing, forms kept by a process that has ended are offered, 恢复 / 丢弃.
+  void ConnectRecovery();
+  void KeepForRecovery();
+  void OfferRecovery();
 
   // handlers
   void NewClicked();
@@ -196,6 +204,10 @@ class TMainForm : public QMainWindow {
   // saved over (另存为 saves it elsewhere and takes that file's lock).
   report::FormLock lock_;
   QString readOnlyPath_;
+  report::FormRecovery recovery_;
+  QTimer* recoveryTimer_ = nullptr;     // every 30 seconds
+  QTimer* recoveryDebounce_ = nullptr;  // shortly after a change
+  bool recoveryFailed_ = false;         // told once that the state cannot be kept
   QPushButton* newButton_ = nullptr;
   QToolButton* printBothButton_ = nullptr;
   QToolButton* printPreviewButton_ = nullptr;

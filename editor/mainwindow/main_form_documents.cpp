@@ -231,7 +231,9 @@ bool TMainForm::SaveDocument() {
   recordEditors_->TakePendingEdit();
   WriteLrmFile();
   SavePhoto();
-  return !document_.IsModified();
+  if (document_.IsModified()) return false;
+  recovery_.Remove();  // everything is in the file now
+  return true;
 }
 
 QString TMainForm::SaveChangesQuestion() const {
@@ -243,16 +245,19 @@ QString TMainForm::SaveChangesQuestion() const {
 
 bool TMainForm::ConfirmLeave() {
   recordEditors_->TakePendingEdit();
-  if (!document_.IsModified()) return true;
-  switch (dialogs_->AskSaveChanges(this, SaveChangesQuestion())) {
-    case SaveAnswer::Discard:
-      return true;
-    case SaveAnswer::Cancel:
-      return false;
-    case SaveAnswer::Save:
-      break;
+  if (document_.IsModified()) {
+    switch (dialogs_->AskSaveChanges(this, SaveChangesQuestion())) {
+      case SaveAnswer::Discard:
+        break;
+      case SaveAnswer::Cancel:
+        return false;
+      case SaveAnswer::Save:
+        if (!SaveDocument()) return false;
+        break;
+    }
   }
-  return SaveDocument();
+  recovery_.Remove();  // the form is left: saved, given up, or without changes
+  return true;
 }
 
 void TMainForm::WriteLrmFile() {

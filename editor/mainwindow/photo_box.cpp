@@ -40,6 +40,11 @@ bool TPhotoBox::LoadFromFile(const QString& path) {
   } catch (const rp::FileError&) {
     return false;
   }
+  return LoadFromBytes(std::move(bytes));
+}
+
+bool TPhotoBox::LoadFromBytes(QByteArray bytes) {
+  Clear();
   if (CutShort(bytes)) return false;
   QImage image = QImage::fromData(bytes);
   if (image.isNull()) return false;

@@ -18,6 +18,8 @@ class TPhotoBox : public QWidget {
   // cut short (which would show as half a picture), leaves the control empty and returns false;
   // the caller reports it.
   bool LoadFromFile(const QString& path);
+  // As LoadFromFile, from the picture file's bytes.
+  bool LoadFromBytes(QByteArray bytes);
   void Clear();
   bool IsEmpty() const { return image_.isNull(); }
 

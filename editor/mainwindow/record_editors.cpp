@@ -157,6 +157,17 @@ void RecordEditors::RegisterEditorRules() {
       exitRules_.insert(editor, [memo] { return memo->Modified(); });
     }
   }
+  // Every change the clerk makes is told (edited), for the window to keep it for recovery.
+  for (const auto& b : fieldEditors_) {
+    if (auto* line = qobject_cast<QLineEdit*>(b.editor)) {
+      connect(line, &QLineEdit::textEdited, this, &RecordEditors::edited);
+    } else if (auto* combo = qobject_cast<TComboEdit*>(b.editor)) {
+      connect(combo, &QComboBox::editTextChanged, this, &RecordEditors::edited);
+    } else if (auto* memo = qobject_cast<TMemoEdit*>(b.editor)) {
+      connect(memo, &TMemoEdit::textChanged, this, &RecordEditors::edited);
+    }
+  }
+  connect(familyGrid_, &QTableWidget::cellChanged, this, &RecordEditors::edited);
   TMemoEdit* opinion = opinionEdit_;
   exitRules_.insert(opinion, [opinion] { return opinion->Modified(); });
   TFamilyGrid* grid = familyGrid_;
@@ -366,6 +377,8 @@ void RecordEditors::ApplyExitRule(QWidget* control) {
   const auto rule = exitRules_.value(control);
   if (rule && !document_.IsRecordModified()) document_.SetRecordModified(rule());
 }
+
+void RecordEditors::MarkFocusedEdit() { ApplyExitRule(activeControl_); }
 
 void RecordEditors::LeaveFocusedControl() {
   if (activeControl_ == familyGrid_) familyGrid_->CommitOpenEdit();  // a cell's text still being typed

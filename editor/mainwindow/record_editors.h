@@ -59,6 +59,9 @@ class RecordEditors : public QTabWidget {
   // Runs the exit rule of the control that has the focus, as if it were left now (before the
   // window closes or asks to save).
   void LeaveFocusedControl();
+  // Runs the exit rule of the focused control without ending what is being typed there (a family
+  // cell's open editor stays open): a text the clerk changed marks the record modified.
+  void MarkFocusedEdit();
   // The pending edit taken into the record: LeaveFocusedControl, then CollectRecord. What the
   // editors show is then what a save, a fill or a print reads.
   void TakePendingEdit();
@@ -85,6 +88,10 @@ class RecordEditors : public QTabWidget {
   // A filled row is deleted only when the clerk says so; an empty one goes at once.
   void DeleteFamilyRow();
   void InsertFamilyRow();
+
+ signals:
+  // The clerk changed the text of an editor, a family cell or a row (also while still typing).
+  void edited();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QDir>
 #include <QTabWidget>
@@ -50,6 +51,8 @@ bool SaveModal(QAbstractButton* trigger, const QString& folder, const char* name
 }  // namespace
 
 int main(int argc, char** argv) {
+  QTemporaryDir recovery;  // forms the windows keep for recovery stay out of the user's folder
+  qputenv("ROSTERPAD_RECOVERY_DIR", recovery.path().toLocal8Bit());
   QApplication app(argc, argv);
   report::InstallFontSubstitutions();
   ui::InstallChineseTranslations(app);
