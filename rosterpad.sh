@@ -33,9 +33,10 @@ PACKAGES=(
 # LibreOffice, which reads the RTF and spreadsheet exports back; GNU time for the memory benchmark;
 # lintian for the package check; the CUPS print server and its PDF printer (cups-pdf), which the
 # printing test starts privately, and Qt's CUPS print plugin (in libqt6printsupport6); Ghostscript, a
-# second PDF renderer that the batch's PDFs are checked with.
+# second PDF renderer that the batch's PDFs are checked with; xdotool, which types into the editor
+# on a virtual X screen before the crash test kills it.
 TEST_PACKAGES=(fonts-noto-cjk fonts-urw-base35 qpdf libreoffice-writer-nogui libreoffice-calc-nogui time lintian
-               cups printer-driver-cups-pdf libqt6printsupport6 ghostscript)
+               cups printer-driver-cups-pdf libqt6printsupport6 ghostscript xdotool)
 # `./rosterpad.sh package` and the package check make the Debian package with these.
 PACKAGE_TOOLS=(dpkg-dev file)
 # `./rosterpad.sh windows` (and the test run, when the Windows libraries are built) needs these:

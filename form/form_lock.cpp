@@ -1,5 +1,6 @@
 #include "form/form_lock.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QUuid>
@@ -14,10 +15,13 @@ namespace report {
 
 namespace {
 
+// The user's name as the environment gives it, else the name of the home folder.
 QString UserName() {
-  QString user = qEnvironmentVariable("USER");
-  if (user.isEmpty()) user = qEnvironmentVariable("USERNAME");
-  return user.isEmpty() ? QStringLiteral("?") : user;
+  for (const char* variable : {"USER", "USERNAME", "LOGNAME"}) {
+    const QString user = qEnvironmentVariable(variable);
+    if (!user.isEmpty()) return user;
+  }
+  return QDir::home().dirName();
 }
 
 // The holder written in a lock file's text, one "key=value" a line; nullopt when it is none.

@@ -343,6 +343,10 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::OpenFromCommandLine(const QString& path) {
+  // The form restored at the start (after a crash) is already the one shown, with its changes.
+  if (!document_.FileName().isEmpty() && QFileInfo(path).absoluteFilePath() == QFileInfo(document_.FileName()).absoluteFilePath()) {
+    return;
+  }
   Guard([this, path] { OpenDocument(path); });
 }
 

@@ -66,10 +66,21 @@ void TMainForm::OfferRecovery() {
       LoadPhoto();
     }
     recordEditors_->ShowRecord();
-    if (!kept.FileName.isEmpty() && !lock_.OtherHolder(kept.FileName)) lock_.Take(kept.FileName);
+    // The lock the crash left behind is taken over; a form another window holds now stays read-only.
+    if (!kept.FileName.isEmpty()) {
+      const std::optional<report::FormLockHolder> holder = lock_.OtherHolder(kept.FileName);
+      if (!holder || report::FormLock::IsStale(*holder)) {
+        lock_.Take(kept.FileName);
+        readOnlyPath_.clear();
+      } else {
+        lock_.Release();
+        readOnlyPath_ = kept.FileName;
+      }
+    }
     document_.SetRecordModified(true);
     document_.SetPhotoModified(kept.PhotoChanged);
     report::FormRecovery::Discard(kept.Id);
+    ShowDocumentStatus();
     KeepForRecovery();  // kept again, now as this window's
     return;
   }

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# A real crash: the editor, on a virtual X screen, gets a name typed into 姓名 and is killed
+# (SIGKILL) without a save. Started again, it offers the form back (the lock the crash left is
+# taken over), 恢复 shows what was typed, and 保存 writes it into the form.
+# usage: crash_recovery_test.sh BUILD_DIR FORM.LRM
+set -euo pipefail
+build=$1 fixture=$2
+if [ -z "${ROSTERPAD_CRASH_TEST_DISPLAY:-}" ]; then
+  for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "[  SKIPPED ] $tool is not installed (the test set-up installs it)"; exit 77; }
+  done
+  exec xvfb-run -a -s "-screen 0 1366x768x24" env ROSTERPAD_CRASH_TEST_DISPLAY=1 "$0" "$@"
+fi
+fail() { echo "FAILED: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'kill -9 "${pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
+cp "$fixture" "$work/form.LRM"
+export ROSTERPAD_RECOVERY_DIR=$work/recovery XDG_CONFIG_HOME=$work/config ROSTERPAD_NO_SPLASH_WAIT=1
+unset QT_QPA_PLATFORM
+
+# Waits until the editor's window is up; its id on stdout.
+editor_window() {
+  local id=""
+  for _ in $(seq 1 150); do
+    id=$(xdotool search --onlyvisible --name "Rosterpad" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+  fail "the editor's window did not appear"
+}
+
+"$build/rosterpad" "$work/form.LRM" & pid=$!
+id=$(editor_window)
+sleep 1
+xdotool mousemove --window "$id" 600 132 click 1  # into 姓名
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 30 "Zhang"
+for _ in $(seq 1 100); do ls "$work/recovery"/*.ini >/dev/null 2>&1 && break; sleep 0.1; done
+ls "$work/recovery"/*.ini >/dev/null 2>&1 || fail "nothing kept for recovery while typing"
+kill -9 "$pid"
+wait "$pid" 2>/dev/null || true
+"$build/rosterpad-cli" dump "$work/form.LRM" | grep -q '"Name": "Zhang"' && fail "the form was written without a save"
+
+"$build/rosterpad" "$work/form.LRM" & pid=$!
+sleep 3                  # the recovery question comes up with the window
+xdotool key Return       # 恢复 (the default button)
+id=$(editor_window)
+sleep 1
+xdotool mousemove --window "$id" 600 132 click 1  # back into the window (no window manager gives it the keys)
+sleep 0.3
+xdotool key ctrl+s
+for _ in $(seq 1 50); do
+  "$build/rosterpad-cli" dump "$work/form.LRM" | grep -q '"Name": "Zhang"' && break
+  sleep 0.1
+done
+"$build/rosterpad-cli" dump "$work/form.LRM" | grep -q '"Name": "Zhang"' || fail "the restored form was not saved"
+ls "$work/recovery"/*.ini >/dev/null 2>&1 && fail "the kept state stayed after the save"
+echo "crash recovery: the typed name was kept, offered back and saved"
