@@ -42,7 +42,7 @@ QString Dialogs::ChooseTemplateToSave(QWidget* parent, const QString&) { return 
 
 void Dialogs::RememberFile(FileKind, const QString&) {}
 
-QString Dialogs::ChooseExportFile(QWidget*, const QString&, QString*) { return QString(); }
+QString Dialogs::ChooseExportFile(QWidget*, const QString&, QString*, const QString&, const QString&) { return QString(); }
 
 int Dialogs::ChooseOne(QWidget*, const QString&, const QString&, const QStringList&) { return -1; }
 
@@ -166,9 +166,12 @@ bool QtDialogs::SetUpPrinter(QWidget* parent, QPrinter& printer, int pageCount) 
   return dialog.exec() == QDialog::Accepted;
 }
 
-QString QtDialogs::ChooseExportFile(QWidget* parent, const QString& filters, QString* selectedFilter) {
-  const QString path =
-      QFileDialog::getSaveFileName(parent, QStringLiteral("导出"), StartFolder(FileKind::Export), filters, selectedFilter);
+QString QtDialogs::ChooseExportFile(QWidget* parent, const QString& filters, QString* selectedFilter,
+                                   const QString& caption, const QString& suggestedName) {
+  QString start = StartFolder(FileKind::Export);
+  if (!suggestedName.isEmpty()) start = QDir(start).filePath(suggestedName);
+  const QString path = QFileDialog::getSaveFileName(parent, caption.isEmpty() ? QStringLiteral("导出") : caption, start,
+                                                    filters, selectedFilter);
   RememberFile(FileKind::Export, path);
   return path;
 }

@@ -55,9 +55,11 @@ class Dialogs {
   // with the printer set up as chosen.
   virtual bool SetUpPrinter(QWidget* parent, QPrinter& printer, int pageCount) = 0;
   // The save dialog of an export with the given Qt filter list; `selectedFilter` (may be null)
-  // receives the filter chosen. Confirms replacing an existing file. Empty when cancelled, which
+  // receives the filter chosen. `caption` titles it (empty: 导出) and `suggestedName` is the file
+  // name it offers (empty: none). Confirms replacing an existing file. Empty when cancelled, which
   // is also the answer of a dialog set that does not override it.
-  virtual QString ChooseExportFile(QWidget* parent, const QString& filters, QString* selectedFilter);
+  virtual QString ChooseExportFile(QWidget* parent, const QString& filters, QString* selectedFilter,
+                                   const QString& caption = QString(), const QString& suggestedName = QString());
   // A choice of one of `options` (the first offered); its index, or -1 when cancelled, which is
   // also the answer of a dialog set that does not override it.
   virtual int ChooseOne(QWidget* parent, const QString& caption, const QString& text, const QStringList& options);
@@ -88,7 +90,8 @@ class QtDialogs : public Dialogs {
   QString ChooseTemplateToOpen(QWidget* parent) override;
   QString ChooseTemplateToSave(QWidget* parent, const QString& suggested) override;
   void RememberFile(FileKind kind, const QString& path) override;
-  QString ChooseExportFile(QWidget* parent, const QString& filters, QString* selectedFilter) override;
+  QString ChooseExportFile(QWidget* parent, const QString& filters, QString* selectedFilter,
+                           const QString& caption = QString(), const QString& suggestedName = QString()) override;
   int ChooseOne(QWidget* parent, const QString& caption, const QString& text, const QStringList& options) override;
   void ShowError(QWidget* parent, const QString& text) override;
   void ShowInfo(QWidget* parent, const QString& text) override;

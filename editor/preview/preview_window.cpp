@@ -223,7 +223,9 @@ QStringList TPreviewWindow::ExportTo(const QString& path, ExportFormat format, r
 
 bool TPreviewWindow::Export() {
   QString selected;
-  QString path = dialogs_.ChooseExportFile(this, ExportFilters(), &selected);
+  // The file offered is named as the print job: "<姓名> 任免审批表 正反面.pdf".
+  const QString suggested = documentName_.isEmpty() ? QString() : documentName_ + QStringLiteral(".pdf");
+  QString path = dialogs_.ChooseExportFile(this, ExportFilters(), &selected, QString(), suggested);
   if (path.isEmpty()) return false;
   ExportFormat format = ExportFormat::Pdf;
   if (!ExportFormatOf(path, selected, format)) {

@@ -150,6 +150,16 @@ TEST_F(PrintBothTest, ClosingWithoutPrintingLeavesThePreviewsAndPrintingPrintsBo
   EXPECT_EQ(text.count(QLatin1Char('\f')), 2);
 }
 
+TEST_F(PrintBothTest, TheExportDialogOffersAFileNamedAfterThePerson) {
+  OpenSample();
+  const QString pdf = dir.filePath(QStringLiteral("exported.pdf"));
+  exportDialogs->exportFiles = {{pdf, QString()}};
+  PrintBoth([](TPreviewWindow& window) { EXPECT_TRUE(window.Export()); });
+  ASSERT_EQ(exportDialogs->exportOffers.size(), 1);
+  EXPECT_EQ(exportDialogs->exportOffers[0], QStringLiteral("|陈思远 任免审批表 正反面.pdf"));
+  EXPECT_TRUE(QFile::exists(pdf));
+}
+
 // A name typed into 姓名 with the cursor still in it is what the pages show and the paper gets.
 TEST_F(PrintBothTest, AnEditStillInItsFieldIsWhatIsPrinted) {
   OpenSample();

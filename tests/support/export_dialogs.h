@@ -16,7 +16,12 @@ class ExportDialogs : public ScriptedDialogs {
   std::deque<int> choices;
   QStringList choiceQuestions;  // caption|text|options joined by "/"
 
-  QString ChooseExportFile(QWidget*, const QString&, QString* selectedFilter) override {
+  // What the export dialogs were titled and offered: caption|suggested name.
+  QStringList exportOffers;
+
+  QString ChooseExportFile(QWidget*, const QString&, QString* selectedFilter, const QString& caption,
+                           const QString& suggestedName) override {
+    exportOffers << caption + QLatin1Char('|') + suggestedName;
     if (exportFiles.empty()) {
       ADD_FAILURE() << "unexpected export dialog";
       return QString();
