@@ -84,7 +84,7 @@ int RunRoster(const QStringList& args) {
   const report::RosterTable table = report::BuildRosterTable(o.dir, o.today);
   if (table.Rows.empty()) throw rp::RosterpadError("no .LRM files under " + shownDir);
 
-  const report::RosterSheet sheet{QStringLiteral("花名册"), report::RosterHeader(), table.Rows};
+  const report::RosterSheet sheet{QStringLiteral("花名册"), report::RosterHeader(), table.Rows, table.UnreadRows};
   if (o.csv) report::ExportRosterCsv(sheet, o.out, o.encoding);
   else report::ExportRosterXlsx(sheet, o.out);
 

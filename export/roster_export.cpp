@@ -99,7 +99,12 @@ void WriteSheet(lxw_workbook* book, const RosterSheet& sheet, const QString& pat
   const int columns = static_cast<int>(sheet.Header.size());
   std::vector<int> widths(static_cast<std::size_t>(columns), 0);
   for (int c = 0; c < columns; ++c) widths[c] = TextWidth(sheet.Header[c]);
-  for (const QStringList& row : sheet.Rows) {
+  const auto isNote = [&sheet](std::size_t r) {
+    return std::find(sheet.NoteRows.begin(), sheet.NoteRows.end(), r) != sheet.NoteRows.end();
+  };
+  for (std::size_t r = 0; r < sheet.Rows.size(); ++r) {
+    if (isNote(r)) continue;
+    const QStringList& row = sheet.Rows[r];
     for (int c = 0; c < std::min(columns, static_cast<int>(row.size())); ++c) {
       widths[c] = std::max(widths[c], TextWidth(row[c]));
     }
@@ -116,7 +121,8 @@ void WriteSheet(lxw_workbook* book, const RosterSheet& sheet, const QString& pat
     const QStringList& row = sheet.Rows[r];
     for (int c = 0; c < columns; ++c) {
       const QString text = c < row.size() ? row[c] : QString();
-      const bool wrap = text.contains(QLatin1Char('\n')) || TextWidth(text) + 2 > kMaxColumnWidth;
+      const double columnWidth = std::min(widths[c] + 2, kMaxColumnWidth);
+      const bool wrap = text.contains(QLatin1Char('\n')) || TextWidth(text) + 2 > columnWidth;
       WriteCell(ws, static_cast<int>(r) + 1, c, text, wrap ? wrapped : plain, path);
     }
   }

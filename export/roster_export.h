@@ -15,6 +15,9 @@ struct RosterSheet {
   QString Title;                  // the sheet name
   QStringList Header;             // the column titles
   std::vector<QStringList> Rows;  // texts, UTF-8; line breaks as CR LF or LF
+  // Rows that hold a note rather than a person (a form that could not be read, with the reason):
+  // their texts wrap within the columns the other rows make and never widen them.
+  std::vector<std::size_t> NoteRows;
 };
 
 // Writes `sheet` to `path` as a workbook of one sheet: the header row in bold, repeated at the top

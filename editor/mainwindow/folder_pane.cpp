@@ -278,7 +278,7 @@ void FolderPane::WriteRosterOfFolder() {
     return;
   }
   const report::RosterTable table = report::BuildRosterTable(folder, rp::Today());
-  const report::RosterSheet sheet{QStringLiteral("花名册"), report::RosterHeader(), table.Rows};
+  const report::RosterSheet sheet{QStringLiteral("花名册"), report::RosterHeader(), table.Rows, table.UnreadRows};
   if (extension == QLatin1String("csv")) {
     report::ExportRosterCsv(sheet, path, report::CsvEncoding::Utf8);
   } else {

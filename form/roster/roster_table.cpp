@@ -90,6 +90,7 @@ RosterTable BuildRosterTable(const QString& dir, rp::DayNumber today) {
       cells = QStringList(RosterHeader().size() - 2, QString());
       cells[0] = QStringLiteral("无法读取：") + reason;
       table.Failures << file + QStringLiteral(": ") + reason;
+      table.UnreadRows.push_back(table.Rows.size());
     }
     cells.prepend(QString::number(static_cast<int>(i) + 1));
     cells.append(file);

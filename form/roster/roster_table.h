@@ -25,6 +25,7 @@ QStringList RosterPersonCells(const rp::TRmspbRecord& record, rp::DayNumber toda
 struct RosterTable {
   std::vector<QStringList> Rows;  // every row has RosterHeader().size() cells
   QStringList Failures;           // "<file>: <reason>" for each form that could not be read
+  std::vector<std::size_t> UnreadRows;  // the indexes in Rows of the forms that could not be read
   QStringList Warnings;           // "<file>: <what>" for each date listed as written
 };
 

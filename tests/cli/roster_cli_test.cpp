@@ -237,6 +237,7 @@ TEST_F(RosterCli, WorkbookReadsBackThroughLibreOfficeAndPrintsOnA4Landscape) {
   EXPECT_LT(width(11), 16) << "not both lines side by side";
   EXPECT_GE(width(8), 12) << "参加工作时间";
   EXPECT_GE(width(12), 10) << "某市副市长";
+  EXPECT_LT(width(2), 20) << "姓名: the reason an unreadable form gives there wraps, it does not widen the column";
 
   // Printed: one A4 landscape page holds every column.
   ASSERT_EQ(convert("pdf"), 0);
