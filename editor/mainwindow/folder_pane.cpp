@@ -270,17 +270,26 @@ void FolderPane::WriteRosterOfFolder() {
     return;
   }
   QString selected;
-  QString path = dialogs_->ChooseExportFile(window(), RosterFilters(), &selected);
+  const QString suggested = QDir(folder).dirName() + QStringLiteral(" 花名册.xlsx");
+  QString path = dialogs_->ChooseExportFile(window(), RosterFilters(), &selected, QStringLiteral("生成花名册"), suggested);
   if (path.isEmpty()) return;
   const QString extension = RosterExtension(path, selected);
   if (extension.isEmpty()) {
     dialogs_->ShowError(window(), QStringLiteral("无法识别的花名册格式：%1\n请使用 .xlsx 或 .csv 文件名。").arg(path));
     return;
   }
+  // A CSV roster is written in the encoding the clerk chooses, as the CSV export is.
+  report::CsvEncoding encoding = report::CsvEncoding::Utf8;
+  if (extension == QLatin1String("csv")) {
+    const int choice = dialogs_->ChooseOne(window(), QStringLiteral("生成花名册"), QStringLiteral("文字编码："),
+                                           {QStringLiteral("UTF-8（通用）"), QStringLiteral("GBK（简体中文 Windows 程序）")});
+    if (choice < 0) return;
+    encoding = choice == 1 ? report::CsvEncoding::Gbk : report::CsvEncoding::Utf8;
+  }
   const report::RosterTable table = report::BuildRosterTable(folder, rp::Today());
   const report::RosterSheet sheet{QStringLiteral("花名册"), report::RosterHeader(), table.Rows, table.UnreadRows};
   if (extension == QLatin1String("csv")) {
-    report::ExportRosterCsv(sheet, path, report::CsvEncoding::Utf8);
+    report::ExportRosterCsv(sheet, path, encoding);
   } else {
     report::ExportRosterXlsx(sheet, path);
   }

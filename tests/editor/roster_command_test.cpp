@@ -69,10 +69,14 @@ TEST_F(RosterCommandTest, ListsEveryFormOfTheFolderIntoTheCsvAndNamesTheOneThatC
   // No extension given: the filter chosen adds it.
   const QString out = dir.filePath(QStringLiteral("roster"));
   exportDialogs->exportFiles = {{out, QStringLiteral("CSV 文件（逗号分隔） (*.csv)")}};
+  exportDialogs->choices = {0};  // UTF-8
 
   RunRoster(Forms());
 
   EXPECT_TRUE(exportDialogs->exportFiles.empty()) << "the save dialog was asked";
+  EXPECT_EQ(exportDialogs->exportOffers, QStringList{QStringLiteral("生成花名册|forms 花名册.xlsx")});
+  ASSERT_EQ(exportDialogs->choiceQuestions.size(), 1);
+  EXPECT_TRUE(exportDialogs->choiceQuestions[0].contains(QStringLiteral("GBK"))) << "the encoding is asked";
   const Rows rows = ParseCsv(ReadBytes(out + QStringLiteral(".csv")));
   ASSERT_EQ(rows.size(), 4u) << "the header and one row per form";
   EXPECT_EQ(rows[0].first(), QStringLiteral("序号"));
@@ -107,6 +111,20 @@ TEST_F(RosterCommandTest, ListsEveryFormOfTheFolderIntoTheCsvAndNamesTheOneThatC
   EXPECT_TRUE(message.contains(QStringLiteral("broken.LRM"))) << U8(message);
   EXPECT_TRUE(message.contains(QStringLiteral("“不详” 不是年月"))) << U8(message);
   EXPECT_TRUE(dialogs->infos.isEmpty());
+}
+
+TEST_F(RosterCommandTest, ACsvRosterIsWrittenInTheEncodingChosen) {
+  WriteForm(QStringLiteral("a.LRM"), "张三", "1965.8");
+  const QString out = dir.filePath(QStringLiteral("roster-gbk.csv"));
+  exportDialogs->exportFiles = {{out, QString()}};
+  exportDialogs->choices = {1};  // GBK
+  RunRoster(Forms());
+  EXPECT_TRUE(ReadBytes(out).startsWith("\xD0\xF2\xBA\xC5,\xD0\xD5\xC3\xFB,")) << "序号,姓名, in GBK";
+
+  exportDialogs->exportFiles = {{dir.filePath(QStringLiteral("never.csv")), QString()}};
+  exportDialogs->choices = {-1};  // the encoding question cancelled
+  RunRoster(Forms());
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("never.csv"))));
 }
 
 TEST_F(RosterCommandTest, WritesAWorkbookAndReportsTheCountWhenEveryFormIsRead) {
