@@ -80,6 +80,7 @@ TEST_F(FolderPaneTest, TheRosterCommandListsTheFormsOfTheChosenFolder) {
   WriteForm(QStringLiteral("forms/sub/b.LRM"), "李四");
   const QString out = dir.filePath(QStringLiteral("roster.csv"));
   dialogs.exportFiles = {{out, QStringLiteral("CSV 文件（逗号分隔） (*.csv)")}};
+  dialogs.choices = {0};  // UTF-8
   RevealAndWait(dir.filePath(QStringLiteral("forms")));
   ASSERT_EQ(pane->SelectedFolder(), dir.filePath(QStringLiteral("forms")));
 
