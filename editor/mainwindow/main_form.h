@@ -148,6 +148,9 @@ class TMainForm : public QMainWindow {
   // 另存为: the form and its photo written under a name the user chooses, which becomes the
   // document's file; a failed write leaves the document under its old name.
   void SaveAsClicked();
+  // The save dialog for a form: the name chosen with ".LRM" added, asked before replacing a file
+  // of that name the dialog did not confirm; empty when cancelled.
+  QString ChooseNewFormFile();
   void ExitClicked();
   void OpenFromFolderPane(const QString& path);
   void LoadPhotoFromFile();

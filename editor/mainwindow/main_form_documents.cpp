@@ -172,17 +172,23 @@ void TMainForm::OpenDocument(const QString& path) {
 
 void TMainForm::SaveClicked() { SaveDocument(); }
 
-void TMainForm::SaveAsClicked() {
-  recordEditors_->TakePendingEdit();
+QString TMainForm::ChooseNewFormFile() {
   const QString chosen = dialogs_->ChooseFileToSave(this);
-  if (chosen.isEmpty()) return;
+  if (chosen.isEmpty()) return QString();
   const QString fileName = report::FormDocument::LrmFileNameFor(chosen);
   // The dialog confirmed replacing the name it was given; the name with ".LRM" is asked here.
   if (fileName != chosen && QFileInfo::exists(fileName) &&
       !dialogs_->AskYesNo(this, QStringLiteral("保存确认"),
                           QStringLiteral("文件“%1”已存在。\n要替换它吗？").arg(fileName))) {
-    return;
+    return QString();
   }
+  return fileName;
+}
+
+void TMainForm::SaveAsClicked() {
+  recordEditors_->TakePendingEdit();
+  const QString fileName = ChooseNewFormFile();
+  if (fileName.isEmpty()) return;
   const QString oldName = document_.FileName();
   const bool recordModified = document_.IsRecordModified();
   const bool photoModified = document_.IsPhotoModified();
@@ -290,15 +296,8 @@ void TMainForm::WriteLrmFile() {
 
   QString fileName = document_.FileName();
   if (fileName.isEmpty()) {
-    fileName = dialogs_->ChooseFileToSave(this);
+    fileName = ChooseNewFormFile();
     if (fileName.isEmpty()) return;
-    const QString withExtension = report::FormDocument::LrmFileNameFor(fileName);
-    // The dialog confirmed replacing the name it was given; the name with ".LRM" is asked here.
-    if (withExtension != fileName && QFileInfo::exists(withExtension) &&
-        !dialogs_->AskYesNo(this, QStringLiteral("保存确认"),
-                            QStringLiteral("文件“%1”已存在。\n要替换它吗？").arg(withExtension))) {
-      return;
-    }
   }
   document_.SetFileName(fileName);
 
