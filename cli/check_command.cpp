@@ -4,10 +4,12 @@
 
 #include "cli/cli_command.h"
 #include "cli/fill_job.h"
-#include "cli/form_check.h"
 #include "cli/json_text.h"
+#include "core/clock.h"
 #include "core/io/file_system_entries.h"
 #include "core/io/printable_text.h"
+#include "core/io/rosterpad_error.h"
+#include "form/check/form_check.h"
 #include "form/roster/form_folder.h"
 #include "report/model/local_path.h"
 
@@ -46,6 +48,9 @@ const char kCheckHelp[] =
 
 namespace {
 
+using report::FormChecker;
+using report::FormProblem;
+
 struct CheckedForm {
   std::string shown;  // the path as messages show it
   std::vector<FormProblem> problems;
@@ -71,6 +76,26 @@ CheckArguments TakeCheckArguments(const QStringList& args) {
   }
   if (c.inputs.isEmpty()) throw UsageError("expects at least one DIR or FILE");
   return c;
+}
+
+// What the forms are checked with: the options' paper, settings and day. Raises rp::RosterpadError when the settings
+// cannot be used or the front or back template of the paper is missing.
+report::FormCheckSetup CheckSetup(FillOptions& options) {
+  LoadGivenFiles(options);
+  report::FormCheckSetup setup;
+  setup.Front = LoadSideTemplate(report::ViewMode::Front, options);
+  setup.Back = LoadSideTemplate(report::ViewMode::Back, options);
+  setup.Register = LoadSideTemplate(report::ViewMode::Register, options);
+  if (setup.Front.IsEmpty() || setup.Back.IsEmpty()) {
+    throw rp::RosterpadError("no templates for this paper in " + ShownPath(options.dataPath));
+  }
+  setup.Settings = options.given->settings;
+  setup.PaperKind = options.paper;
+  setup.MirroredMargins = options.mirroredMargins;
+  setup.Matters = options.matters;
+  setup.Today = options.today ? *options.today : rp::Today();
+  setup.Paths = options.paths;
+  return setup;
 }
 
 // The forms of `input`: those a folder lists (a folder without any, or one that cannot be listed,
@@ -140,7 +165,7 @@ int RunCheck(const QStringList& arguments) {
   if (options.side) throw UsageError("check looks at the front and back pages; --view is not taken");
   if (!options.photoPath.isEmpty()) throw UsageError("check looks for each form's own photo; --photo is not taken");
   const CheckArguments c = TakeCheckArguments(args);
-  FormChecker checker(options);
+  FormChecker checker(CheckSetup(options));
 
   std::vector<CheckedForm> checked;
   for (const QString& input : c.inputs) CheckInput(input, checker, checked);

@@ -1,8 +1,6 @@
 #include "cli/fill_job.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,11 +14,11 @@
 #include "core/ini_file.h"
 #include "core/layout_settings.h"
 #include "core/lrm_file.h"
-#include "core/lrm_form_check.h"
 #include "form/fill/fill_dispatch.h"
 #include "form/fill/text_overflow.h"
 #include "form/fill/year_month_field.h"
 #include "form/form_document.h"
+#include "form/form_file_reading.h"
 #include "form/program_paths.h"
 #include "form/template_loading.h"
 #include "report/model/gbk_text.h"
@@ -51,30 +49,6 @@ std::string GbkOption(const QString& option, const QString& value) {
 
 QByteArray ReadWhole(const QString& path) {
   return QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(path)));
-}
-
-// Why `bytes` cannot be the photo (UTF-8), or nothing when they can: they must decode as a picture
-// of at most kLargestPhotoPixels. The size is read from the header first, so that a huge picture is
-// refused without being decoded.
-std::string PhotoProblem(const QByteArray& bytes) {
-  const auto tooLarge = [](QSize size) {
-    return "有 " + std::to_string(size.width()) + "×" + std::to_string(size.height()) + " 像素，超过 " +
-           std::to_string(kLargestPhotoPixels / 10'000) + " 万像素";
-  };
-  QBuffer buffer;
-  buffer.setData(bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  const QSize size = reader.size();
-  if (size.isValid() && static_cast<long long>(size.width()) * size.height() > kLargestPhotoPixels) {
-    return tooLarge(size);
-  }
-  QImage image;
-  if (!reader.read(&image)) {
-    return "不是能解码的图片（" + rp::PrintableText(reader.errorString().toStdString()) + "）";
-  }
-  if (static_cast<long long>(image.width()) * image.height() > kLargestPhotoPixels) return tooLarge(image.size());
-  return std::string();
 }
 
 // Reads the layout settings at `path` into `settings`. A file given on the command line must be
@@ -119,7 +93,7 @@ void LoadLayoutSettings(const QString& path, bool given, report::LayoutSettings&
 // used.
 QByteArray ReadGivenPhoto(const QString& path) {
   QByteArray photo = ReadWhole(path);
-  const std::string problem = PhotoProblem(photo);
+  const std::string problem = report::PhotoProblem(photo);
   if (!problem.empty()) throw rp::RosterpadError("无法使用照片 " + ShownPath(path) + "：" + problem);
   return photo;
 }
@@ -188,26 +162,11 @@ report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& opt
   // The form as a document, as the editor holds it; its fill inputs are the editor's.
   report::FormDocument document;
   const std::string form = report::LocalPath(lrmPath);
-  rp::LrmFormCheck check;
-  document.SetRecord(rp::ReadLrmForm(form, &check));
-  const std::string nonGbk = check.NonGbkWarning(form);
-  if (!nonGbk.empty()) warnings.push_back(nonGbk);
+  document.SetRecord(report::ReadFormRecord(form, warnings));
   if (!options.photoPath.isEmpty()) {
     document.SetPhoto(options.given ? options.given->photo : ReadGivenPhoto(options.photoPath));
   } else {
-    // By the bytes of the names: a sidecar named in GBK is as much the form's photo as any.
-    const std::string candidates[] = {rp::PhotoFileNameFor(form), report::LocalPath(paths.NonPhotoPath)};
-    for (const std::string& candidate : candidates) {
-      if (rp::StatPath(candidate, true).kind != rp::PathKind::Regular) continue;
-      QByteArray photo = QByteArray::fromStdString(rp::ReadFileBytes(candidate));
-      const std::string problem = PhotoProblem(photo);
-      if (!problem.empty()) {
-        warnings.push_back(rp::PrintableText(candidate) + "：照片" + problem + "，不印照片");
-        photo.clear();
-      }
-      document.SetPhoto(std::move(photo));
-      break;
-    }
+    document.SetPhoto(report::ReadFormPhoto(form, report::LocalPath(paths.NonPhotoPath), warnings));
   }
   if (options.given) {
     document.SetLayout(options.given->settings);

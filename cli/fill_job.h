@@ -73,7 +73,7 @@ void LoadGivenFiles(FillOptions& options);
 // The record of `lrmPath` with everything the fillers read besides it. Raises rp::RosterpadError
 // naming the file and the reason when the form cannot be read or is not a form (rp::ReadLrmForm:
 // empty, truncated, not this format), when a photo given by --photo cannot be read, cannot be
-// decoded or has more than kLargestPhotoPixels, and when a settings file cannot be read, is empty,
+// decoded or has more than report::kLargestPhotoPixels, and when a settings file cannot be read, is empty,
 // has none of the layout sections or holds a size pair that is not an integer. What does not stop
 // the fill is added to `warnings`, one line each naming the file: fields whose bytes are not GBK
 // (the form is still filled), a photo beside the form that cannot be shown (left out).
@@ -82,9 +82,6 @@ report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& opt
 
 // As above, printing each warning on stderr as "warning: <line>".
 report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& options);
-
-// The largest photo the fill takes, in pixels (width times height).
-constexpr long long kLargestPhotoPixels = 50'000'000;
 
 // report::FillCurrentReport, with a year-month field's error raised as the line the command line
 // prints ("出生年月：'1968年5月' 不是 年.月，例如 1985.03"); other errors pass as they are.

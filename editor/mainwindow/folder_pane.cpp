@@ -230,7 +230,7 @@ void FolderPane::ShowPendingReveal(const QString& loadedFolder) {
   tree_->scrollTo(index);
 }
 
-// ------------------------------------------------------------------------------ the roster
+// ------------------------------------------------------------------------------ the folder's commands
 
 void FolderPane::BuildMenu() {
   rosterAction_ = new QAction(QStringLiteral("生成花名册…"), this);
@@ -238,6 +238,17 @@ void FolderPane::BuildMenu() {
   rosterAction_->setToolTip(QStringLiteral("把此文件夹（含子文件夹）中的全部任免审批表列成一张花名册"));
   connect(rosterAction_, &QAction::triggered, this,
           [this] { RunGuarded(*dialogs_, window(), [this] { WriteRosterOfFolder(); }); });
+  checkAction_ = new QAction(QStringLiteral("检查表格"), this);
+  checkAction_->setObjectName(QStringLiteral("actionCheckForms"));
+  checkAction_->setToolTip(QStringLiteral("检查此文件夹（含子文件夹）中的全部任免审批表打印前的问题"));
+  connect(checkAction_, &QAction::triggered, this, [this] {
+    const QString folder = SelectedFolder();
+    if (folder.isEmpty()) {
+      dialogs_->ShowInfo(window(), QStringLiteral("请先在左侧选中一个文件夹。"));
+      return;
+    }
+    emit checkRequested(folder);
+  });
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowMenu(at); });
 }
@@ -247,9 +258,11 @@ void FolderPane::ShowMenu(const QPoint& at) {
   if (!index.isValid()) return;
   tree_->setCurrentIndex(index);
   rosterAction_->setEnabled(model_->isDir(index));
+  checkAction_->setEnabled(model_->isDir(index));
   QMenu menu(tree_);
   menu.setObjectName(QStringLiteral("FolderMenu"));
   menu.addAction(rosterAction_);
+  menu.addAction(checkAction_);
   menu.exec(tree_->viewport()->mapToGlobal(at));
 }
 

@@ -2,8 +2,9 @@
 // The folder pane on the left of the main window: the caption with its collapse button, the name
 // of the form shown, and the folder tree of the .LRM files. The tree starts at the user's home
 // folder, follows the form opened last (Reveal) and otherwise stays where the user browsed to.
-// Its context menu writes the roster of a folder (生成花名册…). A double click on a form asks the
-// window to open it (openRequested); the pane opens nothing itself.
+// Its context menu writes the roster of a folder (生成花名册…) and asks the window to check the
+// forms of a folder (检查表格, checkRequested). A double click on a form asks the window to open it
+// (openRequested); the pane opens nothing itself.
 
 #include <QFrame>
 #include <QString>
@@ -52,6 +53,8 @@ class FolderPane : public QFrame {
  signals:
   // The user double-clicked the form at `path` (a file ending in .LRM, any case).
   void openRequested(const QString& path);
+  // The user chose 检查表格 on the folder `folder`: every form under it is to be checked.
+  void checkRequested(const QString& folder);
 
  private:
   void ConnectBrowsing();
@@ -65,6 +68,7 @@ class FolderPane : public QFrame {
   QTreeView* tree_ = nullptr;
   QFileSystemModel* model_ = nullptr;
   QAction* rosterAction_ = nullptr;
+  QAction* checkAction_ = nullptr;
   QString pendingReveal_;
 };
 

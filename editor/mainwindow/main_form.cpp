@@ -216,6 +216,8 @@ void TMainForm::ConnectHandlers() {
           [this] { Guard([this] { EditReport(); }); });
   connect(folderPane_, &FolderPane::openRequested, this,
           [this](const QString& path) { Guard([this, path] { OpenFromFolderPane(path); }); });
+  connect(folderPane_, &FolderPane::checkRequested, this,
+          [this](const QString& folder) { Guard([this, folder] { CheckFolder(folder); }); });
   connect(printBothButton_, &QToolButton::clicked, this,
           [this] { Guard([this] { PrintBothSides(); }); });
   connect(recordEditors_->PhotoBox(), &TPhotoBox::LoadRequested, this,

@@ -36,6 +36,7 @@ class QToolButton;
 
 namespace ui {
 
+class CheckPanel;
 class FolderPane;
 class PreviewPane;
 class RecordEditors;
@@ -191,6 +192,13 @@ class TMainForm : public QMainWindow {
   // that does not fit its cell) goes to the editor of that field.
   void GoToOverflowTarget(const OverflowTarget& target);
 
+  // 检查表格 (main_form_check.cpp): the forms under `folder` checked with the window's templates,
+  // layout settings, paper and margins, listed in the check panel docked at the bottom.
+  void CheckFolder(const QString& folder);
+  // A double click in the check panel: opens the form at `path` as the open command does (asking
+  // to save first), then gives the focus to the editor of `field` (none: the form is only opened).
+  void OpenFormAtField(const QString& path, const std::string& field);
+
   report::ProgramPaths paths_;
   std::unique_ptr<Dialogs> dialogs_;
   TDevLocalTranslator* translator_ = nullptr;
@@ -223,6 +231,7 @@ class TMainForm : public QMainWindow {
   QPushButton* parametersButton_ = nullptr;
   QPushButton* exitButton_ = nullptr;
   FolderPane* folderPane_ = nullptr;  // the folder tree, the form's name above it, the roster command
+  CheckPanel* checkPanel_ = nullptr;  // made at the first 检查表格
   QTabWidget* mainTabs_ = nullptr;
   QWidget* editingSheet_ = nullptr;
   QWidget* frontPreviewSheet_ = nullptr;

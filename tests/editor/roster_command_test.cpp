@@ -181,20 +181,21 @@ TEST_F(RosterCommandTest, TheTreeMenuOffersTheCommandForFoldersOnly) {
     const QModelIndex index = model->index(path);
     ASSERT_TRUE(index.isValid());
     QStringList shown;
-    bool enabled = !c.enabled;
+    QList<bool> enabled;
     QTimer::singleShot(0, [&] {
       auto* menu = tree->findChild<QMenu*>(QStringLiteral("FolderMenu"));
       if (!menu) return;
       EXPECT_EQ(QApplication::activePopupWidget(), menu) << "the menu is open";
       for (QAction* action : menu->actions()) {
         shown << action->text();
-        enabled = action->isEnabled();
+        enabled << action->isEnabled();
       }
       menu->close();
     });
     emit tree->customContextMenuRequested(tree->visualRect(index).center());
-    EXPECT_EQ(shown, QStringList{QStringLiteral("生成花名册…")});
-    EXPECT_EQ(enabled, c.enabled);
+    // The folder's commands: its roster and the check of its forms.
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("生成花名册…"), QStringLiteral("检查表格")}));
+    EXPECT_EQ(enabled, (QList<bool>{c.enabled, c.enabled}));
     EXPECT_EQ(model->filePath(tree->currentIndex()), path) << "the item under the pointer is the one acted on";
   }
 }

@@ -22,12 +22,13 @@ export             export                    pdf render
 fill               form/fill                 fr3 render
 roster             form/roster               fill
 form               form                      fill
+check              form/check                form
 editor_base        editor                    core
 designer_commands  editor/designer/commands  fr3 render
 designer           editor/designer           designer_commands editor_base form
 preview            editor/preview            editor_base export fr3
-mainwindow         editor/mainwindow         form roster export preview designer editor_base
-cli                cli                       form roster export
+mainwindow         editor/mainwindow         form roster check export preview designer editor_base
+cli                cli                       form roster check export
 app                app                       mainwindow
 "
 

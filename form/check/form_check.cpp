@@ -1,17 +1,19 @@
-#include "cli/form_check.h"
-
-#include "cli/cli_command.h"
+#include "form/check/form_check.h"
 
 #include "core/io/file_system_entries.h"
 #include "core/io/printable_text.h"
+#include "core/io/rosterpad_error.h"
 #include "core/lrm_file.h"
+#include "form/fill/fill_dispatch.h"
 #include "form/fill/filled_object_source.h"
 #include "form/fill/print_warnings.h"
 #include "form/fill/text_overflow.h"
 #include "form/fill/year_month_field.h"
+#include "form/form_document.h"
+#include "form/form_file_reading.h"
 #include "report/model/local_path.h"
 
-namespace cli {
+namespace report {
 
 namespace {
 
@@ -27,14 +29,14 @@ bool Blank(const std::string& text) {
 
 // A year-month field of the record, its text and the row of a family member (0 for the others).
 struct YearMonthText {
-  report::YearMonthField Field;
+  YearMonthField Field;
   std::string Name;
   std::string* Text;
   int Row;
 };
 
 std::vector<YearMonthText> YearMonthTexts(rp::TRmspbRecord& record) {
-  using F = report::YearMonthField;
+  using F = YearMonthField;
   std::vector<YearMonthText> texts = {{F::Birth, "Csny", &record.Csny, 0},
                                       {F::PartyEntry, "RDSJ", &record.RDSJ, 0},
                                       {F::WorkStart, "GZSJ", &record.GZSJ, 0}};
@@ -48,46 +50,56 @@ std::vector<YearMonthText> YearMonthTexts(rp::TRmspbRecord& record) {
 // ones, so that the fill that looks for text that does not fit goes past them.
 void CheckYearMonths(rp::TRmspbRecord& record, rp::DayNumber today, std::vector<FormProblem>& problems) {
   for (const YearMonthText& t : YearMonthTexts(record)) {
-    const std::string caption = report::YearMonthCaption(t.Field, t.Row);
-    const report::YearMonthReading reading = report::ReadYearMonthAsPrinted(t.Field, *t.Text, t.Row, today);
-    if (reading.Verdict == report::YearMonthVerdict::Refused) {
+    const std::string caption = YearMonthCaption(t.Field, t.Row);
+    const YearMonthReading reading = ReadYearMonthAsPrinted(t.Field, *t.Text, t.Row, today);
+    if (reading.Verdict == YearMonthVerdict::Refused) {
       try {
-        report::FilledYearMonthText(t.Field, *t.Text, t.Row);
+        FilledYearMonthText(t.Field, *t.Text, t.Row);
         problems.push_back({t.Name, caption, "refused", caption + "：" + reading.Message});
-      } catch (const report::YearMonthFieldError& e) {
+      } catch (const YearMonthFieldError& e) {
         problems.push_back({t.Name, caption, "refused", e.FieldMessage()});
       }
       t.Text->clear();
-    } else if (reading.Verdict == report::YearMonthVerdict::Misread) {
+    } else if (reading.Verdict == YearMonthVerdict::Misread) {
       problems.push_back({t.Name, caption, reading.AgeOnly ? "age" : "misread", caption + "：" + reading.Message});
     }
   }
 }
 
+// What the form at `path` is filled with, as the command line fills it: its record, the photo
+// beside it (else the program's default photo) and the setup's settings. Raises what reading the
+// form or its photo raises.
+FillInputs ReadFillInputs(const std::string& path, const FormCheckSetup& setup, std::vector<std::string>& warnings) {
+  FormDocument document;
+  document.SetRecord(ReadFormRecord(path, warnings));
+  document.SetPhoto(ReadFormPhoto(path, LocalPath(setup.Paths.NonPhotoPath), warnings));
+  document.SetLayout(setup.Settings);
+  document.SetMatters(setup.Matters);
+  document.SetPaperKind(setup.PaperKind);
+  document.SetMirroredMargins(setup.MirroredMargins);
+  return document.MakeFillInputs(setup.Today);
+}
+
 }  // namespace
 
-FormChecker::FormChecker(FillOptions options) : options_(std::move(options)) {
-  LoadGivenFiles(options_);
-  front_ = LoadSideTemplate(report::ViewMode::Front, options_);
-  back_ = LoadSideTemplate(report::ViewMode::Back, options_);
-  sheet_ = LoadSideTemplate(report::ViewMode::Register, options_);
-  for (const report::Report* side : {&front_, &back_}) {
-    if (side->IsEmpty()) {
-      throw rp::RosterpadError("no templates for this paper in " + ShownPath(options_.dataPath));
-    }
+FormChecker::FormChecker(FormCheckSetup setup) : setup_(std::move(setup)) {
+  if (setup_.Front.IsEmpty() || setup_.Back.IsEmpty()) {
+    throw rp::RosterpadError("没有这种纸张的正面或背面模板，无法检查表格");
   }
 }
 
-std::vector<FormProblem> FormChecker::Check(const std::string& path) {
-  std::vector<FormProblem> problems;
+CheckedForm FormChecker::CheckForm(const std::string& path) {
+  CheckedForm checked;
+  std::vector<FormProblem>& problems = checked.Problems;
   std::vector<std::string> warnings;
-  report::FillInputs inputs;
+  FillInputs inputs;
   try {
-    inputs = LoadFillInputs(report::FromLocalPath(path), options_, warnings);
+    inputs = ReadFillInputs(path, setup_, warnings);
   } catch (const std::exception& e) {
     problems.push_back({"", "文件", "unreadable", "文件：无法读取：" + OneLine(e.what())});
-    return problems;
+    return checked;
   }
+  checked.Name = inputs.Record.Name;
   for (const char* name : {"Name", "XB", "Csny"}) {
     if (!Blank(inputs.Record.*(rp::ScalarFieldNamed(name).member))) continue;
     const std::string caption = rp::FieldCaption(name);
@@ -96,27 +108,32 @@ std::vector<FormProblem> FormChecker::Check(const std::string& path) {
   const rp::TRmspbRecord record = inputs.Record;
   CheckYearMonths(inputs.Record, inputs.Today, problems);
 
-  for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back}) {
-    report::Report filled = view == report::ViewMode::Front ? front_ : back_;
-    const char* side = view == report::ViewMode::Front ? "正面" : "背面";
+  for (ViewMode view : {ViewMode::Front, ViewMode::Back}) {
+    Report filled = view == ViewMode::Front ? setup_.Front : setup_.Back;
+    const char* side = view == ViewMode::Front ? "正面" : "背面";
+    std::string failure;
     try {
-      FillView(filled, view, inputs);
+      FillCurrentReport(filled, view, inputs);
+    } catch (const YearMonthFieldError& e) {
+      failure = e.FieldMessage();  // the line that names the field
     } catch (const std::exception& e) {
-      problems.push_back({"", "文件", "unreadable", std::string("文件：无法填入") + side + "：" + OneLine(e.what())});
+      failure = e.what();
+    }
+    if (!failure.empty()) {
+      problems.push_back({"", "文件", "unreadable", std::string("文件：无法填入") + side + "：" + OneLine(failure)});
       continue;
     }
-    for (const report::TextOverflow& overflow : report::FindTextOverflows(filled, view, context_)) {
-      const report::FilledObjectSource source =
-          report::SourceOfFilledObject(overflow.Object->Name.toStdString(), record);
+    for (const TextOverflow& overflow : FindTextOverflows(filled, view, context_)) {
+      const FilledObjectSource source = SourceOfFilledObject(overflow.Object->Name.toStdString(), record);
       problems.push_back(
           {source.Field, source.Caption, "overflow", source.Caption + "：文字超出格子，" + side + "印不全"});
     }
   }
 
-  const std::pair<const report::Report*, const char*> pages[] = {{&back_, "背面"}, {&sheet_, "登记表"}};
+  const std::pair<const Report*, const char*> pages[] = {{&setup_.Back, "背面"}, {&setup_.Register, "登记表"}};
   for (const auto& [page, name] : pages) {
     if (page->IsEmpty()) continue;
-    const std::string left = report::FamilyRowsLeftOut(record, report::FamilyRowsPrinted(*page), name);
+    const std::string left = FamilyRowsLeftOut(record, FamilyRowsPrinted(*page), name);
     if (!left.empty()) problems.push_back({"", "家庭成员", "family_rows", left});
   }
 
@@ -130,7 +147,7 @@ std::vector<FormProblem> FormChecker::Check(const std::string& path) {
     }
     problems.push_back({"", "照片", "no_photo", "照片：" + why});
   }
-  return problems;
+  return checked;
 }
 
-}  // namespace cli
+}  // namespace report

@@ -1,0 +1,52 @@
+#pragma once
+// The 检查表格 panel, docked at the bottom of the main window: the forms of a folder checked as
+// `rosterpad-cli check` checks them (report::FormChecker), one row per problem (the form's file,
+// 姓名, the field's caption, what is wrong) and a summary line of how many forms were checked and
+// how many have problems. A double click on a row asks the window to open that form at that field
+// (fieldRequested); the panel opens nothing itself.
+
+#include <QDockWidget>
+#include <QString>
+
+#include <string>
+
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace report {
+class FormChecker;
+}
+
+namespace ui {
+
+class CheckPanel : public QDockWidget {
+  Q_OBJECT
+ public:
+  explicit CheckPanel(QWidget* parent = nullptr);
+
+  // Checks every form under `folder` (report::ListFormFolder, sub-folders included) with `checker`
+  // and lists their problems in place of what was listed. A progress dialog shows while it runs;
+  // cancelled, the forms checked so far are listed and the summary says the check was cancelled.
+  // A form that cannot be read is a row with the reason. Raises rp::FileError when `folder`
+  // cannot be listed (the list stays as it was).
+  void CheckFolder(const QString& folder, report::FormChecker& checker);
+
+  QTreeWidget* List() const { return list_; }
+  QLabel* Summary() const { return summary_; }
+
+ signals:
+  // The user double-clicked the problem of the form at `path` in the record field `field` (as
+  // ForEachRecordText names it; empty for the file, the photo and the family rows as a whole).
+  void fieldRequested(const QString& path, const std::string& field);
+
+ private:
+  void AddRow(const QString& path, const QString& file, const QString& name, const std::string& field,
+              const std::string& caption, const std::string& message);
+  void RowDoubleClicked(QTreeWidgetItem* item);
+
+  QLabel* summary_ = nullptr;
+  QTreeWidget* list_ = nullptr;
+};
+
+}  // namespace ui

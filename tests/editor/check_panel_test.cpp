@@ -1,0 +1,109 @@
+// The folder tree's 检查表格 command: a folder of three forms (one clean, one without 姓名, one
+// whose 出生年月 the fill refuses) listed in the check panel docked at the bottom, one row per
+// problem with the summary; a double click on a row opens that form at its field.
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include "support/main_form_fixture.h"
+
+namespace gui_test {
+namespace {
+
+class CheckPanelTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("forms")));
+    // The sample fits every cell of the A4 pages; with its photo and the seven family members
+    // every page has rows for, it is a clean form.
+    WriteForm("a_clean.LRM", [](rp::TRmspbRecord&) {});
+    WriteForm("b_no_name.LRM", [](rp::TRmspbRecord& r) { r.Name.clear(); });
+    WriteForm("c_birth.LRM", [](rp::TRmspbRecord& r) { r.Name = rp::Gbk("李四"), r.Csny = rp::Gbk("不详"); });
+  }
+
+  QString Forms() const { return dir.filePath(QStringLiteral("forms")); }
+
+  void WriteForm(const char* name, const std::function<void(rp::TRmspbRecord&)>& change) {
+    rp::TRmspbRecord record = ReadRecord(FixturePath("render_sample.LRM"));
+    for (const rp::FamilyField& f : rp::FamilyFields()) {
+      for (std::size_t k = 7; k < static_cast<std::size_t>(rp::kFamilyRows); ++k) (record.*f.member)[k].clear();
+    }
+    change(record);
+    const QString path = Forms() + QLatin1Char('/') + QString::fromLatin1(name);
+    rp::WriteLrmRecord(Local(path), record);
+    QString photo = path;
+    photo.replace(QStringLiteral(".LRM"), QStringLiteral(".pic"));
+    ASSERT_TRUE(QFile::copy(FixturePath("render_sample.pic"), photo));
+  }
+
+  // 检查表格 on the folder `folder`, as the tree's context menu runs it.
+  void RunCheck(const QString& folder) {
+    auto* model = Find<QFileSystemModel>("JamShellModel");
+    const QModelIndex index = model->index(folder);
+    ASSERT_TRUE(index.isValid());
+    Find<QTreeView>("JamShellTree1")->setCurrentIndex(index);
+    Find<QAction>("actionCheckForms")->trigger();
+    QApplication::processEvents();
+  }
+
+  // The panel's rows, each as "file|姓名|caption|message".
+  QStringList Rows() {
+    QStringList rows;
+    auto* list = Find<QTreeWidget>("CheckList");
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = list->topLevelItem(i);
+      rows << QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join(QLatin1Char('|'));
+    }
+    return rows;
+  }
+};
+
+TEST_F(CheckPanelTest, ListsEachProblemOfTheFolderInTheDockedPanelWithTheSummary) {
+  const QStringList expected = {
+      QStringLiteral("b_no_name.LRM||姓名|未填写"),
+      QStringLiteral("c_birth.LRM|李四|出生年月|'不详' 不是 年.月，例如 1985.03"),
+  };
+  // A second check of the same folder lists the same rows in the same panel, not twice.
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    RunCheck(Forms());
+    auto* panel = Find<QDockWidget>("CheckPanel");
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(form->dockWidgetArea(panel), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(form->findChildren<QDockWidget*>(QStringLiteral("CheckPanel")).size(), 1);
+    EXPECT_EQ(Rows(), expected) << U8(Rows().join(QLatin1Char('\n')));
+    EXPECT_EQ(Find<QLabel>("CheckSummary")->text(), QStringLiteral("共检查 3 份表格，2 份有问题"));
+  }
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
+}
+
+TEST_F(CheckPanelTest, ADoubleClickOnARowOpensThatFormWithTheFocusInTheField) {
+  RunCheck(Forms());
+  auto* list = Find<QTreeWidget>("CheckList");
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  QTreeWidgetItem* birth = list->topLevelItem(1);
+  ASSERT_EQ(birth->text(2), QStringLiteral("出生年月"));
+  list->scrollToItem(birth);
+  // A double click as the window system delivers it: press, release, then the double click.
+  const QPoint at = list->visualItemRect(birth).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+
+  EXPECT_EQ(form->Document().FileName(), Forms() + QStringLiteral("/c_birth.LRM"));
+  EXPECT_EQ(form->Document().Record().Name, rp::Gbk("李四"));
+  QWidget* editor = Find<QWidget>("cxTextEditCsny");
+  QWidget* now = QApplication::focusWidget();
+  EXPECT_TRUE(now && (now == editor || editor->isAncestorOf(now)))
+      << "focus in " << (now ? U8(now->objectName()) : std::string("nothing"));
+  EXPECT_TRUE(editor->isVisible()) << "the editing tab and the editor's inner tab are shown";
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
+}
+
+}  // namespace
+}  // namespace gui_test
