@@ -1,6 +1,7 @@
 #include "editor/dialogs.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QDir>
 #include <QFileDialog>
@@ -70,39 +71,51 @@ bool QtDialogs::AskYesNo(QWidget* parent, const QString& caption, const QString&
                                QMessageBox::Yes) == QMessageBox::Yes;
 }
 
-SaveAnswer QtDialogs::AskSaveChanges(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("保存确认"), text, QMessageBox::NoButton, parent);
-  QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
-  QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-  box.setDefaultButton(save);
-  box.setEscapeButton(cancel);
+namespace {
+
+struct BoxButton {
+  const char* caption;
+  QMessageBox::ButtonRole role;
+};
+
+// Shows a message box with `buttons` and returns the index of the one clicked. `defaultButton` is
+// taken by Enter; `escapeButton` by Esc and the close button (-1: neither closes the box).
+int AskWithButtons(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
+                   std::initializer_list<BoxButton> buttons, int defaultButton, int escapeButton) {
+  QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+  std::vector<QPushButton*> added;
+  for (const BoxButton& b : buttons) added.push_back(box.addButton(QString::fromUtf8(b.caption), b.role));
+  box.setDefaultButton(added[static_cast<std::size_t>(defaultButton)]);
+  if (escapeButton >= 0) box.setEscapeButton(added[static_cast<std::size_t>(escapeButton)]);
   box.exec();
-  if (box.clickedButton() == save) return SaveAnswer::Save;
-  if (box.clickedButton() == discard) return SaveAnswer::Discard;
-  return SaveAnswer::Cancel;
+  const auto clicked = std::find(added.begin(), added.end(), box.clickedButton());
+  return clicked == added.end() ? escapeButton : static_cast<int>(clicked - added.begin());
+}
+
+}  // namespace
+
+SaveAnswer QtDialogs::AskSaveChanges(QWidget* parent, const QString& text) {
+  const int answer = AskWithButtons(parent, QMessageBox::Question, QStringLiteral("保存确认"), text,
+                                    {{"保存", QMessageBox::AcceptRole},
+                                     {"不保存", QMessageBox::DestructiveRole},
+                                     {"取消", QMessageBox::RejectRole}},
+                                    0, 2);
+  return answer == 0 ? SaveAnswer::Save : answer == 1 ? SaveAnswer::Discard : SaveAnswer::Cancel;
 }
 
 ChangedFileAnswer QtDialogs::AskChangedFile(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("文件已被修改"), text, QMessageBox::NoButton, parent);
-  QPushButton* overwrite = box.addButton(QStringLiteral("覆盖"), QMessageBox::DestructiveRole);
-  QPushButton* saveAs = box.addButton(QStringLiteral("另存为"), QMessageBox::AcceptRole);
-  QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-  box.setDefaultButton(saveAs);
-  box.setEscapeButton(cancel);
-  box.exec();
-  if (box.clickedButton() == overwrite) return ChangedFileAnswer::Overwrite;
-  if (box.clickedButton() == saveAs) return ChangedFileAnswer::SaveAs;
-  return ChangedFileAnswer::Cancel;
+  const int answer = AskWithButtons(parent, QMessageBox::Warning, QStringLiteral("文件已被修改"), text,
+                                    {{"覆盖", QMessageBox::DestructiveRole},
+                                     {"另存为", QMessageBox::AcceptRole},
+                                     {"取消", QMessageBox::RejectRole}},
+                                    1, 2);
+  return answer == 0 ? ChangedFileAnswer::Overwrite : answer == 1 ? ChangedFileAnswer::SaveAs : ChangedFileAnswer::Cancel;
 }
 
 bool QtDialogs::AskRecover(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("恢复表格"), text, QMessageBox::NoButton, parent);
-  QPushButton* recover = box.addButton(QStringLiteral("恢复"), QMessageBox::AcceptRole);
-  box.addButton(QStringLiteral("丢弃"), QMessageBox::DestructiveRole);
-  box.setDefaultButton(recover);  // no escape button: Esc does not throw the kept form away
-  box.exec();
-  return box.clickedButton() == recover;
+  // No escape button: Esc does not throw the kept form away.
+  return AskWithButtons(parent, QMessageBox::Question, QStringLiteral("恢复表格"), text,
+                        {{"恢复", QMessageBox::AcceptRole}, {"丢弃", QMessageBox::DestructiveRole}}, 0, -1) == 0;
 }
 
 QString QtDialogs::ChooseFileToOpen(QWidget* parent, const QString& filters) {
