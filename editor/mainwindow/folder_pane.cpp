@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -158,6 +159,7 @@ FolderPane::FolderPane(Dialogs& dialogs, QWidget* parent) : QFrame(parent), dial
   tree_->setModel(model_);
   for (int c = 1; c < model_->columnCount(); ++c) tree_->hideColumn(c);
   tree_->setHeaderHidden(true);
+  tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);  // several forms for 打印正反面
   tree_->setRootIndex(model_->index(QDir::rootPath()));
   tree_->expand(model_->index(QDir::homePath()));
   Reveal(QDir::homePath());
@@ -249,6 +251,19 @@ void FolderPane::BuildMenu() {
     }
     emit checkRequested(folder);
   });
+  printAction_ = new QAction(QStringLiteral("打印正反面…"), this);
+  printAction_->setObjectName(QStringLiteral("actionPrintRound"));
+  printAction_->setToolTip(QStringLiteral("把选中的表格（文件夹即其中全部表格）逐份打印正反面"));
+  connect(printAction_, &QAction::triggered, this, [this] {
+    RunGuarded(*dialogs_, window(), [this] {
+      const QStringList forms = SelectedForms();
+      if (forms.isEmpty()) {
+        dialogs_->ShowInfo(window(), QStringLiteral("选中的位置没有任免审批表（.LRM 文件）。"));
+        return;
+      }
+      emit printRoundRequested(forms);
+    });
+  });
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowMenu(at); });
 }
@@ -256,19 +271,50 @@ void FolderPane::BuildMenu() {
 void FolderPane::ShowMenu(const QPoint& at) {
   const QModelIndex index = tree_->indexAt(at);
   if (!index.isValid()) return;
-  tree_->setCurrentIndex(index);
+  // A click on an item of a selection of several keeps the selection (for 打印正反面); elsewhere it
+  // selects that item alone.
+  if (tree_->selectionModel()->isSelected(index)) {
+    tree_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+  } else {
+    tree_->setCurrentIndex(index);
+  }
   rosterAction_->setEnabled(model_->isDir(index));
   checkAction_->setEnabled(model_->isDir(index));
   QMenu menu(tree_);
   menu.setObjectName(QStringLiteral("FolderMenu"));
   menu.addAction(rosterAction_);
   menu.addAction(checkAction_);
+  menu.addAction(printAction_);
   menu.exec(tree_->viewport()->mapToGlobal(at));
 }
 
 QString FolderPane::SelectedFolder() const {
   const QModelIndex index = tree_->currentIndex();
   return index.isValid() && model_->isDir(index) ? model_->filePath(index) : QString();
+}
+
+QStringList FolderPane::SelectedForms() const {
+  QModelIndexList selected = tree_->selectionModel()->selectedRows();
+  if (selected.isEmpty() && tree_->currentIndex().isValid()) selected << tree_->currentIndex();
+  // The tree's order is the order the items are shown in, top to bottom.
+  std::sort(selected.begin(), selected.end(), [this](const QModelIndex& a, const QModelIndex& b) {
+    return tree_->visualRect(a).top() < tree_->visualRect(b).top();
+  });
+  QStringList forms;
+  const auto add = [&forms](const QString& path) {
+    if (!forms.contains(path)) forms << path;
+  };
+  for (const QModelIndex& index : selected) {
+    const QString path = model_->filePath(index);
+    if (model_->isDir(index)) {
+      for (const report::FormFile& form : report::ListFormFolder(report::LocalPath(path)).Forms) {
+        add(report::FromLocalPath(form.Path));
+      }
+    } else if (path.endsWith(QStringLiteral(".lrm"), Qt::CaseInsensitive)) {
+      add(path);
+    }
+  }
+  return forms;
 }
 
 void FolderPane::WriteRosterOfFolder() {

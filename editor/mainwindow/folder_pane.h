@@ -41,6 +41,10 @@ class FolderPane : public QFrame {
   // The tree's current item when it is a folder, else empty.
   QString SelectedFolder() const;
 
+  // The forms the tree's selection stands for, in the tree's order, each once: a selected folder
+  // for every form under it (ListFormFolder's order), a selected form for itself.
+  QStringList SelectedForms() const;
+
   // 生成花名册…: every form under SelectedFolder() in one roster (.xlsx or .csv, through the export
   // dialog), then a message of how many forms were listed and which could not be read. A form that
   // cannot be read does not stop the roster; a folder without forms writes nothing. Raises what
@@ -55,6 +59,8 @@ class FolderPane : public QFrame {
   void openRequested(const QString& path);
   // The user chose 检查表格 on the folder `folder`: every form under it is to be checked.
   void checkRequested(const QString& folder);
+  // The user chose 打印正反面 on the forms `forms` (paths, in the tree's order; SelectedForms).
+  void printRoundRequested(const QStringList& forms);
 
  private:
   void ConnectBrowsing();
@@ -69,6 +75,7 @@ class FolderPane : public QFrame {
   QFileSystemModel* model_ = nullptr;
   QAction* rosterAction_ = nullptr;
   QAction* checkAction_ = nullptr;
+  QAction* printAction_ = nullptr;
   QString pendingReveal_;
 };
 

@@ -218,6 +218,8 @@ void TMainForm::ConnectHandlers() {
           [this](const QString& path) { Guard([this, path] { OpenFromFolderPane(path); }); });
   connect(folderPane_, &FolderPane::checkRequested, this,
           [this](const QString& folder) { Guard([this, folder] { CheckFolder(folder); }); });
+  connect(folderPane_, &FolderPane::printRoundRequested, this,
+          [this](const QStringList& forms) { Guard([this, forms] { PrintRound(forms); }); });
   connect(printBothButton_, &QToolButton::clicked, this,
           [this] { Guard([this] { PrintBothSides(); }); });
   connect(recordEditors_->PhotoBox(), &TPhotoBox::LoadRequested, this,

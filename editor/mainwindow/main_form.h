@@ -195,6 +195,10 @@ class TMainForm : public QMainWindow {
   // 检查表格 (main_form_check.cpp): the forms under `folder` checked with the window's templates,
   // layout settings, paper and margins, listed in the check panel docked at the bottom.
   void CheckFolder(const QString& folder);
+  // 打印正反面 of the forms chosen in the tree (main_form_print_round.cpp): one print dialog, then
+  // each form's both sides as a print job of its own named as for one form; a form that cannot be
+  // filled is skipped (never half printed) and listed at the end; cancellable between forms.
+  void PrintRound(const QStringList& forms);
   // A double click in the check panel: opens the form at `path` as the open command does (asking
   // to save first), then gives the focus to the editor of `field` (none: the form is only opened).
   void OpenFormAtField(const QString& path, const std::string& field);

@@ -102,5 +102,32 @@ TEST_F(FolderPaneTest, TheRosterCommandWithAFormChosenAsksForAFolderAndWritesNot
   EXPECT_TRUE(dialogs.exportFiles.empty());
 }
 
+TEST_F(FolderPaneTest, ASelectionOfFormsAndFoldersStandsForItsFormsInTheTreesOrderEachOnce) {
+  const QString a = WriteForm(QStringLiteral("forms/a.LRM"), "甲");
+  const QString b = WriteForm(QStringLiteral("forms/b.lrm"), "乙");
+  const QString c = WriteForm(QStringLiteral("forms/sub/c.LRM"), "丙");
+  RevealAndWait(c);
+  RevealAndWait(b);
+  const auto top = [this](const QString& path) { return pane->Tree()->visualRect(pane->Model()->index(path)).top(); };
+  // The model sorts what it has loaded a moment later.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return top(a) < top(b); }, 10000)) << "the tree shows a above b";
+  QItemSelectionModel* selection = pane->Tree()->selectionModel();
+  // Chosen bottom up: the folder sub (c inside), then b, then a again inside nothing new.
+  selection->clearSelection();
+  selection->select(pane->Model()->index(b), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  selection->select(pane->Model()->index(dir.filePath(QStringLiteral("forms/sub"))),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  selection->select(pane->Model()->index(c), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  selection->select(pane->Model()->index(a), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_EQ(pane->SelectedForms(), (QStringList{c, a, b})) << "sub (with c) shows above a and b: " << U8(pane->SelectedForms().join(QLatin1Char(' ')));
+
+  QSignalSpy printing(pane.get(), &ui::FolderPane::printRoundRequested);
+  selection->clearSelection();
+  pane->Tree()->setCurrentIndex(pane->Model()->index(dir.filePath(QStringLiteral("forms"))));
+  pane->findChild<QAction*>(QStringLiteral("actionPrintRound"))->trigger();
+  ASSERT_EQ(printing.count(), 1);
+  EXPECT_EQ(printing.first().first().toStringList(), (QStringList{a, b, c})) << "a folder: its forms, sub-folders included";
+}
+
 }  // namespace
 }  // namespace gui_test
