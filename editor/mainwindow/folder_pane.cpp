@@ -251,19 +251,28 @@ void FolderPane::BuildMenu() {
     }
     emit checkRequested(folder);
   });
-  printAction_ = new QAction(QStringLiteral("打印正反面…"), this);
-  printAction_->setObjectName(QStringLiteral("actionPrintRound"));
-  printAction_->setToolTip(QStringLiteral("把选中的表格（文件夹即其中全部表格）逐份打印正反面"));
-  connect(printAction_, &QAction::triggered, this, [this] {
-    RunGuarded(*dialogs_, window(), [this] {
-      const QStringList forms = SelectedForms();
-      if (forms.isEmpty()) {
-        dialogs_->ShowInfo(window(), QStringLiteral("选中的位置没有任免审批表（.LRM 文件）。"));
-        return;
-      }
-      emit printRoundRequested(forms);
+  // 打印正反面 and 导出 PDF go through the forms the selection stands for.
+  const auto roundAction = [this](const char* name, const char* caption, const char* tip,
+                                  void (FolderPane::*request)(const QStringList&)) {
+    auto* action = new QAction(QString::fromUtf8(caption), this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setToolTip(QString::fromUtf8(tip));
+    connect(action, &QAction::triggered, this, [this, request] {
+      RunGuarded(*dialogs_, window(), [this, request] {
+        const QStringList forms = SelectedForms();
+        if (forms.isEmpty()) {
+          dialogs_->ShowInfo(window(), QStringLiteral("选中的位置没有任免审批表（.LRM 文件）。"));
+          return;
+        }
+        emit(this->*request)(forms);
+      });
     });
-  });
+    return action;
+  };
+  printAction_ = roundAction("actionPrintRound", "打印正反面…", "把选中的表格（文件夹即其中全部表格）逐份打印正反面",
+                             &FolderPane::printRoundRequested);
+  exportAction_ = roundAction("actionExportRound", "导出 PDF…", "把选中的表格（文件夹即其中全部表格）导出为一个 PDF 文件，每人一个书签",
+                              &FolderPane::exportRoundRequested);
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowMenu(at); });
 }
@@ -285,6 +294,7 @@ void FolderPane::ShowMenu(const QPoint& at) {
   menu.addAction(rosterAction_);
   menu.addAction(checkAction_);
   menu.addAction(printAction_);
+  menu.addAction(exportAction_);
   menu.exec(tree_->viewport()->mapToGlobal(at));
 }
 

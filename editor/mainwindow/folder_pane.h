@@ -61,6 +61,8 @@ class FolderPane : public QFrame {
   void checkRequested(const QString& folder);
   // The user chose 打印正反面 on the forms `forms` (paths, in the tree's order; SelectedForms).
   void printRoundRequested(const QStringList& forms);
+  // The user chose 导出 PDF on the forms `forms` (as for printRoundRequested).
+  void exportRoundRequested(const QStringList& forms);
 
  private:
   void ConnectBrowsing();
@@ -76,6 +78,7 @@ class FolderPane : public QFrame {
   QAction* rosterAction_ = nullptr;
   QAction* checkAction_ = nullptr;
   QAction* printAction_ = nullptr;
+  QAction* exportAction_ = nullptr;
   QString pendingReveal_;
 };
 

@@ -220,6 +220,8 @@ void TMainForm::ConnectHandlers() {
           [this](const QString& folder) { Guard([this, folder] { CheckFolder(folder); }); });
   connect(folderPane_, &FolderPane::printRoundRequested, this,
           [this](const QStringList& forms) { Guard([this, forms] { PrintRound(forms); }); });
+  connect(folderPane_, &FolderPane::exportRoundRequested, this,
+          [this](const QStringList& forms) { Guard([this, forms] { ExportRound(forms); }); });
   connect(printBothButton_, &QToolButton::clicked, this,
           [this] { Guard([this] { PrintBothSides(); }); });
   connect(recordEditors_->PhotoBox(), &TPhotoBox::LoadRequested, this,

@@ -195,10 +195,25 @@ class TMainForm : public QMainWindow {
   // 检查表格 (main_form_check.cpp): the forms under `folder` checked with the window's templates,
   // layout settings, paper and margins, listed in the check panel docked at the bottom.
   void CheckFolder(const QString& folder);
-  // 打印正反面 of the forms chosen in the tree (main_form_print_round.cpp): one print dialog, then
-  // each form's both sides as a print job of its own named as for one form; a form that cannot be
-  // filled is skipped (never half printed) and listed at the end; cancellable between forms.
+  // A round of forms chosen in the tree (main_form_round.cpp). 打印正反面: one print dialog, then
+  // each form's both sides as a print job of its own named as for one form. 导出 PDF: one PDF of
+  // every form's pages with a bookmark per person, written only when the round ends. A form that
+  // cannot be filled is skipped whole and listed at the end; both can be cancelled between forms.
   void PrintRound(const QStringList& forms);
+  void ExportRound(const QStringList& forms);
+  struct RoundResult {
+    int Done = 0;     // forms handed on
+    int Handled = 0;  // forms gone through, skipped ones included
+    QStringList Skipped;  // "<file>：<reason>"
+    bool Cancelled = false;
+  };
+  // Builds both sides of each of `forms` in turn under a progress dialog titled `title` and hands
+  // them to `take`, which raises to stop the round.
+  RoundResult GoThroughRound(const QStringList& forms, const QString& title,
+                             const std::function<void(const QString& path, const rp::TRmspbRecord& record,
+                                                      const report::PreparedPages& pages)>& take);
+  // The message at a round's end: `done`, what a cancel left, and the forms skipped.
+  void ReportRound(const RoundResult& result, qsizetype forms, const QString& done);
   // A double click in the check panel: opens the form at `path` as the open command does (asking
   // to save first), then gives the focus to the editor of `field` (none: the form is only opened).
   void OpenFormAtField(const QString& path, const std::string& field);

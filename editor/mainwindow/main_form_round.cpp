@@ -1,0 +1,156 @@
+// TMainForm: a round of forms chosen in the folder tree, printed (打印正反面) or exported into one
+// PDF (导出 PDF). Each form's both sides are built whole before anything of it goes out, so a form
+// that cannot be filled is skipped, never half printed or half written; the forms skipped are
+// listed at the end. A progress dialog can cancel between forms.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QProgressDialog>
+
+#include "core/clock.h"
+#include "core/io/rosterpad_error.h"
+#include "editor/mainwindow/main_form.h"
+#include "editor/preview/preview_control.h"
+#include "export/combined_pdf.h"
+#include "form/both_sides.h"
+#include "form/fill/year_month_field.h"
+#include "form/form_file_reading.h"
+#include "form/print_job_name.h"
+#include "report/model/gbk_text.h"
+#include "report/model/local_path.h"
+#include "report/render/render_context.h"
+
+namespace ui {
+
+namespace {
+
+// Why the both-sides pages of a form could not be made, one line for the final list.
+QString FailureLine(const QString& path, const std::exception& e) {
+  QString reason = QString::fromUtf8(e.what());
+  if (const auto* date = dynamic_cast<const report::YearMonthFieldError*>(&e)) {
+    reason += QStringLiteral("（%1）").arg(QString::fromUtf8(date->Hint()));
+  }
+  reason.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return QStringLiteral("%1：%2").arg(QFileInfo(path).fileName(), reason);
+}
+
+// The deepest folder that holds every one of `forms`.
+QString CommonFolder(const QStringList& forms) {
+  QString folder = QFileInfo(forms.first()).absolutePath();
+  const auto holds = [](const QString& dir, const QString& path) {
+    return path.startsWith(dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/'));
+  };
+  for (const QString& form : forms) {
+    while (!holds(folder, QFileInfo(form).absoluteFilePath())) {
+      const QString up = QFileInfo(folder).absolutePath();
+      if (up == folder) return folder;
+      folder = up;
+    }
+  }
+  return folder;
+}
+
+}  // namespace
+
+TMainForm::RoundResult TMainForm::GoThroughRound(const QStringList& forms, const QString& title,
+                                                 const std::function<void(const QString&, const rp::TRmspbRecord&,
+                                                                          const report::PreparedPages&)>& take) {
+  // The window's paper, margins, layout settings and templates' files; the appointment matters
+  // belong to the form shown, not to these, and stay empty. The templates load into a state of
+  // their own, so the window's reports stay as they are.
+  report::FillInputs inputs = document_.MakeFillInputs(rp::Today());
+  inputs.Matters = report::AppointmentMatters();
+  report::TemplateState templates;
+
+  QProgressDialog progress(QString(), QStringLiteral("取消"), 0, static_cast<int>(forms.size()), this);
+  progress.setObjectName(QStringLiteral("RoundProgress"));
+  progress.setWindowTitle(title);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(0);
+  RoundResult result;
+  for (const QString& path : forms) {
+    progress.setValue(result.Handled);
+    progress.setLabelText(QStringLiteral("第 %1 份，共 %2 份：%3")
+                              .arg(result.Handled + 1)
+                              .arg(forms.size())
+                              .arg(QFileInfo(path).fileName()));
+    QCoreApplication::processEvents();
+    if (progress.wasCanceled()) break;
+    ++result.Handled;
+    report::PreparedPages pages;
+    try {
+      std::vector<std::string> warnings;
+      inputs.Record = report::ReadFormRecord(report::LocalPath(path), warnings);
+      inputs.Photo = report::ReadFormPhoto(report::LocalPath(path), report::LocalPath(NonPhotoPath), warnings);
+      pages = report::BuildBothSides(templates, inputs, paths_);
+    } catch (const std::exception& e) {
+      result.Skipped << FailureLine(path, e);
+      continue;
+    }
+    take(path, inputs.Record, pages);
+    ++result.Done;
+  }
+  result.Cancelled = result.Handled < forms.size();
+  progress.setValue(static_cast<int>(forms.size()));
+  return result;
+}
+
+void TMainForm::ReportRound(const RoundResult& result, qsizetype forms, const QString& done) {
+  QString message = done;
+  if (result.Cancelled) message += QStringLiteral("\n已取消：其余 %1 份没有处理。").arg(forms - result.Handled);
+  if (result.Skipped.isEmpty()) {
+    dialogs_->ShowInfo(this, message);
+  } else {
+    message += QStringLiteral("\n下列 %1 份表格无法填写，没有处理：\n").arg(result.Skipped.size()) +
+               result.Skipped.join(QLatin1Char('\n'));
+    dialogs_->ShowError(this, message);
+  }
+}
+
+void TMainForm::PrintRound(const QStringList& forms) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QStringLiteral("任免审批表 正反面"));
+  if (!dialogs_->SetUpPrinter(this, printer, 0)) return;  // no page range: each form prints whole
+  int printed = 0;
+  const RoundResult result = GoThroughRound(
+      forms, QStringLiteral("打印正反面"),
+      [&](const QString&, const rp::TRmspbRecord& record, const report::PreparedPages& pages) {
+        printer.setDocName(report::PrintJobName(record.Name, report::ViewMode::Edit));
+        if (!PrintPages(printer, pages)) {
+          throw rp::RosterpadError(
+              QStringLiteral("打印失败：打印机无法开始打印（已打印 %1 份）").arg(printed).toUtf8().toStdString());
+        }
+        ++printed;
+      });
+  ReportRound(result, forms.size(), QStringLiteral("已打印 %1 份表格的正反面。").arg(result.Done));
+}
+
+void TMainForm::ExportRound(const QStringList& forms) {
+  const QString folder = CommonFolder(forms);
+  QString selected;
+  const QString path = dialogs_->ChooseExportFile(this, QStringLiteral("PDF 文件 (*.pdf)"), &selected,
+                                                  QStringLiteral("导出 PDF"), QDir(folder).dirName() + QStringLiteral(".pdf"));
+  if (path.isEmpty()) return;
+  const QString file = path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf");
+  // One file for the round, written whole at the end: a cancel or a failure leaves no part of it.
+  report::RenderContext context;
+  report::CombinedPdf pdf(file, QDir(folder).dirName(), context);
+  const RoundResult result = GoThroughRound(
+      forms, QStringLiteral("导出 PDF"),
+      [&](const QString& form, const rp::TRmspbRecord& record, const report::PreparedPages& pages) {
+        const QString name = report::FromGbk(record.Name).trimmed();
+        const QString relative = QDir(folder).relativeFilePath(form);
+        pdf.AddForm(pages, QStringLiteral("%1（%2）").arg(name, relative), name.isEmpty() ? relative : name);
+      });
+  if (result.Cancelled || result.Done == 0) {
+    ReportRound(result, forms.size(), QStringLiteral("没有写入 %1。").arg(QDir::toNativeSeparators(file)));
+    return;
+  }
+  pdf.Finish();
+  ReportRound(result, forms.size(),
+              QStringLiteral("已把 %1 份表格（%2 页）写入 %3。").arg(pdf.Forms()).arg(pdf.Pages()).arg(QDir::toNativeSeparators(file)));
+}
+
+}  // namespace ui

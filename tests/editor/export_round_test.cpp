@@ -1,0 +1,84 @@
+// Exporting a round of forms from the folder tree: every form of the folder in one PDF, both sides
+// each, a bookmark per person opening their front page, the folder's name as the title; a form
+// that cannot be filled is left out whole and named; a cancelled export leaves no file.
+
+#include <QAction>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QTreeView>
+
+#include "support/export_dialogs.h"
+#include "support/pdf_checks.h"
+
+namespace gui_test {
+namespace {
+
+class ExportRoundTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    auto scripted = std::make_unique<ExportDialogs>();
+    exportDialogs = scripted.get();
+    dialogs = scripted.get();
+    form->SetDialogs(std::move(scripted));
+    round = dir.filePath(QStringLiteral("round"));
+    ASSERT_TRUE(QDir().mkpath(round + QStringLiteral("/sub")));
+    rp::TRmspbRecord record = ReadRecord(FixturePath("full_sample.LRM"));
+    const std::pair<const char*, const char*> forms[] = {{"a.LRM", "甲一"}, {"b.LRM", "乙二"}, {"sub/c.LRM", "丙三"}};
+    for (const auto& [file, name] : forms) {
+      record.Name = rp::Gbk(name);
+      rp::WriteLrmRecord(Local(round + QLatin1Char('/') + QString::fromUtf8(file)), record);
+    }
+    record.Csny = rp::Gbk("不详");  // the fill refuses it
+    rp::WriteLrmRecord(Local(round + QStringLiteral("/bad.LRM")), record);
+  }
+  void ExportTheFolder() {
+    auto* model = Find<QFileSystemModel>("JamShellModel");
+    Find<QTreeView>("JamShellTree1")->setCurrentIndex(model->index(round));
+    Find<QAction>("actionExportRound")->trigger();
+    QApplication::processEvents();
+  }
+
+  QString round;
+  ExportDialogs* exportDialogs = nullptr;
+};
+
+TEST_F(ExportRoundTest, TheFormsOfAFolderGoIntoOnePdfWithABookmarkPerPerson) {
+  const QString out = dir.filePath(QStringLiteral("all.pdf"));
+  exportDialogs->exportFiles = {{out, QString()}};
+  ExportTheFolder();
+  EXPECT_EQ(exportDialogs->exportOffers, QStringList{QStringLiteral("导出 PDF|round.pdf")});
+  ASSERT_EQ(dialogs->errors.size(), 1) << "the form left out is named";
+  EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("已把 3 份表格（6 页）"))) << U8(dialogs->errors[0]);
+  EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("bad.LRM"))) << U8(dialogs->errors[0]);
+
+  EXPECT_EQ(testsupport::QpdfProblems(Local(out)), "");
+  const std::string json =
+      testsupport::RunProgram("qpdf", {"--json", "--json-key=outlines", Local(out)}).out;
+  for (const char* bookmark : {"甲一（a.LRM）", "乙二（b.LRM）", "丙三（sub/c.LRM）"}) {
+    EXPECT_NE(json.find(bookmark), std::string::npos) << bookmark << " in\n" << json;
+  }
+  const std::string text = testsupport::PdfToText(Local(out));
+  EXPECT_EQ(text.find("不详"), std::string::npos) << "nothing of the form that could not be filled";
+}
+
+TEST_F(ExportRoundTest, ACancelledExportLeavesNoFile) {
+  const QString out = dir.filePath(QStringLiteral("cancelled.pdf"));
+  exportDialogs->exportFiles = {{out, QString()}};
+  // Cancelled once the first form is in the file.
+  QTimer cancel;
+  QObject::connect(&cancel, &QTimer::timeout, [&] {
+    auto* progress = form->findChild<QProgressDialog*>(QStringLiteral("RoundProgress"));
+    if (progress && progress->value() >= 1) progress->cancel();
+  });
+  cancel.start(0);
+  ExportTheFolder();
+  EXPECT_FALSE(QFile::exists(out));
+  EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files | QDir::Hidden).isEmpty())
+      << "no temporary file left either";
+}
+
+}  // namespace
+}  // namespace gui_test
