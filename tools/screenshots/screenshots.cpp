@@ -15,7 +15,11 @@
 #include <cstdio>
 
 #include "editor/chinese_translations.h"
+#include "core/io/gbk.h"
+#include "core/lrm_file.h"
+#include "editor/mainwindow/folder_pane.h"
 #include "editor/mainwindow/main_form.h"
+#include "report/model/local_path.h"
 #include "form/fonts.h"
 
 namespace {
@@ -87,6 +91,27 @@ int main(int argc, char** argv) {
   ok &= SaveModal(button("bsSkinButtonEditReport"), out, "designer.png");
   tabs("bsSkinPageControl1")->setCurrentIndex(0);
   ok &= SaveModal(button("bsSkinButtonOpen"), out, "file-dialog.png");
+  // 检查表格 on a round of copies of the form, some with the mistakes the check finds.
+  QTemporaryDir roundFolder;
+  const QString round = roundFolder.filePath(QStringLiteral("第一批"));
+  QDir().mkpath(round);
+  const rp::TRmspbRecord record = rp::ReadLrmFile(report::LocalPath(QFileInfo(args[2]).absoluteFilePath()));
+  const struct {
+    const char* file;
+    const char* name;
+    const char* birth;
+  } copies[] = {{"01.LRM", nullptr, nullptr}, {"02.LRM", "李明", "1968-05"}, {"03.LRM", "", nullptr}, {"04.LRM", "赵强", "85.03"}};
+  for (const auto& copy : copies) {
+    rp::TRmspbRecord changed = record;
+    if (copy.name) changed.Name = rp::Gbk(copy.name);
+    if (copy.birth) changed.Csny = rp::Gbk(copy.birth);
+    const QString path = round + QLatin1Char('/') + QString::fromUtf8(copy.file);
+    rp::WriteLrmRecord(report::LocalPath(path), changed);
+    QFile::copy(report::FromLocalPath(rp::PhotoFileNameFor(report::LocalPath(QFileInfo(args[2]).absoluteFilePath()))),
+                report::FromLocalPath(rp::PhotoFileNameFor(report::LocalPath(path))));
+  }
+  emit form.findChild<ui::FolderPane*>()->checkRequested(round);
+  ok &= Save(form, out, "check-panel.png");
   form.Document().SetRecordModified(false);
   form.Document().SetPhotoModified(false);
   return ok ? 0 : 1;
