@@ -103,9 +103,9 @@ class RtfWriter {
  private:
   // The family the page draws the font `name` in (after the font substitutions), or `name`.
   static QString DrawnFamily(const QString& name) {
-    FontSpec spec;
-    spec.Name = name;
-    const QString family = QFontInfo(MakeFont(spec)).family();
+    FontSpec font;
+    font.Name = name;
+    const QString family = QFontInfo(MakeFont(font)).family();
     return family.isEmpty() ? name : family;
   }
 
@@ -127,20 +127,20 @@ class RtfWriter {
 
   // The size (pt) the page draws a font of `size` in: its font engine works in whole pixels.
   static double DrawnPoints(const QString& fontName, double size) {
-    FontSpec spec;
-    spec.Name = fontName;
-    spec.Size = size;
-    const QRawFont raw = QRawFont::fromFont(QFont(MakeFont(spec), TextLayoutDevice()));
+    FontSpec font;
+    font.Name = fontName;
+    font.Size = size;
+    const QRawFont raw = QRawFont::fromFont(QFont(MakeFont(font), TextLayoutDevice()));
     return raw.isValid() && raw.pixelSize() > 0 ? raw.pixelSize() * 72 / 96 : size;
   }
 
   // Exact line spacing of `extraPx` plus the height of the font's lines as the page lays them out,
   // whatever font the word processor puts in its place.
   static QByteArray LineSpacing(const QString& fontName, double size, double extraPx) {
-    FontSpec spec;
-    spec.Name = fontName;
-    spec.Size = size;
-    const double px = QFontMetricsF(MakeFont(spec), TextLayoutDevice()).height() + extraPx;
+    FontSpec font;
+    font.Name = fontName;
+    font.Size = size;
+    const double px = QFontMetricsF(MakeFont(font), TextLayoutDevice()).height() + extraPx;
     return "\\sb0\\sa0\\sl-" + QByteArray::number(std::max(1L, std::lround(px * kTwipsPerPx))) + "\\slmult0";
   }
 
@@ -304,13 +304,13 @@ class RtfWriter {
         const Sizing sizing = SizeFor(p.Char.FontName, p.Char.Size);
         const double columnPx =
             item.Rect.width() / kMmPerPx - 2 * rich.GapX - (p.Para.LeftIndent + p.Para.RightIndent) / kTwipsPerPx;
-        FontSpec spec;
-        spec.Name = p.Char.FontName;
-        spec.Size = p.Char.Size;
-        spec.Bold = p.Char.Bold;
-        spec.Italic = p.Char.Italic;
+        FontSpec font;
+        font.Name = p.Char.FontName;
+        font.Size = p.Char.Size;
+        font.Bold = p.Char.Bold;
+        font.Italic = p.Char.Italic;
         const Indents indents =
-            ColumnIndents(columnPx, FitLines(p.Text, MakeFont(spec), columnPx, -p.Para.FirstIndent / kTwipsPerPx, true),
+            ColumnIndents(columnPx, FitLines(p.Text, MakeFont(font), columnPx, -p.Para.FirstIndent / kTwipsPerPx, true),
                           sizing, p.Para.Align == RichAlign::Center, p.Para.Align == RichAlign::Right);
         out += QByteArray("\\pard\\intbl") + LineSpacing(p.Char.FontName, p.Char.Size, 0) + align + "\\li" +
                QByteArray::number(p.Para.LeftIndent + indents.Left) + "\\fi" + QByteArray::number(p.Para.FirstIndent) +

@@ -33,11 +33,11 @@ double NeededHeight(const GridItem& item) {
     double needed = 2 * rich.GapY * kPointsPerPx;
     int lines = 0;
     for (const RichParagraph& p : rich.Paragraphs) {
-      FontSpec spec;
-      spec.Name = p.Char.FontName;
-      spec.Size = p.Char.Size;
+      FontSpec font;
+      font.Name = p.Char.FontName;
+      font.Size = p.Char.Size;
       const double column = widthPx - 2 * rich.GapX - (p.Para.LeftIndent + p.Para.RightIndent) / kTwipsPerPx;
-      const LineFit fit = FitLines(p.Text, MakeFont(spec), column, -p.Para.FirstIndent / kTwipsPerPx, true);
+      const LineFit fit = FitLines(p.Text, MakeFont(font), column, -p.Para.FirstIndent / kTwipsPerPx, true);
       needed += std::max(1, fit.Lines) * p.Char.Size * kSheetLineFactor;
       lines += std::max(1, fit.Lines);
     }
