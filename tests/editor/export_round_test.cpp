@@ -19,10 +19,7 @@ class ExportRoundTest : public MainFormTest {
  protected:
   void SetUp() override {
     MainFormTest::SetUp();
-    auto scripted = std::make_unique<ExportDialogs>();
-    exportDialogs = scripted.get();
-    dialogs = scripted.get();
-    form->SetDialogs(std::move(scripted));
+    exportDialogs = UseDialogs(std::make_unique<ExportDialogs>());
     round = dir.filePath(QStringLiteral("round"));
     ASSERT_TRUE(QDir().mkpath(round + QStringLiteral("/sub")));
     rp::TRmspbRecord record = ReadRecord(FixturePath("full_sample.LRM"));

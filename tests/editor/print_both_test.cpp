@@ -54,10 +54,7 @@ class PrintBothTest : public gui_test::MainFormTest {
     MainFormTest::TearDown();
   }
   void UseExportDialogs() {
-    auto scripted = std::make_unique<ExportDialogs>();
-    exportDialogs = scripted.get();
-    dialogs = scripted.get();
-    form->SetDialogs(std::move(scripted));
+    exportDialogs = UseDialogs(std::make_unique<ExportDialogs>());
   }
   void OpenSample() {
     CopyFixture("render_sample.pic", QStringLiteral("sample.pic"));

@@ -29,9 +29,7 @@ class PrintJobNamesTest : public MainFormTest {
  protected:
   void SetUp() override {
     MainFormTest::SetUp();
-    auto recording = std::make_unique<JobNameDialogs>();
-    jobs = recording.get();
-    form->SetDialogs(std::move(recording));
+    jobs = UseDialogs(std::make_unique<JobNameDialogs>());
   }
   void TearDown() override {
     ui::TPreviewWindow::SetModalRunnerForTesting(nullptr);

@@ -28,10 +28,7 @@ class RosterCommandTest : public MainFormTest {
  protected:
   void SetUp() override {
     MainFormTest::SetUp();
-    auto scripted = std::make_unique<ExportDialogs>();
-    exportDialogs = scripted.get();
-    dialogs = scripted.get();
-    form->SetDialogs(std::move(scripted));
+    exportDialogs = UseDialogs(std::make_unique<ExportDialogs>());
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("forms/sub")));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("empty")));
   }

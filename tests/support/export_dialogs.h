@@ -22,24 +22,13 @@ class ExportDialogs : public ScriptedDialogs {
   QString ChooseExportFile(QWidget*, const QString&, QString* selectedFilter, const QString& caption,
                            const QString& suggestedName) override {
     exportOffers << caption + QLatin1Char('|') + suggestedName;
-    if (exportFiles.empty()) {
-      ADD_FAILURE() << "unexpected export dialog";
-      return QString();
-    }
-    auto [file, filter] = exportFiles.front();
-    exportFiles.pop_front();
+    auto [file, filter] = Take(exportFiles, "export dialog");
     if (selectedFilter) *selectedFilter = filter;
     return file;
   }
   int ChooseOne(QWidget*, const QString& caption, const QString& text, const QStringList& options) override {
     choiceQuestions << caption + QLatin1Char('|') + text + QLatin1Char('|') + options.join(QLatin1Char('/'));
-    if (choices.empty()) {
-      ADD_FAILURE() << "unexpected choice: " << text.toStdString();
-      return -1;
-    }
-    const int answer = choices.front();
-    choices.pop_front();
-    return answer;
+    return Take(choices, "choice: " + text.toStdString(), -1);
   }
 };
 

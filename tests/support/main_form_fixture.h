@@ -40,35 +40,17 @@ class ScriptedDialogs : public ui::Dialogs {
 
   bool AskYesNo(QWidget*, const QString& caption, const QString& text) override {
     questions << caption + QStringLiteral("|") + text;
-    if (yesNo.empty()) {
-      ADD_FAILURE() << "unexpected question: " << text.toStdString();
-      return false;
-    }
-    const bool answer = yesNo.front();
-    yesNo.pop_front();
-    return answer;
+    return Take(yesNo, "question: " + text.toStdString(), false);
   }
   // Recorded in `questions` as its text alone; unscripted, it fails the test and answers Cancel.
   ui::SaveAnswer AskSaveChanges(QWidget*, const QString& text) override {
     questions << text;
-    if (saveAnswers.empty()) {
-      ADD_FAILURE() << "unexpected save question: " << text.toStdString();
-      return ui::SaveAnswer::Cancel;
-    }
-    const ui::SaveAnswer answer = saveAnswers.front();
-    saveAnswers.pop_front();
-    return answer;
+    return Take(saveAnswers, "save question: " + text.toStdString(), ui::SaveAnswer::Cancel);
   }
   // Recorded in `questions` as its text alone; unscripted, it fails the test and answers Cancel.
   ui::ChangedFileAnswer AskChangedFile(QWidget*, const QString& text) override {
     questions << text;
-    if (changedFileAnswers.empty()) {
-      ADD_FAILURE() << "unexpected changed-file question: " << text.toStdString();
-      return ui::ChangedFileAnswer::Cancel;
-    }
-    const ui::ChangedFileAnswer answer = changedFileAnswers.front();
-    changedFileAnswers.pop_front();
-    return answer;
+    return Take(changedFileAnswers, "changed-file question: " + text.toStdString(), ui::ChangedFileAnswer::Cancel);
   }
   QString ChooseFileToOpen(QWidget*, const QString&) override { return Take(filesToOpen, "open dialog"); }
   QString ChooseFileToSave(QWidget*) override { return Take(filesToSave, "save dialog"); }
@@ -85,13 +67,16 @@ class ScriptedDialogs : public ui::Dialogs {
   void ShowError(QWidget*, const QString& text) override { errors << text; }
   void ShowInfo(QWidget*, const QString& text) override { infos << text; }
 
- private:
-  static QString Take(std::deque<QString>& queue, const char* what) {
+ protected:
+  // The next answer of `queue`; when none is scripted, the test fails naming `what` and
+  // `unscripted` is the answer.
+  template <typename T>
+  static T Take(std::deque<T>& queue, const std::string& what, T unscripted = T()) {
     if (queue.empty()) {
       ADD_FAILURE() << "unexpected " << what;
-      return QString();
+      return unscripted;
     }
-    QString answer = queue.front();
+    T answer = std::move(queue.front());
     queue.pop_front();
     return answer;
   }
@@ -148,6 +133,15 @@ class MainFormTest : public ::testing::Test {
     form->show();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  // Gives the window `replacement` as its dialogs, which `dialogs` then points to; returns them.
+  template <typename D>
+  D* UseDialogs(std::unique_ptr<D> replacement) {
+    D* given = replacement.get();
+    dialogs = given;
+    form->SetDialogs(std::move(replacement));
+    return given;
   }
 
   // A copy of a fixture in the temporary folder, under `name`.

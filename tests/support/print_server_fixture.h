@@ -70,9 +70,7 @@ class PrintServerTest : public MainFormTest {
     // Before anything in this process asks CUPS: libcups reads the server once.
     qputenv("CUPS_SERVER", server->Socket().toLocal8Bit());
     MainFormTest::SetUp();
-    auto printing = std::make_unique<QueueDialogs>(server->Queue());
-    queueDialogs = printing.get();
-    form->SetDialogs(std::move(printing));
+    queueDialogs = UseDialogs(std::make_unique<QueueDialogs>(server->Queue()));
   }
   void TearDown() override {
     ui::TPreviewWindow::SetModalRunnerForTesting(nullptr);
