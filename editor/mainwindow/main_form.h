@@ -135,6 +135,9 @@ class TMainForm : public QMainWindow {
   // and open (main_form_documents.cpp).
   void ConnectDocumentStatus();
   void ShowDocumentStatus();
+  // With `hold`, the window takes `path`'s lock and may save it; without, it gives up its lock and
+  // shows `path` read-only (another window or user holds it).
+  void HoldForm(const QString& path, bool hold);
   // Recovery after a crash (main_form_recovery.cpp): while the form has unsaved changes its state
   // is kept every 30 seconds and shortly after each change; a save or leaving the form takes it
   // away; at the first showing, forms kept by a process that has ended are offered, 恢复 / 丢弃.

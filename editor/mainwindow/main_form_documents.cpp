@@ -144,14 +144,7 @@ void TMainForm::OpenDocument(const QString& path) {
                          QStringLiteral("“%1”曾由 %2 打开，那个程序已经结束。\n要接管这份表格吗？选“否”则以只读方式打开。")
                              .arg(name, report::DescribeHolder(*holder)));
   document_.Open(path);  // a file that cannot be read raises here and the document stays as it was
-  if (!holder || takeOver) {
-    lock_.Take(path);
-    readOnlyPath_.clear();
-  } else {
-    lock_.Release();
-    readOnlyPath_ = path;
-  }
-  ShowDocumentStatus();
+  HoldForm(path, !holder || takeOver);
   folderPane_->SetFileNameText(FileNameLabelText(path));
   dialogs_->RememberFile(FileKind::Form, path);  // a new form is saved beside it
   folderPane_->Reveal(path);
@@ -168,6 +161,17 @@ void TMainForm::OpenDocument(const QString& path) {
     dialogs_->ShowInfo(this, QStringLiteral("“%1”正由 %2打开。\n本窗口以只读方式打开它：可以查看、打印和另存为，不能保存到这个文件。")
                                  .arg(name, report::DescribeHolder(*holder)));
   }
+}
+
+void TMainForm::HoldForm(const QString& path, bool hold) {
+  if (hold) {
+    lock_.Take(path);
+    readOnlyPath_.clear();
+  } else {
+    lock_.Release();
+    readOnlyPath_ = path;
+  }
+  ShowDocumentStatus();
 }
 
 void TMainForm::SaveClicked() { SaveDocument(); }
@@ -307,11 +311,8 @@ void TMainForm::WriteLrmFile() {
     dialogs_->ShowInfo(this, DescribeReplaced(check.Replaced));
   }
   document_.WriteRecord();
-  if (lock_.Held() != document_.FileName()) {  // saved under a new name: that file is this window's now
-    lock_.Take(document_.FileName());
-    readOnlyPath_.clear();
-    ShowDocumentStatus();
-  }
+  // Saved under a new name: that file is this window's now.
+  if (lock_.Held() != document_.FileName()) HoldForm(document_.FileName(), true);
   recordEditors_->ClearModifiedFlags();  // what the editors show is now what the file holds
 }
 

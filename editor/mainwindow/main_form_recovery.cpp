@@ -69,13 +69,7 @@ void TMainForm::OfferRecovery() {
     // The lock the crash left behind is taken over; a form another window holds now stays read-only.
     if (!kept.FileName.isEmpty()) {
       const std::optional<report::FormLockHolder> holder = lock_.OtherHolder(kept.FileName);
-      if (!holder || report::FormLock::IsStale(*holder)) {
-        lock_.Take(kept.FileName);
-        readOnlyPath_.clear();
-      } else {
-        lock_.Release();
-        readOnlyPath_ = kept.FileName;
-      }
+      HoldForm(kept.FileName, !holder || report::FormLock::IsStale(*holder));
     }
     document_.SetRecordModified(true);
     document_.SetPhotoModified(kept.PhotoChanged);
