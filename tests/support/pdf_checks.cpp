@@ -1,13 +1,16 @@
 #include "support/pdf_checks.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "core/io/rosterpad_error.h"
 
@@ -60,11 +63,21 @@ ProgramOutput RunProgram(const std::string& program, const std::vector<std::stri
   if (pid < 0) throw rp::RosterpadError("fork failed");
   if (pid == 0) Exec(program, args, environment, outPath, errPath);
   int status = 0;
-  waitpid(pid, &status, 0);
+  bool timedOut = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   ProgramOutput result;
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.exitCode = timedOut ? 124 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = Slurp(outPath);
-  result.err = Slurp(errPath);
+  result.err = Slurp(errPath) + (timedOut ? program + " timed out\n" : std::string());
   unlink(outPath.c_str());
   unlink(errPath.c_str());
   rmdir(dir.c_str());

@@ -14,7 +14,8 @@ struct ProgramOutput {
 };
 
 // Runs `program` (looked up in PATH) with `args`, no shell involved, with `environment` entries
-// ("NAME=value") added to this process's environment, and waits for it.
+// ("NAME=value") added to this process's environment, and waits for it, at most five minutes: one
+// still running then is killed and gives exit code 124 with "timed out" on its standard error.
 ProgramOutput RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& environment = {});
 
