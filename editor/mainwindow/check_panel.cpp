@@ -1,5 +1,6 @@
 #include "editor/mainwindow/check_panel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -7,6 +8,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <utility>
+#include <vector>
+
+#include "editor/mainwindow/round_thread.h"
 #include "form/check/form_check.h"
 #include "form/roster/form_folder.h"
 #include "report/model/gbk_text.h"
@@ -50,19 +56,18 @@ CheckPanel::CheckPanel(QWidget* parent) : QDockWidget(QStringLiteral("检查表�
   connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { RowDoubleClicked(item); });
 }
 
-void CheckPanel::AddRow(const QString& path, const QString& file, const QString& name, const std::string& field,
-                        const std::string& caption, const std::string& message) {
+void CheckPanel::AddRow(const Row& row) {
   auto* item = new QTreeWidgetItem(list_);
-  item->setText(kFile, file);
-  item->setText(kName, name);
-  item->setText(kCaption, QString::fromUtf8(caption));
-  item->setText(kMessage, MessageAfterCaption(caption, message));
-  item->setToolTip(kMessage, QString::fromUtf8(message));
-  item->setData(kFile, kPathRole, path);
-  item->setData(kFile, kFieldRole, QString::fromStdString(field));
+  item->setText(kFile, row.File);
+  item->setText(kName, row.Name);
+  item->setText(kCaption, QString::fromUtf8(row.Caption));
+  item->setText(kMessage, MessageAfterCaption(row.Caption, row.Message));
+  item->setToolTip(kMessage, QString::fromUtf8(row.Message));
+  item->setData(kFile, kPathRole, row.Path);
+  item->setData(kFile, kFieldRole, QString::fromStdString(row.Field));
 }
 
-void CheckPanel::CheckFolder(const QString& folder, report::FormChecker& checker) {
+void CheckPanel::CheckFolder(const QString& folder, report::FormChecker& checker, QProgressDialog& progress) {
   const std::string local = report::LocalPath(folder);
   const report::FormFolderListing listing = report::ListFormFolder(local);
   list_->clear();
@@ -71,34 +76,40 @@ void CheckPanel::CheckFolder(const QString& folder, report::FormChecker& checker
     summary_->setText(QStringLiteral("文件夹 %1 中没有任免审批表（.LRM 文件）。").arg(QDir::toNativeSeparators(folder)));
     return;
   }
-  // Shown only when the check takes a while; cancelled between two forms.
-  QProgressDialog progress(QStringLiteral("正在检查表格…"), QStringLiteral("取消"), 0, count, window());
-  progress.setWindowTitle(QStringLiteral("检查表格"));
-  progress.setWindowModality(Qt::WindowModal);
-  int checked = 0;
-  int withProblems = 0;
-  for (const report::FormFile& form : listing.Forms) {
-    progress.setValue(checked);
-    if (progress.wasCanceled()) break;
-    const QString path = report::FromLocalPath(form.Path);
-    const QString file = report::DisplayPath(form.Relative);
-    ++checked;
-    if (!form.Failure.empty()) {
-      std::string reason = form.Failure;
-      for (std::size_t pos; (pos = reason.find('\n')) != std::string::npos;) reason.replace(pos, 1, "：");
-      AddRow(path, file, QString(), "", "文件", "文件：" + reason);
-      ++withProblems;
-      continue;
-    }
-    const report::CheckedForm result = checker.CheckForm(form.Path);
-    const QString name = report::FromGbk(result.Name).trimmed();
-    for (const report::FormProblem& p : result.Problems) AddRow(path, file, name, p.Field, p.Caption, p.Message);
-    withProblems += !result.Problems.empty();
-  }
-  const bool cancelled = checked < count;
-  progress.setValue(count);
-  QString text = QStringLiteral("共检查 %1 份表格，%2 份有问题").arg(checked).arg(withProblems);
-  if (cancelled) text += QStringLiteral("（已取消，还有 %1 份未检查）").arg(count - checked);
+  summary_->setText(QStringLiteral("正在检查 %1 份表格…").arg(count));
+  // The forms are checked off the window's thread; each form's rows are added here as it is done.
+  std::atomic<int> withProblems{0};
+  const RoundProgress went = RunRoundOffThread(
+      progress, count,
+      [&](int i) {
+        return QStringLiteral("第 %1 份，共 %2 份：%3").arg(i + 1).arg(count).arg(report::DisplayPath(listing.Forms[i].Relative));
+      },
+      [&](int i) {
+        const report::FormFile& form = listing.Forms[i];
+        std::vector<Row> rows;
+        const QString path = report::FromLocalPath(form.Path);
+        const QString file = report::DisplayPath(form.Relative);
+        if (!form.Failure.empty()) {
+          std::string reason = form.Failure;
+          for (std::size_t pos; (pos = reason.find('\n')) != std::string::npos;) reason.replace(pos, 1, "：");
+          rows.push_back({path, file, QString(), "", "文件", "文件：" + reason});
+        } else {
+          const report::CheckedForm result = checker.CheckForm(form.Path);
+          const QString name = report::FromGbk(result.Name).trimmed();
+          for (const report::FormProblem& p : result.Problems) rows.push_back({path, file, name, p.Field, p.Caption, p.Message});
+        }
+        if (rows.empty()) return;
+        ++withProblems;
+        QMetaObject::invokeMethod(
+            this, [this, rows = std::move(rows)] {
+              for (const Row& row : rows) AddRow(row);
+            },
+            Qt::QueuedConnection);
+      });
+  // Rows still on their way are added before the summary is written.
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+  QString text = QStringLiteral("共检查 %1 份表格，%2 份有问题").arg(went.Handled).arg(withProblems.load());
+  if (went.Cancelled) text += QStringLiteral("（已取消，还有 %1 份未检查）").arg(count - went.Handled);
   summary_->setText(text);
   for (int column : {kFile, kName, kCaption}) list_->resizeColumnToContents(column);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 class QLabel;
+class QProgressDialog;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -26,11 +27,12 @@ class CheckPanel : public QDockWidget {
   explicit CheckPanel(QWidget* parent = nullptr);
 
   // Checks every form under `folder` (report::ListFormFolder, sub-folders included) with `checker`
-  // and lists their problems in place of what was listed. A progress dialog shows while it runs;
-  // cancelled, the forms checked so far are listed and the summary says the check was cancelled.
+  // and lists their problems in place of what was listed. The forms are checked off the window's
+  // thread, which goes on handling input; `progress` shows how far the check is, and its 取消
+  // stops it: the forms checked so far are listed and the summary says the check was cancelled.
   // A form that cannot be read is a row with the reason. Raises rp::FileError when `folder`
   // cannot be listed (the list stays as it was).
-  void CheckFolder(const QString& folder, report::FormChecker& checker);
+  void CheckFolder(const QString& folder, report::FormChecker& checker, QProgressDialog& progress);
 
   QTreeWidget* List() const { return list_; }
   QLabel* Summary() const { return summary_; }
@@ -41,8 +43,11 @@ class CheckPanel : public QDockWidget {
   void fieldRequested(const QString& path, const std::string& field);
 
  private:
-  void AddRow(const QString& path, const QString& file, const QString& name, const std::string& field,
-              const std::string& caption, const std::string& message);
+  struct Row {
+    QString Path, File, Name;  // the form's path, its name as listed, 姓名
+    std::string Field, Caption, Message;
+  };
+  void AddRow(const Row& row);
   void RowDoubleClicked(QTreeWidgetItem* item);
 
   QLabel* summary_ = nullptr;

@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -217,11 +218,11 @@ void TMainForm::ConnectHandlers() {
   connect(folderPane_, &FolderPane::openRequested, this,
           [this](const QString& path) { Guard([this, path] { OpenFromFolderPane(path); }); });
   connect(folderPane_, &FolderPane::checkRequested, this,
-          [this](const QString& folder) { Guard([this, folder] { CheckFolder(folder); }); });
+          [this](const QString& folder) { OneRoundAtATime([this, folder] { CheckFolder(folder); }); });
   connect(folderPane_, &FolderPane::printRoundRequested, this,
-          [this](const QStringList& forms) { Guard([this, forms] { PrintRound(forms); }); });
+          [this](const QStringList& forms) { OneRoundAtATime([this, forms] { PrintRound(forms); }); });
   connect(folderPane_, &FolderPane::exportRoundRequested, this,
-          [this](const QStringList& forms) { Guard([this, forms] { ExportRound(forms); }); });
+          [this](const QStringList& forms) { OneRoundAtATime([this, forms] { ExportRound(forms); }); });
   connect(printBothButton_, &QToolButton::clicked, this,
           [this] { Guard([this] { PrintBothSides(); }); });
   connect(recordEditors_->PhotoBox(), &TPhotoBox::LoadRequested, this,
@@ -425,7 +426,27 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+void TMainForm::OneRoundAtATime(const std::function<void()>& round) {
+  if (activeRound_) {
+    dialogs_->ShowInfo(this, QStringLiteral("另一批表格正在处理（%1），请等它结束或取消后再试。").arg(activeRound_->windowTitle()));
+    return;
+  }
+  Guard(round);
+  if (closeAfterRound_) {
+    closeAfterRound_ = false;
+    QTimer::singleShot(0, this, &QWidget::close);
+  }
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // A round of forms still running is cancelled first; the window closes (asking as always) once
+  // the round has stopped at the end of the form it was doing.
+  if (activeRound_) {
+    closeAfterRound_ = true;
+    emit activeRound_->canceled();
+    event->ignore();
+    return;
+  }
   // The editor that still has the focus is left first (ConfirmLeave takes the pending edit), so
   // a text typed just before closing is not dropped without asking.
   bool leave = false;

@@ -6,6 +6,8 @@
 // failing command shows its message and the window goes on.
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QProgressDialog>
 
 #include <array>
 #include <functional>
@@ -204,17 +206,24 @@ class TMainForm : public QMainWindow {
   // cannot be filled is skipped whole and listed at the end; both can be cancelled between forms.
   void PrintRound(const QStringList& forms);
   void ExportRound(const QStringList& forms);
+  // Runs `round` (a check, print or export of several forms) through the error handler unless
+  // another round is running, which is then named and left alone. A close asked for during the
+  // round is carried out when it ends.
+  void OneRoundAtATime(const std::function<void()>& round);
   struct RoundResult {
     int Done = 0;     // forms handed on
     int Handled = 0;  // forms gone through, skipped ones included
     QStringList Skipped;  // "<file>：<reason>"
     bool Cancelled = false;
   };
-  // Builds both sides of each of `forms` in turn under a progress dialog titled `title` and hands
-  // them to `take`, which raises to stop the round.
+  // Builds both sides of each of `forms` in turn, off the window's thread (RunRoundOffThread) under
+  // a progress dialog titled `title`, and hands them to `take`, which raises to stop the round;
+  // `finish` (given) runs after the last form of a round not cancelled. Both run on the round's
+  // thread and must touch no widget.
   RoundResult GoThroughRound(const QStringList& forms, const QString& title,
                              const std::function<void(const QString& path, const rp::TRmspbRecord& record,
-                                                      const report::PreparedPages& pages)>& take);
+                                                      const report::PreparedPages& pages)>& take,
+                             const std::function<void()>& finish = {});
   // The message at a round's end: `done`, what a cancel left, and the forms skipped.
   void ReportRound(const RoundResult& result, qsizetype forms, const QString& done);
   // A double click in the check panel: opens the form at `path` as the open command does (asking
@@ -254,6 +263,8 @@ class TMainForm : public QMainWindow {
   QPushButton* exitButton_ = nullptr;
   FolderPane* folderPane_ = nullptr;  // the folder tree, the form's name above it, the roster command
   CheckPanel* checkPanel_ = nullptr;  // made at the first 检查表格
+  QPointer<QProgressDialog> activeRound_;  // the progress of the round of forms running, if any
+  bool closeAfterRound_ = false;           // the window was asked to close while a round ran
   QTabWidget* mainTabs_ = nullptr;
   QWidget* editingSheet_ = nullptr;
   QWidget* frontPreviewSheet_ = nullptr;

@@ -1,5 +1,7 @@
 // TMainForm: 检查表格, the check of the forms of a folder, and going from a problem to its field.
 
+#include <QProgressDialog>
+
 #include <utility>
 
 #include "core/clock.h"
@@ -33,7 +35,11 @@ void TMainForm::CheckFolder(const QString& folder) {
   }
   checkPanel_->show();
   checkPanel_->raise();
-  checkPanel_->CheckFolder(folder, checker);
+  QProgressDialog progress(QStringLiteral("正在检查表格…"), QStringLiteral("取消"), 0, 0, this);
+  progress.setObjectName(QStringLiteral("RoundProgress"));
+  progress.setWindowTitle(QStringLiteral("检查表格"));
+  activeRound_ = &progress;
+  checkPanel_->CheckFolder(folder, checker, progress);
 }
 
 void TMainForm::OpenFormAtField(const QString& path, const std::string& field) {

@@ -1,9 +1,9 @@
 // TMainForm: a round of forms chosen in the folder tree, printed (打印正反面) or exported into one
 // PDF (导出 PDF). Each form's both sides are built whole before anything of it goes out, so a form
 // that cannot be filled is skipped, never half printed or half written; the forms skipped are
-// listed at the end. A progress dialog can cancel between forms.
+// listed at the end. The forms are built, printed and written off the window's thread, so the
+// window stays usable; a progress dialog shows how far the round is and can cancel between forms.
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
@@ -12,6 +12,7 @@
 #include "core/clock.h"
 #include "core/io/rosterpad_error.h"
 #include "editor/mainwindow/main_form.h"
+#include "editor/mainwindow/round_thread.h"
 #include "editor/preview/preview_control.h"
 #include "export/combined_pdf.h"
 #include "form/both_sides.h"
@@ -56,44 +57,48 @@ QString CommonFolder(const QStringList& forms) {
 
 TMainForm::RoundResult TMainForm::GoThroughRound(const QStringList& forms, const QString& title,
                                                  const std::function<void(const QString&, const rp::TRmspbRecord&,
-                                                                          const report::PreparedPages&)>& take) {
+                                                                          const report::PreparedPages&)>& take,
+                                                 const std::function<void()>& finish) {
   // The window's paper, margins, layout settings and templates' files; the appointment matters
   // belong to the form shown, not to these, and stay empty. The templates load into a state of
-  // their own, so the window's reports stay as they are.
+  // their own, and everything the round reads is copied here, so the window's reports stay as they
+  // are and the clerk may go on editing while the round runs.
   report::FillInputs inputs = document_.MakeFillInputs(rp::Today());
   inputs.Matters = report::AppointmentMatters();
   report::TemplateState templates;
+  const report::ProgramPaths paths = paths_;
+  const std::string nonPhoto = report::LocalPath(NonPhotoPath);
 
   QProgressDialog progress(QString(), QStringLiteral("取消"), 0, static_cast<int>(forms.size()), this);
   progress.setObjectName(QStringLiteral("RoundProgress"));
   progress.setWindowTitle(title);
-  progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(0);
+  activeRound_ = &progress;
   RoundResult result;
-  for (const QString& path : forms) {
-    progress.setValue(result.Handled);
-    progress.setLabelText(QStringLiteral("第 %1 份，共 %2 份：%3")
-                              .arg(result.Handled + 1)
-                              .arg(forms.size())
-                              .arg(QFileInfo(path).fileName()));
-    QCoreApplication::processEvents();
-    if (progress.wasCanceled()) break;
-    ++result.Handled;
-    report::PreparedPages pages;
-    try {
-      std::vector<std::string> warnings;
-      inputs.Record = report::ReadFormRecord(report::LocalPath(path), warnings);
-      inputs.Photo = report::ReadFormPhoto(report::LocalPath(path), report::LocalPath(NonPhotoPath), warnings);
-      pages = report::BuildBothSides(templates, inputs, paths_);
-    } catch (const std::exception& e) {
-      result.Skipped << FailureLine(path, e);
-      continue;
-    }
-    take(path, inputs.Record, pages);
-    ++result.Done;
-  }
-  result.Cancelled = result.Handled < forms.size();
-  progress.setValue(static_cast<int>(forms.size()));
+  const RoundProgress went = RunRoundOffThread(
+      progress, static_cast<int>(forms.size()),
+      [&](int i) {
+        return QStringLiteral("第 %1 份，共 %2 份：%3").arg(i + 1).arg(forms.size()).arg(QFileInfo(forms[i]).fileName());
+      },
+      [&](int i) {
+        const QString& path = forms[i];
+        report::PreparedPages pages;
+        try {
+          std::vector<std::string> warnings;
+          inputs.Record = report::ReadFormRecord(report::LocalPath(path), warnings);
+          inputs.Photo = report::ReadFormPhoto(report::LocalPath(path), nonPhoto, warnings);
+          pages = report::BuildBothSides(templates, inputs, paths);
+        } catch (const std::exception& e) {
+          result.Skipped << FailureLine(path, e);
+          return;
+        }
+        take(path, inputs.Record, pages);
+        ++result.Done;
+      },
+      finish);
+  activeRound_ = nullptr;
+  result.Handled = went.Handled;
+  result.Cancelled = went.Cancelled;
   return result;
 }
 
@@ -137,18 +142,23 @@ void TMainForm::ExportRound(const QStringList& forms) {
   // One file for the round, written whole at the end: a cancel or a failure leaves no part of it.
   report::RenderContext context;
   report::CombinedPdf pdf(file, QDir(folder).dirName(), context);
+  bool written = false;
   const RoundResult result = GoThroughRound(
       forms, QStringLiteral("导出 PDF"),
       [&](const QString& form, const rp::TRmspbRecord& record, const report::PreparedPages& pages) {
         const QString name = report::FromGbk(record.Name).trimmed();
         const QString relative = QDir(folder).relativeFilePath(form);
         pdf.AddForm(pages, QStringLiteral("%1（%2）").arg(name, relative), name.isEmpty() ? relative : name);
+      },
+      [&] {
+        if (pdf.Forms() == 0) return;
+        pdf.Finish();
+        written = true;
       });
-  if (result.Cancelled || result.Done == 0) {
+  if (!written) {
     ReportRound(result, forms.size(), QStringLiteral("没有写入 %1。").arg(QDir::toNativeSeparators(file)));
     return;
   }
-  pdf.Finish();
   ReportRound(result, forms.size(),
               QStringLiteral("已把 %1 份表格（%2 页）写入 %3。").arg(pdf.Forms()).arg(pdf.Pages()).arg(QDir::toNativeSeparators(file)));
 }

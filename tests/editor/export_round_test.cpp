@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QTreeView>
@@ -38,6 +39,17 @@ class ExportRoundTest : public MainFormTest {
     QApplication::processEvents();
   }
 
+  // Points `round` at a folder of `count` copies of the full sample, each with a name of its own.
+  void MakeRoundOf(int count) {
+    round = dir.filePath(QStringLiteral("many"));
+    ASSERT_TRUE(QDir().mkpath(round));
+    rp::TRmspbRecord record = ReadRecord(FixturePath("full_sample.LRM"));
+    for (int i = 0; i < count; ++i) {
+      record.Name = rp::Gbk("人") + std::to_string(i);
+      rp::WriteLrmRecord(Local(round + QStringLiteral("/%1.LRM").arg(i, 3, 10, QLatin1Char('0'))), record);
+    }
+  }
+
   QString round;
   ExportDialogs* exportDialogs = nullptr;
 };
@@ -64,6 +76,7 @@ TEST_F(ExportRoundTest, TheFormsOfAFolderGoIntoOnePdfWithABookmarkPerPerson) {
 TEST_F(ExportRoundTest, ACancelledExportLeavesNoFile) {
   const QString out = dir.filePath(QStringLiteral("cancelled.pdf"));
   exportDialogs->exportFiles = {{out, QString()}};
+  MakeRoundOf(40);  // enough that the round is still running when the cancel is taken
   // Cancelled once the first form is in the file.
   QTimer cancel;
   QObject::connect(&cancel, &QTimer::timeout, [&] {
@@ -75,6 +88,54 @@ TEST_F(ExportRoundTest, ACancelledExportLeavesNoFile) {
   EXPECT_FALSE(QFile::exists(out));
   EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files | QDir::Hidden).isEmpty())
       << "no temporary file left either";
+}
+
+// Closing the window during a round cancels the round; the window closes once it has stopped.
+TEST_F(ExportRoundTest, ClosingTheWindowDuringAnExportCancelsItAndThenCloses) {
+  const QString out = dir.filePath(QStringLiteral("closed.pdf"));
+  exportDialogs->exportFiles = {{out, QString()}};
+  MakeRoundOf(40);
+  bool closedDuringRound = true;
+  QTimer closing;
+  QObject::connect(&closing, &QTimer::timeout, [&] {
+    auto* progress = form->findChild<QProgressDialog*>(QStringLiteral("RoundProgress"));
+    if (!progress || progress->value() < 1) return;
+    closedDuringRound = form->close();
+    closing.stop();
+  });
+  closing.start(0);
+  ExportTheFolder();
+  EXPECT_FALSE(closedDuringRound) << "the window may not go while the round's thread runs";
+  EXPECT_FALSE(QFile::exists(out));
+  QApplication::processEvents();
+  EXPECT_FALSE(form->isVisible()) << "closed once the round stopped";
+}
+
+// The round runs off the window's thread and its progress dialog holds no modality: a key typed
+// into the window while 500 forms are being exported reaches the form's editor at once.
+TEST_F(ExportRoundTest, TheWindowTakesInputWhileARoundIsExported) {
+  constexpr int kForms = 500;
+  MakeRoundOf(kForms);
+  const QString out = dir.filePath(QStringLiteral("big.pdf"));
+  exportDialogs->exportFiles = {{out, QString()}};
+  auto* name = Find<QLineEdit>("cxTextEditName");
+  name->setFocus();
+  int typedAt = -1;  // forms exported when the key had reached the editor
+  QTimer typing;
+  QObject::connect(&typing, &QTimer::timeout, [&] {
+    auto* progress = form->findChild<QProgressDialog*>(QStringLiteral("RoundProgress"));
+    if (!progress || progress->value() < 1 || typedAt >= 0) return;
+    QTest::keyClick(form->windowHandle(), Qt::Key_Q);
+    if (name->text().contains(QLatin1Char('q'))) typedAt = progress->value();
+    typing.stop();
+  });
+  typing.start(0);
+  ExportTheFolder();
+  EXPECT_TRUE(name->text().contains(QLatin1Char('q'))) << "the key typed during the export was not taken";
+  EXPECT_GE(typedAt, 1);
+  EXPECT_LT(typedAt, kForms - 1) << "the key was taken only when the export was ending";
+  ASSERT_EQ(dialogs->infos.size(), 1);
+  EXPECT_TRUE(dialogs->infos[0].contains(QStringLiteral("已把 500 份表格（1000 页）"))) << U8(dialogs->infos[0]);
 }
 
 }  // namespace
