@@ -1,9 +1,18 @@
 // Makes the screenshots of the user guide: the main window on a sample form, each editing tab and
 // each preview, and the windows its commands open (the print dialog, the open dialog, the report
-// designer, the print-both-sides window), saved as PNG files.
+// designer, the print-both-sides window), the 检查表格 panel and a round of forms (the folder's
+// menu, an export running), saved as PNG files.
 // usage: rosterpad-screenshots PROGRAM_FOLDER FORM.LRM OUTPUT_FOLDER
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QScreen>
+#include <QTreeView>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QDialog>
@@ -13,6 +22,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 #include "editor/chinese_translations.h"
 #include "core/io/gbk.h"
@@ -50,6 +60,27 @@ bool SaveModal(QAbstractButton* trigger, const QString& folder, const char* name
   QApplication::processEvents();
   if (!ok) std::fprintf(stderr, "FAILED %s: no window opened\n", name);
   return ok;
+}
+
+// Saves what the screen shows over `window` (its menus and the windows above it included) as
+// `name`; where the platform cannot read the screen, the window alone.
+bool SaveScreenOver(QWidget& window, const QString& folder, const char* name) {
+  QApplication::processEvents();
+  const QRect area = window.frameGeometry();
+  QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+  if (shot.isNull()) shot = window.grab();
+  const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+  const bool ok = shot.save(path);
+  std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "FAILED", path.toUtf8().constData());
+  return ok;
+}
+
+// Calls `until` every 20 ms while the event loop runs, until it answers true or `seconds` pass.
+void PollWhileRunning(QTimer& poll, const std::function<bool()>& until) {
+  QObject::connect(&poll, &QTimer::timeout, [&poll, until] {
+    if (until()) poll.stop();
+  });
+  poll.start(20);
 }
 
 }  // namespace
@@ -112,6 +143,57 @@ int main(int argc, char** argv) {
   }
   emit form.findChild<ui::FolderPane*>()->checkRequested(round);
   ok &= Save(form, out, "check-panel.png");
+
+  // A round: the folder's menu in the tree, then 导出 PDF running with its progress over the window.
+  for (int i = 5; i <= 40; ++i) {
+    rp::TRmspbRecord copy = record;
+    copy.Name = rp::Gbk("人员") + std::to_string(i);
+    rp::WriteLrmRecord(report::LocalPath(round + QStringLiteral("/%1.LRM").arg(i, 2, 10, QLatin1Char('0'))), copy);
+  }
+  auto* tree = form.findChild<QTreeView*>(QStringLiteral("JamShellTree1"));
+  auto* model = form.findChild<QFileSystemModel*>(QStringLiteral("JamShellModel"));
+  // The model lists folders in the background: the round's folder shows once its parents are read.
+  for (QModelIndex up = model->index(round).parent(); up.isValid(); up = up.parent()) tree->expand(up);
+  QTest::qWaitFor([&] { return tree->visualRect(model->index(round)).isValid(); }, 5000);
+  tree->setCurrentIndex(model->index(round));
+  QTest::qWait(1000);  // the folders around it are still being listed
+  tree->scrollTo(model->index(round), QAbstractItemView::PositionAtCenter);
+  QTest::qWait(300);
+  bool menuShot = false;
+  QTimer menuPoll;
+  PollWhileRunning(menuPoll, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return false;
+    menuShot = SaveScreenOver(form, out, "round-menu.png");
+    menu->close();
+    return true;
+  });
+  emit tree->customContextMenuRequested(tree->visualRect(model->index(round)).center());
+  ok &= menuShot;
+
+  const QString pdf = roundFolder.filePath(QStringLiteral("第一批.pdf"));
+  bool progressShot = false;
+  QTimer roundPoll;
+  PollWhileRunning(roundPoll, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      dialog->selectFile(pdf);
+      static_cast<QDialog*>(dialog)->accept();
+      return false;
+    }
+    auto* progress = form.findChild<QProgressDialog*>(QStringLiteral("RoundProgress"));
+    if (!progressShot && progress && progress->isVisible() && progress->value() >= 8) {
+      progressShot = SaveScreenOver(form, out, "round-progress.png");
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      box->accept();
+      return true;
+    }
+    return false;
+  });
+  form.findChild<QAction*>(QStringLiteral("actionExportRound"))->trigger();
+  QApplication::processEvents();
+  if (!progressShot) std::fprintf(stderr, "FAILED round-progress.png: the round's progress was not seen\n");
+  ok &= progressShot && QFile::exists(pdf);
   form.Document().SetRecordModified(false);
   form.Document().SetPhotoModified(false);
   return ok ? 0 : 1;
