@@ -45,6 +45,8 @@ void Dialogs::RememberFile(FileKind, const QString&) {}
 
 QString Dialogs::ChooseExportFile(QWidget*, const QString&, QString*, const QString&, const QString&) { return QString(); }
 
+QString Dialogs::ChooseFolder(QWidget*, const QString&, const QString&) { return QString(); }
+
 int Dialogs::ChooseOne(QWidget*, const QString&, const QString&, const QStringList&) { return -1; }
 
 SaveAnswer Dialogs::AskSaveChanges(QWidget*, const QString&) { return SaveAnswer::Cancel; }
@@ -187,6 +189,13 @@ QString QtDialogs::ChooseExportFile(QWidget* parent, const QString& filters, QSt
                                                     filters, selectedFilter);
   RememberFile(FileKind::Export, path);
   return path;
+}
+
+QString QtDialogs::ChooseFolder(QWidget* parent, const QString& caption, const QString& start) {
+  const QString folder =
+      QFileDialog::getExistingDirectory(parent, caption, start.isEmpty() ? StartFolder(FileKind::Export) : start);
+  if (!folder.isEmpty()) RememberFile(FileKind::Export, QDir(folder).filePath(QStringLiteral("x.pdf")));
+  return folder;
 }
 
 int QtDialogs::ChooseOne(QWidget* parent, const QString& caption, const QString& text, const QStringList& options) {

@@ -60,6 +60,9 @@ class Dialogs {
   // is also the answer of a dialog set that does not override it.
   virtual QString ChooseExportFile(QWidget* parent, const QString& filters, QString* selectedFilter,
                                    const QString& caption = QString(), const QString& suggestedName = QString());
+  // A folder to write into, titled `caption`, starting in `start` (empty: the export folder last
+  // used). Empty when cancelled, which is also the answer of a dialog set that does not override it.
+  virtual QString ChooseFolder(QWidget* parent, const QString& caption, const QString& start = QString());
   // A choice of one of `options` (the first offered); its index, or -1 when cancelled, which is
   // also the answer of a dialog set that does not override it.
   virtual int ChooseOne(QWidget* parent, const QString& caption, const QString& text, const QStringList& options);
@@ -92,6 +95,7 @@ class QtDialogs : public Dialogs {
   void RememberFile(FileKind kind, const QString& path) override;
   QString ChooseExportFile(QWidget* parent, const QString& filters, QString* selectedFilter,
                            const QString& caption = QString(), const QString& suggestedName = QString()) override;
+  QString ChooseFolder(QWidget* parent, const QString& caption, const QString& start = QString()) override;
   int ChooseOne(QWidget* parent, const QString& caption, const QString& text, const QStringList& options) override;
   void ShowError(QWidget* parent, const QString& text) override;
   void ShowInfo(QWidget* parent, const QString& text) override;

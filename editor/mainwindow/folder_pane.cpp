@@ -273,6 +273,8 @@ void FolderPane::BuildMenu() {
                              &FolderPane::printRoundRequested);
   exportAction_ = roundAction("actionExportRound", "导出 PDF…", "把选中的表格（文件夹即其中全部表格）导出为一个 PDF 文件，每人一个书签",
                               &FolderPane::exportRoundRequested);
+  exportEachAction_ = roundAction("actionExportEach", "逐份导出 PDF…", "把选中的表格（文件夹即其中全部表格）逐份导出到一个文件夹，每份表格一个 PDF 文件",
+                                  &FolderPane::exportEachRequested);
   tree_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowMenu(at); });
 }
@@ -295,6 +297,7 @@ void FolderPane::ShowMenu(const QPoint& at) {
   menu.addAction(checkAction_);
   menu.addAction(printAction_);
   menu.addAction(exportAction_);
+  menu.addAction(exportEachAction_);
   menu.exec(tree_->viewport()->mapToGlobal(at));
 }
 

@@ -63,6 +63,8 @@ class FolderPane : public QFrame {
   void printRoundRequested(const QStringList& forms);
   // The user chose 导出 PDF on the forms `forms` (as for printRoundRequested).
   void exportRoundRequested(const QStringList& forms);
+  // 逐份导出 PDF on the selection: one PDF per form into a folder.
+  void exportEachRequested(const QStringList& forms);
 
  private:
   void ConnectBrowsing();
@@ -79,6 +81,7 @@ class FolderPane : public QFrame {
   QAction* checkAction_ = nullptr;
   QAction* printAction_ = nullptr;
   QAction* exportAction_ = nullptr;
+  QAction* exportEachAction_ = nullptr;
   QString pendingReveal_;
 };
 

@@ -223,6 +223,8 @@ void TMainForm::ConnectHandlers() {
           [this](const QStringList& forms) { OneRoundAtATime([this, forms] { PrintRound(forms); }); });
   connect(folderPane_, &FolderPane::exportRoundRequested, this,
           [this](const QStringList& forms) { OneRoundAtATime([this, forms] { ExportRound(forms); }); });
+  connect(folderPane_, &FolderPane::exportEachRequested, this,
+          [this](const QStringList& forms) { OneRoundAtATime([this, forms] { ExportEach(forms); }); });
   connect(printBothButton_, &QToolButton::clicked, this,
           [this] { Guard([this] { PrintBothSides(); }); });
   connect(recordEditors_->PhotoBox(), &TPhotoBox::LoadRequested, this,

@@ -206,6 +206,10 @@ class TMainForm : public QMainWindow {
   // cannot be filled is skipped whole and listed at the end; both can be cancelled between forms.
   void PrintRound(const QStringList& forms);
   void ExportRound(const QStringList& forms);
+  // 逐份导出 PDF: each form's both sides as a PDF of its own in a folder chosen, named as the form
+  // with .pdf and in the same sub-folders as under the forms' common folder. An existing PDF is not
+  // replaced: that form is skipped and named, as `batch` does without --overwrite.
+  void ExportEach(const QStringList& forms);
   // Runs `round` (a check, print or export of several forms) through the error handler unless
   // another round is running, which is then named and left alone. A close asked for during the
   // round is carried out when it ends.
@@ -224,8 +228,9 @@ class TMainForm : public QMainWindow {
                              const std::function<void(const QString& path, const rp::TRmspbRecord& record,
                                                       const report::PreparedPages& pages)>& take,
                              const std::function<void()>& finish = {});
-  // The message at a round's end: `done`, what a cancel left, and the forms skipped.
-  void ReportRound(const RoundResult& result, qsizetype forms, const QString& done);
+  // The message at a round's end: `done`, what a cancel left, and the forms skipped; shown as an
+  // error when forms were skipped or `problems` (`done` names some left undone).
+  void ReportRound(const RoundResult& result, qsizetype forms, const QString& done, bool problems = false);
   // A double click in the check panel: opens the form at `path` as the open command does (asking
   // to save first), then gives the focus to the editor of `field` (none: the form is only opened).
   void OpenFormAtField(const QString& path, const std::string& field);

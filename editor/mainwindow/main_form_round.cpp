@@ -15,6 +15,7 @@
 #include "editor/mainwindow/round_thread.h"
 #include "editor/preview/preview_control.h"
 #include "export/combined_pdf.h"
+#include "export/page_export.h"
 #include "form/both_sides.h"
 #include "form/fill/year_month_field.h"
 #include "form/form_file_reading.h"
@@ -102,14 +103,16 @@ TMainForm::RoundResult TMainForm::GoThroughRound(const QStringList& forms, const
   return result;
 }
 
-void TMainForm::ReportRound(const RoundResult& result, qsizetype forms, const QString& done) {
+void TMainForm::ReportRound(const RoundResult& result, qsizetype forms, const QString& done, bool problems) {
   QString message = done;
   if (result.Cancelled) message += QStringLiteral("\n已取消：其余 %1 份没有处理。").arg(forms - result.Handled);
-  if (result.Skipped.isEmpty()) {
-    dialogs_->ShowInfo(this, message);
-  } else {
+  if (!result.Skipped.isEmpty()) {
     message += QStringLiteral("\n下列 %1 份表格无法填写，没有处理：\n").arg(result.Skipped.size()) +
                result.Skipped.join(QLatin1Char('\n'));
+  }
+  if (result.Skipped.isEmpty() && !problems) {
+    dialogs_->ShowInfo(this, message);
+  } else {
     dialogs_->ShowError(this, message);
   }
 }
@@ -161,6 +164,42 @@ void TMainForm::ExportRound(const QStringList& forms) {
   }
   ReportRound(result, forms.size(),
               QStringLiteral("已把 %1 份表格（%2 页）写入 %3。").arg(pdf.Forms()).arg(pdf.Pages()).arg(QDir::toNativeSeparators(file)));
+}
+
+void TMainForm::ExportEach(const QStringList& forms) {
+  const QString folder = CommonFolder(forms);
+  const QString out = dialogs_->ChooseFolder(this, QStringLiteral("逐份导出 PDF 到文件夹"));
+  if (out.isEmpty()) return;
+  report::RenderContext context;
+  int written = 0;
+  QStringList kept;  // "<file>：<reason>" for the forms whose PDF was not written
+  const RoundResult result = GoThroughRound(
+      forms, QStringLiteral("逐份导出 PDF"),
+      [&](const QString& form, const rp::TRmspbRecord&, const report::PreparedPages& pages) {
+        const QString relative = QDir(folder).relativeFilePath(form);
+        const QString target = QDir(out).filePath(QFileInfo(relative).path() + QLatin1Char('/') +
+                                                  QFileInfo(relative).completeBaseName() + QStringLiteral(".pdf"));
+        const QFileInfo existing(target);
+        if (existing.exists() || existing.isSymLink()) {
+          kept << QStringLiteral("%1：已有 %2，没有替换").arg(relative, QDir::toNativeSeparators(QDir::cleanPath(target)));
+          return;
+        }
+        try {
+          if (!QDir().mkpath(QFileInfo(target).path())) {
+            throw rp::RosterpadError(
+                QStringLiteral("无法建立文件夹 %1").arg(QDir::toNativeSeparators(QFileInfo(target).path())).toStdString());
+          }
+          report::ExportPdf(pages, target, context);
+          ++written;
+        } catch (const std::exception& e) {
+          kept << QStringLiteral("%1：%2").arg(relative, QString::fromUtf8(e.what()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        }
+      });
+  QString done = QStringLiteral("已把 %1 份表格逐份写入 %2。").arg(written).arg(QDir::toNativeSeparators(out));
+  if (!kept.isEmpty()) {
+    done += QStringLiteral("\n下列 %1 份没有写出：\n").arg(kept.size()) + kept.join(QLatin1Char('\n'));
+  }
+  ReportRound(result, forms.size(), done, !kept.isEmpty());
 }
 
 }  // namespace ui

@@ -90,6 +90,39 @@ TEST_F(ExportRoundTest, ACancelledExportLeavesNoFile) {
       << "no temporary file left either";
 }
 
+// 逐份导出 PDF: a PDF per form in the folder chosen, in the forms' sub-folders; an existing PDF is
+// left as it was and named, as is the form that cannot be filled.
+TEST_F(ExportRoundTest, EachFormGoesIntoAPdfOfItsOwnAndNoExistingPdfIsReplaced) {
+  const QString out = dir.filePath(QStringLiteral("pdfs"));
+  ASSERT_TRUE(QDir().mkpath(out));
+  {
+    QFile old(out + QStringLiteral("/b.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier export");
+  }
+  exportDialogs->folders = {out};
+  auto* model = Find<QFileSystemModel>("JamShellModel");
+  Find<QTreeView>("JamShellTree1")->setCurrentIndex(model->index(round));
+  Find<QAction>("actionExportEach")->trigger();
+  QApplication::processEvents();
+
+  ASSERT_EQ(dialogs->errors.size(), 1);
+  const QString message = dialogs->errors[0];
+  EXPECT_TRUE(message.contains(QStringLiteral("已把 2 份表格逐份写入"))) << U8(message);
+  EXPECT_TRUE(message.contains(QStringLiteral("b.LRM：已有"))) << U8(message);
+  EXPECT_TRUE(message.contains(QStringLiteral("bad.LRM"))) << U8(message);
+  EXPECT_EQ(ReadBytes(out + QStringLiteral("/b.pdf")), QByteArray("an earlier export"));
+  EXPECT_FALSE(QFile::exists(out + QStringLiteral("/bad.pdf")));
+  const std::pair<const char*, const char*> written[] = {{"/a.pdf", "甲一"}, {"/sub/c.pdf", "丙三"}};
+  for (const auto& [file, name] : written) {
+    const std::string path = Local(out + QString::fromUtf8(file));
+    EXPECT_EQ(testsupport::QpdfProblems(path), "") << file;
+    const std::string text = testsupport::PdfToText(path);
+    EXPECT_NE(text.find(name), std::string::npos) << file;
+    EXPECT_NE(text.find("年度考核均为称职"), std::string::npos) << file << ": the back page too";
+  }
+}
+
 // Closing the window during a round cancels the round; the window closes once it has stopped.
 TEST_F(ExportRoundTest, ClosingTheWindowDuringAnExportCancelsItAndThenCloses) {
   const QString out = dir.filePath(QStringLiteral("closed.pdf"));

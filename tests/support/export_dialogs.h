@@ -12,6 +12,8 @@ class ExportDialogs : public ScriptedDialogs {
  public:
   // Export file dialogs: the file and the filter chosen; an empty file cancels.
   std::deque<std::pair<QString, QString>> exportFiles;
+  // Folder dialogs: the folder chosen; an empty one cancels.
+  std::deque<QString> folders;
   // Choices: the index chosen, -1 cancels.
   std::deque<int> choices;
   QStringList choiceQuestions;  // caption|text|options joined by "/"
@@ -25,6 +27,10 @@ class ExportDialogs : public ScriptedDialogs {
     auto [file, filter] = Take(exportFiles, "export dialog");
     if (selectedFilter) *selectedFilter = filter;
     return file;
+  }
+  QString ChooseFolder(QWidget*, const QString& caption, const QString&) override {
+    exportOffers << caption;
+    return Take(folders, "folder dialog");
   }
   int ChooseOne(QWidget*, const QString& caption, const QString& text, const QStringList& options) override {
     choiceQuestions << caption + QLatin1Char('|') + text + QLatin1Char('|') + options.join(QLatin1Char('/'));
