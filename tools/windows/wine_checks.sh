@@ -2,9 +2,10 @@
 # The Windows program checked under Wine: tools/windows/wine_checks.sh OUT LINUX_BUILD
 #   1. the tests built for Windows (GoogleTest) run in a private Wine prefix (OUT/wineprefix);
 #   2. rosterpad-cli.exe against the Linux rosterpad-cli on the sample forms (compare_cli.sh);
-#   3. the installer installs silently, the installed tool renders a form from another folder,
+#   3. printing through Windows printing reaches a CUPS queue (print_check.sh);
+#   4. the installer installs silently, the installed tool renders a form from another folder,
 #      the uninstaller removes everything it made;
-#   4. the editor starts on a virtual X screen with the full sample (screenshots in OUT/screenshots).
+#   5. the editor starts on a virtual X screen with the full sample (screenshots in OUT/screenshots).
 # Any failure ends the run with exit status 1.
 set -euo pipefail
 out=$(cd "$1" && pwd)
@@ -37,6 +38,9 @@ tests/core/io/gbk_table_compare.sh "$linux_build/tests/gbk_table" "$out/build/te
 
 echo "  rosterpad-cli.exe against the Linux build:"
 "$(dirname "$0")/compare_cli.sh" "$program/rosterpad-cli.exe" "$linux_build/rosterpad-cli"
+
+echo "  printing:"
+"$(dirname "$0")/print_check.sh" "$out" "$linux_build"
 
 echo "  installer:"
 "$(dirname "$0")/installer_check.sh" "$out"
