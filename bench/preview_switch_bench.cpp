@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/run_benchmarks.h"
+#include "bench/silent_dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,26 +15,12 @@
 
 #include <memory>
 
-#include "editor/dialogs.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/preview/preview_control.h"
 #include "form/fonts.h"
 #include "form/program_paths.h"
 
 namespace {
-
-// Answers nothing: no dialog may come up while measuring.
-class SilentDialogs : public ui::Dialogs {
- public:
-  bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
-  QString ChooseFileToOpen(QWidget*, const QString&) override { return QString(); }
-  QString ChooseFileToSave(QWidget*) override { return QString(); }
-  QString ChoosePictureToOpen(QWidget*) override { return QString(); }
-  QString ChoosePictureToSave(QWidget*) override { return QString(); }
-  bool SetUpPrinter(QWidget*, QPrinter&, int) override { return false; }
-  void ShowError(QWidget*, const QString& text) override { qFatal("error: %s", qPrintable(text)); }
-  void ShowInfo(QWidget*, const QString&) override {}
-};
 
 std::unique_ptr<ui::TMainForm> OpenSampleForm() {
   auto form = std::make_unique<ui::TMainForm>(report::ProgramPaths::ForFolder(QStringLiteral(ROSTERPAD_BINARY_DIR)),

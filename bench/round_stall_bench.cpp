@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/run_benchmarks.h"
+#include "bench/silent_dialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,10 +21,10 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/io/gbk.h"
 #include "core/lrm_file.h"
-#include "editor/dialogs.h"
 #include "editor/mainwindow/main_form.h"
 #include "form/program_paths.h"
 
@@ -31,18 +32,11 @@ namespace {
 
 constexpr int kForms = 500;
 
-// Answers the export dialog with `target`; no other dialog may come up but the final message.
-class ExportTo : public ui::Dialogs {
+// Answers the export dialog with `target` and keeps the message at the round's end.
+class ExportTo : public SilentDialogs {
  public:
   explicit ExportTo(QString target) : target_(std::move(target)) {}
-  bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
-  QString ChooseFileToOpen(QWidget*, const QString&) override { return QString(); }
-  QString ChooseFileToSave(QWidget*) override { return QString(); }
-  QString ChoosePictureToOpen(QWidget*) override { return QString(); }
-  QString ChoosePictureToSave(QWidget*) override { return QString(); }
-  bool SetUpPrinter(QWidget*, QPrinter&, int) override { return false; }
   QString ChooseExportFile(QWidget*, const QString&, QString*, const QString&, const QString&) override { return target_; }
-  void ShowError(QWidget*, const QString& text) override { qFatal("error: %s", qPrintable(text)); }
   void ShowInfo(QWidget*, const QString& text) override { message = text; }
   QString message;
 
