@@ -192,8 +192,8 @@ TEST_F(RosterCommandTest, TheTreeMenuOffersTheCommandForFoldersOnly) {
     emit tree->customContextMenuRequested(tree->visualRect(index).center());
     // The folder's commands: its roster and the check of its forms; printing takes a form too.
     EXPECT_EQ(shown, (QStringList{QStringLiteral("生成花名册…"), QStringLiteral("检查表格"), QStringLiteral("打印正反面…"),
-                                  QStringLiteral("导出 PDF…")}));
-    EXPECT_EQ(enabled, (QList<bool>{c.enabled, c.enabled, true, true}));
+                                  QStringLiteral("导出 PDF…"), QStringLiteral("逐份导出 PDF…")}));
+    EXPECT_EQ(enabled, (QList<bool>{c.enabled, c.enabled, true, true, true}));
     EXPECT_EQ(model->filePath(tree->currentIndex()), path) << "the item under the pointer is the one acted on";
   }
 }

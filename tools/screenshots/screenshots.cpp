@@ -154,7 +154,9 @@ int main(int argc, char** argv) {
   auto* model = form.findChild<QFileSystemModel*>(QStringLiteral("JamShellModel"));
   // The model lists folders in the background: the round's folder shows once its parents are read.
   for (QModelIndex up = model->index(round).parent(); up.isValid(); up = up.parent()) tree->expand(up);
-  QTest::qWaitFor([&] { return tree->visualRect(model->index(round)).isValid(); }, 5000);
+  if (!QTest::qWaitFor([&] { return tree->visualRect(model->index(round)).isValid(); }, 5000)) {
+    std::fprintf(stderr, "the round's folder did not show in the tree\n");
+  }
   tree->setCurrentIndex(model->index(round));
   QTest::qWait(1000);  // the folders around it are still being listed
   tree->scrollTo(model->index(round), QAbstractItemView::PositionAtCenter);
