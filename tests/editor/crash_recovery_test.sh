@@ -18,16 +18,17 @@ cp "$fixture" "$work/form.LRM"
 export ROSTERPAD_RECOVERY_DIR=$work/recovery XDG_CONFIG_HOME=$work/config ROSTERPAD_NO_SPLASH_WAIT=1
 unset QT_QPA_PLATFORM
 
-# Waits until the editor's window is up; its id on stdout.
-editor_window() {
+# Waits (up to 60 s: the machine may be busy) until a window named $1 is up; its id on stdout.
+window_named() {
   local id=""
-  for _ in $(seq 1 150); do
-    id=$(xdotool search --onlyvisible --name "Rosterpad" 2>/dev/null | head -1 || true)
+  for _ in $(seq 1 600); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
     [ -n "$id" ] && { echo "$id"; return; }
     sleep 0.1
   done
-  fail "the editor's window did not appear"
+  fail "no window named $1 appeared"
 }
+editor_window() { window_named "Rosterpad"; }
 
 "$build/rosterpad" "$work/form.LRM" & pid=$!
 id=$(editor_window)
@@ -36,21 +37,22 @@ xdotool mousemove --window "$id" 600 132 click 1  # into 姓名
 sleep 0.3
 xdotool key ctrl+a
 xdotool type --delay 30 "Zhang"
-for _ in $(seq 1 100); do ls "$work/recovery"/*.ini >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 1 300); do ls "$work/recovery"/*.ini >/dev/null 2>&1 && break; sleep 0.1; done
 ls "$work/recovery"/*.ini >/dev/null 2>&1 || fail "nothing kept for recovery while typing"
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 "$build/rosterpad-cli" dump "$work/form.LRM" | grep -q '"Name": "Zhang"' && fail "the form was written without a save"
 
 "$build/rosterpad" "$work/form.LRM" & pid=$!
-sleep 3                  # the recovery question comes up with the window
+window_named "恢复表格" >/dev/null  # the recovery question comes up with the window
+sleep 0.5
 xdotool key Return       # 恢复 (the default button)
 id=$(editor_window)
 sleep 1
 xdotool mousemove --window "$id" 600 132 click 1  # back into the window (no window manager gives it the keys)
 sleep 0.3
 xdotool key ctrl+s
-for _ in $(seq 1 50); do
+for _ in $(seq 1 300); do
   "$build/rosterpad-cli" dump "$work/form.LRM" | grep -q '"Name": "Zhang"' && break
   sleep 0.1
 done
