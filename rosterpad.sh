@@ -44,7 +44,7 @@ PACKAGE_TOOLS=(dpkg-dev file)
 # NSIS for the installer, and what the checks under Wine use (a virtual X screen, xdotool, xwd,
 # ImageMagick, poppler-utils).
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools ninja-build wine64 nsis libz-mingw-w64-dev
-                  dpkg-dev xdotool x11-apps imagemagick poppler-utils)
+                  dpkg-dev xdotool x11-apps imagemagick poppler-utils locales)
 
 install_missing() {
   local missing=()
@@ -172,6 +172,14 @@ add_source_entries() {
   apt-get update -q
 }
 
+# The checks under Wine also run the command line as on a Chinese Windows (code page 936), which
+# Wine takes from the locale zh_CN.UTF-8: made once when the machine lacks it.
+chinese_locale_ready() {
+  locale -a 2>/dev/null | grep -qix 'zh_CN.utf8' && return 0
+  [ "$(id -u)" -eq 0 ] || { echo "No zh_CN.UTF-8 locale (run as root once to make it)"; return 0; }
+  localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+}
+
 [ "${1:-}" = package ] && PACKAGES+=("${PACKAGE_TOOLS[@]}")
 [ "${1:-}" = windows ] && PACKAGES+=("${WINDOWS_PACKAGES[@]}")
 install_missing
@@ -187,6 +195,7 @@ case "${1:-}" in
     echo "Built: $(ls build/rosterpad_*_amd64.deb)"
     ;;
   windows)
+    chinese_locale_ready
     tools/windows/build.sh build
     ;;
   test)
@@ -198,6 +207,7 @@ case "${1:-}" in
     if (source tools/windows/libraries.sh && windows_libraries_cached); then
       PACKAGES=("${WINDOWS_PACKAGES[@]}")
       install_missing
+      chinese_locale_ready
       tools/windows/build.sh build
     else
       echo "Windows check skipped: libraries not built"

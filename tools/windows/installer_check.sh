@@ -28,7 +28,7 @@ echo "    installed silently into C:\\Program Files\\Rosterpad: Start-menu entry
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$fixtures/full_sample.LRM" "$fixtures/full_sample.pic" "$work/"
-(cd "$work" && wine64 'C:\Program Files\Rosterpad\rosterpad-cli.exe' render full_sample.LRM --view both -o full.pdf) ||
+(cd "$work" && wine64 'C:\Program Files\Rosterpad\rosterpad-cli.exe' render full_sample.LRM --view both -o full.pdf >/dev/null) ||
   fail "the installed rosterpad-cli.exe could not render the full sample"
 pages=$(pdfinfo "$work/full.pdf" | sed -n 's/^Pages: *//p')
 [ "$pages" = 2 ] || fail "the installed tool's PDF has $pages pages"

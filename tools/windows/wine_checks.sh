@@ -38,6 +38,24 @@ tests/core/io/gbk_table_compare.sh "$linux_build/tests/gbk_table" "$out/build/te
 
 echo "  rosterpad-cli.exe against the Linux build:"
 "$(dirname "$0")/compare_cli.sh" "$program/rosterpad-cli.exe" "$linux_build/rosterpad-cli"
+echo "  the same on a Chinese Windows (code page 936, Wine's locale zh_CN.UTF-8):"
+if locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+  wineserver -k 2>/dev/null || true  # the locale is read when the Wine server starts
+  acp=$(LANG=zh_CN.UTF-8 wine64 reg query 'HKLM\System\CurrentControlSet\Control\Nls\CodePage' /v ACP 2>/dev/null |
+        tr -d '\r' | sed -n 's/.*ACP *REG_SZ *//p')
+  [ "$acp" = 936 ] || { echo "    FAILED: Wine's ANSI code page under zh_CN.UTF-8 is '$acp', not 936" >&2; exit 1; }
+  log="$out/compare-zh_CN.log"
+  if ! LANG=zh_CN.UTF-8 "$(dirname "$0")/compare_cli.sh" "$program/rosterpad-cli.exe" "$linux_build/rosterpad-cli" \
+       >"$log" 2>&1; then
+    grep -v ': same bytes$' "$log"
+    exit 1
+  fi
+  wineserver -k 2>/dev/null || true
+  grep -v ': same bytes$' "$log" || true
+  echo "    $(grep -c ': same bytes$' "$log") comparisons gave the same bytes as on Linux"
+else
+  echo "    skipped: the machine has no zh_CN.UTF-8 locale (./rosterpad.sh windows makes it)"
+fi
 
 echo "  printing:"
 "$(dirname "$0")/print_check.sh" "$out" "$linux_build"
