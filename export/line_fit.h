@@ -27,4 +27,10 @@ struct LineFit {
 // at word boundaries or anywhere when `wrap`.
 LineFit FitLines(const QString& text, const QFont& font, double widthPx, double firstLineExtraPx, bool wrap);
 
+// The family the page draws the template font `name` in (after the font substitutions), or `name`.
+QString DrawnFamily(const QString& name);
+
+// The size (pt) the page draws a font of `size` in: its font engine works in whole pixels.
+double DrawnPoints(const QString& fontName, double size);
+
 }  // namespace report
