@@ -1,16 +1,24 @@
 #include "export/xlsx_export.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QTemporaryFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 #include "core/io/file_bytes.h"
 #include "core/io/rosterpad_error.h"
 #include "export/export_file.h"
+#include "export/line_fit.h"
 #include "export/new_workbook.h"
 #include "export/page_cells.h"
 #include "export/sheet_rows.h"
@@ -18,12 +26,25 @@
 #include "report/model/memo_view.h"
 #include "report/model/picture_view.h"
 #include "report/model/rich_view.h"
+#include "report/render/page_renderer.h"
+#include "report/render/rich_text_layout.h"
 
 namespace report {
 
 namespace {
 
 constexpr double kPxPerMmScreen = 96 / 25.4;
+constexpr double kTwipsPerPx = 15;
+constexpr double kPointsPerPx = 0.75;
+// The room (px at 96 dpi) a spreadsheet leaves between a cell's left edge and a left-aligned text,
+// and above a text aligned to the top.
+constexpr double kCellTextLeftPx = 2;
+constexpr double kCellTextTopPx = 2;
+// The size (pt) of the workbook's default font: a spreadsheet measures its column widths in digits
+// of that font, and the half-width digits of the form's fonts are 7 px wide at this size, the
+// digit a spreadsheet assumes for its own default.
+constexpr double kDefaultFontPoints = 10.5;
+constexpr double kSlackMm = 3;
 
 [[noreturn]] void Fail(const QString& path, const std::string& reason) {
   throw rp::FileError(LocalPath(path), "无法导出电子表格 " + LocalPath(path) + ": " + reason);
@@ -63,8 +84,8 @@ lxw_format* CellFormat(lxw_workbook* book, const GridItem& item) {
   const ReportObject& object = *item.TextObject;
   if (object.Kind() == ObjectKind::Memo) {
     const auto& memo = static_cast<const MemoView&>(object);
-    format_set_font_name(f, memo.Font.Name.toUtf8().constData());
-    format_set_font_size(f, memo.Font.Size > 0 ? memo.Font.Size : 9);
+    format_set_font_name(f, DrawnFamily(memo.Font.Name).toUtf8().constData());
+    format_set_font_size(f, DrawnPoints(memo.Font.Name, memo.Font.Size > 0 ? memo.Font.Size : 9));
     if (memo.Font.Bold) format_set_bold(f);
     if (memo.Font.Italic) format_set_italic(f);
     if (memo.Font.Underline) format_set_underline(f, LXW_UNDERLINE_SINGLE);
@@ -88,8 +109,8 @@ lxw_format* CellFormat(lxw_workbook* book, const GridItem& item) {
   } else if (object.Kind() == ObjectKind::Rich) {
     const auto& rich = static_cast<const RichView&>(object);
     const RichCharFormat& font = rich.Paragraphs.empty() ? rich.DefaultChar : rich.Paragraphs.front().Char;
-    format_set_font_name(f, font.FontName.toUtf8().constData());
-    format_set_font_size(f, font.Size > 0 ? font.Size : 9);
+    format_set_font_name(f, DrawnFamily(font.FontName).toUtf8().constData());
+    format_set_font_size(f, DrawnPoints(font.FontName, font.Size > 0 ? font.Size : 9));
     if (font.Bold) format_set_bold(f);
     if (font.Italic) format_set_italic(f);
     format_set_align(f, LXW_ALIGN_LEFT);
@@ -105,25 +126,305 @@ lxw_format* CellFormat(lxw_workbook* book, const GridItem& item) {
   return f;
 }
 
-void WriteSheet(lxw_workbook* book, const PreparedPage& page, int number, const QString& path,
+const Frame* FrameOf(const ReportObject& object) {
+  switch (object.Kind()) {
+    case ObjectKind::Memo: return &static_cast<const MemoView&>(object).Border;
+    case ObjectKind::Rich: return &static_cast<const RichView&>(object).Border;
+    case ObjectKind::Picture: return &static_cast<const PictureView&>(object).Border;
+    default: return nullptr;
+  }
+}
+
+// Whether the item shows the text of a view lying inside it rather than its own.
+bool TextElsewhere(const GridItem& item) {
+  const QRectF& a = item.TextRect;
+  const QRectF& b = item.Rect;
+  return a.isValid() &&
+         (std::fabs(a.left() - b.left()) > kEdgeTolerance || std::fabs(a.top() - b.top()) > kEdgeTolerance ||
+          std::fabs(a.right() - b.right()) > kEdgeTolerance || std::fabs(a.bottom() - b.bottom()) > kEdgeTolerance);
+}
+
+// One line of a text as the page lays it out.
+struct SheetLine {
+  double TopMm = 0;  // the line's top on the paper
+  QString Lead;      // the dates of a hanging entry's first line
+  QString Text;
+  bool Whole = true;  // one cell from where the line starts; else the dates and the text apart
+  double TextMm = 0;  // where the text starts when apart
+};
+
+// A text a sheet shows line by line, each line in a row of its own at the line's place on the
+// page, where a cell of the whole text would not put the lines where the page has them: a
+// rich-text view whose paragraphs hang (the resume: dates, then the text, its wrapped lines under
+// the text), whose entries' dates and text take cells of their own, since a spreadsheet has no
+// hanging indent; a memo's text drawn inside a larger framed view; a memo whose lines the page
+// sets apart by more than a spreadsheet would (its line spacing, over 1 mm in all).
+struct LinedText {
+  const ReportObject* Box = nullptr;  // the grid item's view
+  double StartMm = 0;                 // where the lines start (a hanging entry's dates)
+  double EndMm = 0;                   // where the lines' cells end
+  std::vector<SheetLine> Lines;
+};
+
+// The lines of `rich` drawn in `rect` when a paragraph hangs (else none); sets where the dates
+// start.
+std::vector<SheetLine> HangingLines(const RichView& rich, const QRectF& rect, double& leadMm) {
+  std::vector<SheetLine> lines;
+  std::size_t last = rich.Paragraphs.size();
+  while (last > 0 && rich.Paragraphs[last - 1].Text.trimmed().isEmpty()) --last;
+  const auto end = rich.Paragraphs.begin() + static_cast<long>(last);
+  const auto hanging =
+      std::find_if(rich.Paragraphs.begin(), end, [](const RichParagraph& p) { return p.Para.FirstIndent < 0; });
+  if (hanging == end) return lines;
+  const double left = rect.left() + rich.GapX / kPxPerMmScreen;
+  leadMm = left + (hanging->Para.LeftIndent + hanging->Para.FirstIndent) / kTwipsPerPx / kPxPerMmScreen;
+  const std::unique_ptr<QTextDocument> doc = MakeRichDocument(rich, rect.width() * kPxPerMmScreen - 2 * rich.GapX);
+  std::size_t index = 0;
+  for (QTextBlock block = doc->begin(); block.isValid() && index < last; block = block.next(), ++index) {
+    const RichParaFormat& para = rich.Paragraphs[index].Para;
+    const double textPx = para.LeftIndent / kTwipsPerPx;
+    const double blockTop = doc->documentLayout()->blockBoundingRect(block).top();
+    const QTextLayout* layout = block.layout();
+    const QString text = block.text();
+    const auto space = [&text](int at) { return text.at(at).isSpace(); };
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      const int start = line.textStart(), stop = line.textStart() + line.textLength();
+      SheetLine out;
+      out.TopMm = rect.top() + (rich.GapY + blockTop + line.y()) / kPxPerMmScreen;
+      out.Text = text.mid(start, stop - start).trimmed();
+      if (para.FirstIndent < 0 && i > 0) {
+        out.Whole = false;  // under the entry's text
+        out.TextMm = left + line.cursorToX(start) / kPxPerMmScreen;
+      } else if (para.FirstIndent < 0) {
+        int gap = start;  // the end of the first line's leading word (the dates) ...
+        while (gap < stop && space(gap)) ++gap;
+        while (gap < stop && !space(gap)) ++gap;
+        int split = gap;  // ... and where the text after them starts
+        while (split < stop && space(split)) ++split;
+        // Apart only where the text starts at the hanging indent; else the line as it stands.
+        if (split < stop && line.cursorToX(split) >= textPx - 1) {
+          out.Lead = text.mid(start, gap - start).trimmed();
+          out.Text = text.mid(split, stop - split).trimmed();
+          out.Whole = false;
+          out.TextMm = left + line.cursorToX(split) / kPxPerMmScreen;
+        }
+      }
+      lines.push_back(out);
+    }
+  }
+  return lines;
+}
+
+// The lines of `text` in `memo`'s font as the page draws them in `rect`.
+std::vector<SheetLine> MemoLines(const MemoView& memo, const QString& text, const QRectF& rect) {
+  const QFont font = MakeFont(memo.Font);
+  QTextOption option;
+  option.setWrapMode(memo.WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+  option.setUseDesignMetrics(true);
+  const double widthPx = std::max(1.0, rect.width() * kPxPerMmScreen - 2 * memo.GapX);
+  std::vector<SheetLine> lines;
+  double y = 0;
+  for (const QString& paragraph : text.split(QStringLiteral("\r\n"))) {
+    QTextLayout layout(paragraph, font, TextLayoutDevice());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(widthPx);
+      SheetLine out;
+      out.TopMm = y;  // from the text's top for now
+      out.Text = paragraph.mid(line.textStart(), line.textLength());  // spaces too: they count in centring
+      lines.push_back(out);
+      y += line.height() + memo.LineSpacing;
+    }
+    layout.endLayout();
+  }
+  const double heightPx = std::max(0.0, y - memo.LineSpacing);
+  const double boxPx = rect.height() * kPxPerMmScreen - 2 * memo.GapY;
+  double top = memo.GapY;
+  if (memo.VertAlign == VAlign::Center) top += (boxPx - heightPx) / 2;
+  if (memo.VertAlign == VAlign::Bottom) top += boxPx - heightPx;
+  for (SheetLine& line : lines) line.TopMm = rect.top() + (top + line.TopMm) / kPxPerMmScreen;
+  return lines;
+}
+
+// The texts of `grid` (built without the lines' edges) that a sheet shows line by line.
+std::vector<LinedText> LinedTexts(const PageGrid& grid) {
+  std::vector<LinedText> out;
+  for (const GridItem& item : grid.Items) {
+    LinedText lined;
+    lined.Box = item.Object;
+    lined.EndMm = item.Rect.right();
+    if (item.TextObject->Kind() == ObjectKind::Rich && item.TextObject == item.Object) {
+      lined.Lines = HangingLines(static_cast<const RichView&>(*item.Object), item.Rect, lined.StartMm);
+    } else if (item.TextObject->Kind() == ObjectKind::Memo && !item.Text.isEmpty()) {
+      const auto& memo = static_cast<const MemoView&>(*item.TextObject);
+      if (memo.Rotation != 0) continue;
+      const QRectF rect = item.TextRect.isValid() ? item.TextRect : item.Rect;
+      const std::vector<SheetLine> lines = MemoLines(memo, item.Text, rect);
+      const double spreadPx = static_cast<double>(lines.size() - 1) * memo.LineSpacing;
+      if (TextElsewhere(item) || spreadPx > kPxPerMmScreen) {
+        lined.Lines = lines;
+        lined.StartMm = rect.left();
+        lined.EndMm = rect.right();
+      }
+    }
+    if (!lined.Lines.empty()) out.push_back(std::move(lined));
+  }
+  return out;
+}
+
+// The grid of `page` on a sheet: the page's grid with a row for each line of its lined texts and
+// columns where those lines' cells start and end.
+PageGrid LinedGrid(const PreparedPage& page, std::vector<LinedText>& lined) {
+  lined = LinedTexts(BuildGrid(page));
+  std::vector<double> xs, ys;
+  for (const LinedText& t : lined) {
+    const bool hanging = std::any_of(t.Lines.begin(), t.Lines.end(), [](const SheetLine& l) { return !l.Whole; });
+    if (hanging) xs.push_back(t.StartMm - kCellTextLeftPx / kPxPerMmScreen);
+    for (const SheetLine& line : t.Lines) {
+      ys.push_back(line.TopMm - kCellTextTopPx / kPxPerMmScreen);
+      if (!line.Whole) xs.push_back(line.TextMm - kCellTextLeftPx / kPxPerMmScreen);
+    }
+  }
+  return BuildGrid(page, xs, ys);
+}
+
+// Writes the cells of `item`, a lined text (`lined`), row by row of its lines: the room above the
+// first line, then each line (the dates and the text of a hanging entry in cells of their own),
+// the view's frame around them all.
+void WriteLines(lxw_workbook* book, lxw_worksheet* sheet, const PageGrid& grid, const GridItem& item,
+                const LinedText& lined, const QString& path, std::vector<QByteArray>& keep) {
+  const double padMm = kCellTextLeftPx / kPxPerMmScreen;
+  const bool hanging = std::any_of(lined.Lines.begin(), lined.Lines.end(), [](const SheetLine& l) { return !l.Whole; });
+  const int startCol =
+      std::clamp(NearestEdge(grid.Xs, hanging ? lined.StartMm - padMm : lined.StartMm), item.Col0, item.Col1);
+  const int endCol = std::clamp(NearestEdge(grid.Xs, lined.EndMm), startCol, item.Col1);
+  std::vector<int> rows;  // the first row of each line
+  for (const SheetLine& line : lined.Lines) {
+    rows.push_back(
+        std::clamp(NearestEdge(grid.Ys, line.TopMm - kCellTextTopPx / kPxPerMmScreen), item.Row0, item.Row1));
+  }
+  std::map<int, lxw_format*> formats;  // by the sides of the frame a cell has
+  const Frame* frame = FrameOf(*item.Object);
+  const auto side = [frame](bool on, int typ, const FrameLine& line) {
+    return on && frame && (frame->Typ & typ) ? BorderStyle(line) : static_cast<uint8_t>(LXW_BORDER_NONE);
+  };
+  const auto format = [&](bool left, bool top, bool right, bool bottom) {
+    const int key = (left ? 1 : 0) | (top ? 2 : 0) | (right ? 4 : 0) | (bottom ? 8 : 0);
+    lxw_format*& f = formats[key];
+    if (f) return f;
+    f = CellFormat(book, item);
+    f->text_wrap = 0;  // the line as the page breaks it, never wrapped again
+    format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+    if (frame) {
+      format_set_left(f, side(left, Frame::Left, frame->LeftLine));
+      format_set_top(f, side(top, Frame::Top, frame->TopLine));
+      format_set_right(f, side(right, Frame::Right, frame->RightLine));
+      format_set_bottom(f, side(bottom, Frame::Bottom, frame->BottomLine));
+    }
+    return f;
+  };
+  const auto put = [&](int r0, int r1, int c0, int c1, const QString& text) {
+    if (r1 <= r0 || c1 <= c0) return;
+    lxw_format* f = format(c0 == item.Col0, r0 == item.Row0, c1 == item.Col1, r1 == item.Row1);
+    keep.push_back(text.toUtf8());
+    const char* utf8 = keep.back().constData();
+    const auto lr0 = static_cast<lxw_row_t>(r0), lr1 = static_cast<lxw_row_t>(r1 - 1);
+    const auto lc0 = static_cast<lxw_col_t>(c0), lc1 = static_cast<lxw_col_t>(c1 - 1);
+    if (lr0 != lr1 || lc0 != lc1) {
+      Check(worksheet_merge_range(sheet, lr0, lc0, lr1, lc1, utf8, f), path);
+    } else if (text.isEmpty()) {
+      Check(worksheet_write_blank(sheet, lr0, lc0, f), path);
+    } else {
+      Check(worksheet_write_string(sheet, lr0, lc0, utf8, f), path);
+    }
+  };
+  // Row bands: above the first line, then one per line down to the next line (the last line down
+  // to the view's bottom).
+  int row = item.Row0;
+  for (std::size_t i = 0; i <= lined.Lines.size(); ++i) {
+    const int next = i < lined.Lines.size() ? rows[i] : item.Row1;
+    if (next <= row) continue;  // no room above the first line
+    if (i == 0) {
+      put(row, next, item.Col0, item.Col1, QString());
+    } else {
+      const SheetLine& line = lined.Lines[i - 1];
+      put(row, next, item.Col0, startCol, QString());
+      if (line.Whole) {
+        put(row, next, startCol, endCol, line.Text);
+      } else {
+        const int textCol = std::clamp(NearestEdge(grid.Xs, line.TextMm - padMm), startCol, endCol);
+        put(row, next, startCol, textCol, line.Lead);
+        put(row, next, textCol, endCol, line.Text);
+      }
+      put(row, next, endCol, item.Col1, QString());
+    }
+    row = next;
+  }
+}
+
+// The family of the form's first text as the page draws it: the workbook's default font.
+QString FormFamily(const PreparedPages& pages) {
+  for (const PreparedPage& page : pages.Pages) {
+    for (const PreparedView& view : page.Views) {
+      if (view.Object->Kind() == ObjectKind::Memo) return DrawnFamily(static_cast<const MemoView&>(*view.Object).Font.Name);
+    }
+  }
+  return DrawnFamily(QStringLiteral("宋体"));
+}
+
+// The widest digit (px at 96 dpi) of `family` at the default size.
+double DigitPx(const QString& family) {
+  FontSpec font;
+  font.Name = family;
+  font.Size = kDefaultFontPoints;
+  const QFontMetricsF metrics(MakeFont(font), TextLayoutDevice());
+  double widest = 0;
+  for (char digit = '0'; digit <= '9'; ++digit) widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
+  return widest > 0 ? widest : 7;
+}
+
+void WriteSheet(lxw_workbook* book, const PreparedPage& page, int number, double digitPx, const QString& path,
                 std::vector<QByteArray>& keep) {
   const QByteArray name = QStringLiteral("第%1页").arg(number).toUtf8();
   lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
   if (!sheet) Fail(path, "无法添加工作表");
-  const PageGrid grid = BuildGrid(page);
+  std::vector<LinedText> lined;
+  const PageGrid grid = LinedGrid(page, lined);
+  // Column widths in the default font's digits (a spreadsheet takes a column of w digits as w times
+  // its digit wide, and the library writes px / 7 digits), each column's edges rounded from the
+  // grid's left so that the rounding does not add up across the sheet.
   for (int c = 0; c < grid.Cols(); ++c) {
-    const double mm = grid.Xs[static_cast<std::size_t>(c + 1)] - grid.Xs[static_cast<std::size_t>(c)];
+    const auto edge = [&](int i) {
+      return std::lround((grid.Xs[static_cast<std::size_t>(i)] - grid.Xs.front()) * kPxPerMmScreen * 7 / digitPx);
+    };
     Check(worksheet_set_column_pixels(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                      std::max(1L, std::lround(mm * kPxPerMmScreen)), nullptr),
+                                      static_cast<uint32_t>(std::max(1L, edge(c + 1) - edge(c))), nullptr),
           path);
   }
+  // Row heights in whole pixels (a spreadsheet shows a row of h pt as high as the whole pixels in
+  // it), each row's edges rounded from the grid's top so that the rounding does not add up down the
+  // sheet.
   const std::vector<double> heights = SheetRowHeights(grid);  // the page's, raised for lines of text
+  double totalPt = 0;
+  long topPx = 0;
   for (std::size_t r = 0; r < heights.size(); ++r) {
-    Check(worksheet_set_row(sheet, static_cast<lxw_row_t>(r), heights[r], nullptr), path);
+    totalPt += heights[r];
+    const long bottomPx = std::lround(totalPt / kPointsPerPx);
+    Check(worksheet_set_row(sheet, static_cast<lxw_row_t>(r), static_cast<double>(bottomPx - topPx) * kPointsPerPx,
+                            nullptr),
+          path);
+    topPx = bottomPx;
   }
   if (!grid.Xs.empty() && !grid.Ys.empty()) {
-    worksheet_set_margins(sheet, grid.Xs.front() / 25.4, std::max(0.0, page.PaperWidth - grid.Xs.back()) / 25.4,
-                          grid.Ys.front() / 25.4, std::max(0.0, page.PaperHeight - grid.Ys.back()) / 25.4);
+    // The sheet where the page has its views. The room right of and below it is left a little
+    // short (kSlackMm), so that a spreadsheet's rounding of widths and heights does not make the
+    // sheet a hair too large for its page and shrink it to fit; the room below is what the rows
+    // (raised ones too) leave of the paper.
+    const double rightMm = std::max(0.0, page.PaperWidth - grid.Xs.back() - kSlackMm);
+    const double bottomMm = std::max(0.0, page.PaperHeight - grid.Ys.front() - totalPt * 25.4 / 72 - kSlackMm);
+    worksheet_set_margins(sheet, grid.Xs.front() / 25.4, rightMm / 25.4, grid.Ys.front() / 25.4, bottomMm / 25.4);
   }
   if (page.PaperWidth > page.PaperHeight) worksheet_set_landscape(sheet);
   // Printed as the form: its paper, one page per sheet.
@@ -134,6 +435,11 @@ void WriteSheet(lxw_workbook* book, const PreparedPage& page, int number, const 
   worksheet_fit_to_pages(sheet, 1, 1);
   worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
   for (const GridItem& item : grid.Items) {
+    const auto l = std::find_if(lined.begin(), lined.end(), [&item](const LinedText& t) { return t.Box == item.Object; });
+    if (l != lined.end()) {
+      WriteLines(book, sheet, grid, item, *l, path, keep);
+      continue;
+    }
     lxw_format* format = CellFormat(book, item);
     QString text = item.Text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -164,6 +470,11 @@ void WriteSheet(lxw_workbook* book, const PreparedPage& page, int number, const 
 
 }  // namespace
 
+PageGrid SheetGrid(const PreparedPage& page) {
+  std::vector<LinedText> lined;
+  return LinedGrid(page, lined);
+}
+
 void ExportXlsx(const PreparedPages& pages, const QString& path) {
   if (pages.Pages.empty()) Fail(path, "没有可输出的页面");
   QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/rosterpad-XXXXXX.xlsx"));
@@ -172,9 +483,16 @@ void ExportXlsx(const PreparedPages& pages, const QString& path) {
   lxw_workbook* book = NewWorkbook(temp.fileName());
   if (!book) Fail(path, "无法创建工作簿");
   std::vector<QByteArray> keep;  // bytes the workbook reads when it is closed
+  // The default font (the first format's, which the library made with the workbook): the form's.
+  const QString family = FormFamily(pages);
+  keep.push_back(family.toUtf8());
+  lxw_format* normal = STAILQ_FIRST(book->formats);
+  format_set_font_name(normal, keep.back().constData());
+  format_set_font_size(normal, kDefaultFontPoints);
+  const double digitPx = DigitPx(family);
   try {
     for (std::size_t i = 0; i < pages.Pages.size(); ++i) {
-      WriteSheet(book, pages.Pages[i], static_cast<int>(i) + 1, path, keep);
+      WriteSheet(book, pages.Pages[i], static_cast<int>(i) + 1, digitPx, path, keep);
     }
   } catch (...) {
     workbook_close(book);
