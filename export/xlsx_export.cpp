@@ -1,12 +1,8 @@
 #include "export/xlsx_export.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QTemporaryFile>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 
 #include <xlsxwriter.h>
 
@@ -21,25 +17,20 @@
 #include "export/line_fit.h"
 #include "export/new_workbook.h"
 #include "export/page_cells.h"
+#include "export/sheet_lines.h"
 #include "export/sheet_rows.h"
 #include "report/model/local_path.h"
 #include "report/model/memo_view.h"
 #include "report/model/picture_view.h"
 #include "report/model/rich_view.h"
 #include "report/render/page_renderer.h"
-#include "report/render/rich_text_layout.h"
 
 namespace report {
 
 namespace {
 
 constexpr double kPxPerMmScreen = 96 / 25.4;
-constexpr double kTwipsPerPx = 15;
 constexpr double kPointsPerPx = 0.75;
-// The room (px at 96 dpi) a spreadsheet leaves between a cell's left edge and a left-aligned text,
-// and above a text aligned to the top.
-constexpr double kCellTextLeftPx = 2;
-constexpr double kCellTextTopPx = 2;
 // The size (pt) of the workbook's default font: a spreadsheet measures its column widths in digits
 // of that font, and the half-width digits of the form's fonts are 7 px wide at this size, the
 // digit a spreadsheet assumes for its own default.
@@ -72,7 +63,9 @@ lxw_color_t Rgb(const QColor& color) {
   return static_cast<lxw_color_t>((c.red() << 16) | (c.green() << 8) | c.blue());
 }
 
-lxw_format* CellFormat(lxw_workbook* book, const GridItem& item) {
+// The format of `item`'s cells: its font, alignment and frame; a `line` of a lined text never wraps
+// (it is a line as the page breaks it) and sits at the top of its cells.
+lxw_format* CellFormat(lxw_workbook* book, const GridItem& item, bool line = false) {
   lxw_format* f = workbook_add_format(book);
   const Frame* frame = nullptr;
   switch (item.Object->Kind()) {
@@ -99,12 +92,12 @@ lxw_format* CellFormat(lxw_workbook* book, const GridItem& item) {
       case HAlign::Block: format_set_align(f, LXW_ALIGN_JUSTIFY); break;
       default: format_set_align(f, LXW_ALIGN_LEFT); break;
     }
-    switch (memo.VertAlign) {
+    switch (line ? VAlign::Top : memo.VertAlign) {
       case VAlign::Center: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
       case VAlign::Bottom: format_set_align(f, LXW_ALIGN_VERTICAL_BOTTOM); break;
       default: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
     }
-    if (memo.WordWrap || item.Text.contains(QLatin1Char('\n'))) format_set_text_wrap(f);
+    if (!line && (memo.WordWrap || item.Text.contains(QLatin1Char('\n')))) format_set_text_wrap(f);
     if (memo.Fill.isValid()) format_set_bg_color(f, Rgb(memo.Fill));
   } else if (object.Kind() == ObjectKind::Rich) {
     const auto& rich = static_cast<const RichView&>(object);
@@ -115,7 +108,7 @@ lxw_format* CellFormat(lxw_workbook* book, const GridItem& item) {
     if (font.Italic) format_set_italic(f);
     format_set_align(f, LXW_ALIGN_LEFT);
     format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
-    format_set_text_wrap(f);
+    if (!line) format_set_text_wrap(f);
   }
   if (frame) {
     if (frame->Typ & Frame::Left) format_set_left(f, BorderStyle(frame->LeftLine));
@@ -133,161 +126,6 @@ const Frame* FrameOf(const ReportObject& object) {
     case ObjectKind::Picture: return &static_cast<const PictureView&>(object).Border;
     default: return nullptr;
   }
-}
-
-// Whether the item shows the text of a view lying inside it rather than its own.
-bool TextElsewhere(const GridItem& item) {
-  const QRectF& a = item.TextRect;
-  const QRectF& b = item.Rect;
-  return a.isValid() &&
-         (std::fabs(a.left() - b.left()) > kEdgeTolerance || std::fabs(a.top() - b.top()) > kEdgeTolerance ||
-          std::fabs(a.right() - b.right()) > kEdgeTolerance || std::fabs(a.bottom() - b.bottom()) > kEdgeTolerance);
-}
-
-// One line of a text as the page lays it out.
-struct SheetLine {
-  double TopMm = 0;  // the line's top on the paper
-  QString Lead;      // the dates of a hanging entry's first line
-  QString Text;
-  bool Whole = true;  // one cell from where the line starts; else the dates and the text apart
-  double TextMm = 0;  // where the text starts when apart
-};
-
-// A text a sheet shows line by line, each line in a row of its own at the line's place on the
-// page, where a cell of the whole text would not put the lines where the page has them: a
-// rich-text view whose paragraphs hang (the resume: dates, then the text, its wrapped lines under
-// the text), whose entries' dates and text take cells of their own, since a spreadsheet has no
-// hanging indent; a memo's text drawn inside a larger framed view; a memo whose lines the page
-// sets apart by more than a spreadsheet would (its line spacing, over 1 mm in all).
-struct LinedText {
-  const ReportObject* Box = nullptr;  // the grid item's view
-  double StartMm = 0;                 // where the lines start (a hanging entry's dates)
-  double EndMm = 0;                   // where the lines' cells end
-  std::vector<SheetLine> Lines;
-};
-
-// The lines of `rich` drawn in `rect` when a paragraph hangs (else none); sets where the dates
-// start.
-std::vector<SheetLine> HangingLines(const RichView& rich, const QRectF& rect, double& leadMm) {
-  std::vector<SheetLine> lines;
-  std::size_t last = rich.Paragraphs.size();
-  while (last > 0 && rich.Paragraphs[last - 1].Text.trimmed().isEmpty()) --last;
-  const auto end = rich.Paragraphs.begin() + static_cast<long>(last);
-  const auto hanging =
-      std::find_if(rich.Paragraphs.begin(), end, [](const RichParagraph& p) { return p.Para.FirstIndent < 0; });
-  if (hanging == end) return lines;
-  const double left = rect.left() + rich.GapX / kPxPerMmScreen;
-  leadMm = left + (hanging->Para.LeftIndent + hanging->Para.FirstIndent) / kTwipsPerPx / kPxPerMmScreen;
-  const std::unique_ptr<QTextDocument> doc = MakeRichDocument(rich, rect.width() * kPxPerMmScreen - 2 * rich.GapX);
-  std::size_t index = 0;
-  for (QTextBlock block = doc->begin(); block.isValid() && index < last; block = block.next(), ++index) {
-    const RichParaFormat& para = rich.Paragraphs[index].Para;
-    const double textPx = para.LeftIndent / kTwipsPerPx;
-    const double blockTop = doc->documentLayout()->blockBoundingRect(block).top();
-    const QTextLayout* layout = block.layout();
-    const QString text = block.text();
-    const auto space = [&text](int at) { return text.at(at).isSpace(); };
-    for (int i = 0; i < layout->lineCount(); ++i) {
-      const QTextLine line = layout->lineAt(i);
-      const int start = line.textStart(), stop = line.textStart() + line.textLength();
-      SheetLine out;
-      out.TopMm = rect.top() + (rich.GapY + blockTop + line.y()) / kPxPerMmScreen;
-      out.Text = text.mid(start, stop - start).trimmed();
-      if (para.FirstIndent < 0 && i > 0) {
-        out.Whole = false;  // under the entry's text
-        out.TextMm = left + line.cursorToX(start) / kPxPerMmScreen;
-      } else if (para.FirstIndent < 0) {
-        int gap = start;  // the end of the first line's leading word (the dates) ...
-        while (gap < stop && space(gap)) ++gap;
-        while (gap < stop && !space(gap)) ++gap;
-        int split = gap;  // ... and where the text after them starts
-        while (split < stop && space(split)) ++split;
-        // Apart only where the text starts at the hanging indent; else the line as it stands.
-        if (split < stop && line.cursorToX(split) >= textPx - 1) {
-          out.Lead = text.mid(start, gap - start).trimmed();
-          out.Text = text.mid(split, stop - split).trimmed();
-          out.Whole = false;
-          out.TextMm = left + line.cursorToX(split) / kPxPerMmScreen;
-        }
-      }
-      lines.push_back(out);
-    }
-  }
-  return lines;
-}
-
-// The lines of `text` in `memo`'s font as the page draws them in `rect`.
-std::vector<SheetLine> MemoLines(const MemoView& memo, const QString& text, const QRectF& rect) {
-  const QFont font = MakeFont(memo.Font);
-  QTextOption option;
-  option.setWrapMode(memo.WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-  option.setUseDesignMetrics(true);
-  const double widthPx = std::max(1.0, rect.width() * kPxPerMmScreen - 2 * memo.GapX);
-  std::vector<SheetLine> lines;
-  double y = 0;
-  for (const QString& paragraph : text.split(QStringLiteral("\r\n"))) {
-    QTextLayout layout(paragraph, font, TextLayoutDevice());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(widthPx);
-      SheetLine out;
-      out.TopMm = y;  // from the text's top for now
-      out.Text = paragraph.mid(line.textStart(), line.textLength());  // spaces too: they count in centring
-      lines.push_back(out);
-      y += line.height() + memo.LineSpacing;
-    }
-    layout.endLayout();
-  }
-  const double heightPx = std::max(0.0, y - memo.LineSpacing);
-  const double boxPx = rect.height() * kPxPerMmScreen - 2 * memo.GapY;
-  double top = memo.GapY;
-  if (memo.VertAlign == VAlign::Center) top += (boxPx - heightPx) / 2;
-  if (memo.VertAlign == VAlign::Bottom) top += boxPx - heightPx;
-  for (SheetLine& line : lines) line.TopMm = rect.top() + (top + line.TopMm) / kPxPerMmScreen;
-  return lines;
-}
-
-// The texts of `grid` (built without the lines' edges) that a sheet shows line by line.
-std::vector<LinedText> LinedTexts(const PageGrid& grid) {
-  std::vector<LinedText> out;
-  for (const GridItem& item : grid.Items) {
-    LinedText lined;
-    lined.Box = item.Object;
-    lined.EndMm = item.Rect.right();
-    if (item.TextObject->Kind() == ObjectKind::Rich && item.TextObject == item.Object) {
-      lined.Lines = HangingLines(static_cast<const RichView&>(*item.Object), item.Rect, lined.StartMm);
-    } else if (item.TextObject->Kind() == ObjectKind::Memo && !item.Text.isEmpty()) {
-      const auto& memo = static_cast<const MemoView&>(*item.TextObject);
-      if (memo.Rotation != 0) continue;
-      const QRectF rect = item.TextRect.isValid() ? item.TextRect : item.Rect;
-      const std::vector<SheetLine> lines = MemoLines(memo, item.Text, rect);
-      const double spreadPx = static_cast<double>(lines.size() - 1) * memo.LineSpacing;
-      if (TextElsewhere(item) || spreadPx > kPxPerMmScreen) {
-        lined.Lines = lines;
-        lined.StartMm = rect.left();
-        lined.EndMm = rect.right();
-      }
-    }
-    if (!lined.Lines.empty()) out.push_back(std::move(lined));
-  }
-  return out;
-}
-
-// The grid of `page` on a sheet: the page's grid with a row for each line of its lined texts and
-// columns where those lines' cells start and end.
-PageGrid LinedGrid(const PreparedPage& page, std::vector<LinedText>& lined) {
-  lined = LinedTexts(BuildGrid(page));
-  std::vector<double> xs, ys;
-  for (const LinedText& t : lined) {
-    const bool hanging = std::any_of(t.Lines.begin(), t.Lines.end(), [](const SheetLine& l) { return !l.Whole; });
-    if (hanging) xs.push_back(t.StartMm - kCellTextLeftPx / kPxPerMmScreen);
-    for (const SheetLine& line : t.Lines) {
-      ys.push_back(line.TopMm - kCellTextTopPx / kPxPerMmScreen);
-      if (!line.Whole) xs.push_back(line.TextMm - kCellTextLeftPx / kPxPerMmScreen);
-    }
-  }
-  return BuildGrid(page, xs, ys);
 }
 
 // Writes the cells of `item`, a lined text (`lined`), row by row of its lines: the room above the
@@ -314,9 +152,7 @@ void WriteLines(lxw_workbook* book, lxw_worksheet* sheet, const PageGrid& grid, 
     const int key = (left ? 1 : 0) | (top ? 2 : 0) | (right ? 4 : 0) | (bottom ? 8 : 0);
     lxw_format*& f = formats[key];
     if (f) return f;
-    f = CellFormat(book, item);
-    f->text_wrap = 0;  // the line as the page breaks it, never wrapped again
-    format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+    f = CellFormat(book, item, true);
     if (frame) {
       format_set_left(f, side(left, Frame::Left, frame->LeftLine));
       format_set_top(f, side(top, Frame::Top, frame->TopLine));
@@ -368,7 +204,8 @@ void WriteLines(lxw_workbook* book, lxw_worksheet* sheet, const PageGrid& grid, 
 QString FormFamily(const PreparedPages& pages) {
   for (const PreparedPage& page : pages.Pages) {
     for (const PreparedView& view : page.Views) {
-      if (view.Object->Kind() == ObjectKind::Memo) return DrawnFamily(static_cast<const MemoView&>(*view.Object).Font.Name);
+      if (view.Object->Kind() == ObjectKind::Memo)
+        return DrawnFamily(static_cast<const MemoView&>(*view.Object).Font.Name);
     }
   }
   return DrawnFamily(QStringLiteral("宋体"));
@@ -381,7 +218,8 @@ double DigitPx(const QString& family) {
   font.Size = kDefaultFontPoints;
   const QFontMetricsF metrics(MakeFont(font), TextLayoutDevice());
   double widest = 0;
-  for (char digit = '0'; digit <= '9'; ++digit) widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
+  for (char digit = '0'; digit <= '9'; ++digit)
+    widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(digit)));
   return widest > 0 ? widest : 7;
 }
 
@@ -391,7 +229,7 @@ void WriteSheet(lxw_workbook* book, const PreparedPage& page, int number, double
   lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
   if (!sheet) Fail(path, "无法添加工作表");
   std::vector<LinedText> lined;
-  const PageGrid grid = LinedGrid(page, lined);
+  const PageGrid grid = SheetGrid(page, &lined);
   // Column widths in the default font's digits (a spreadsheet takes a column of w digits as w times
   // its digit wide, and the library writes px / 7 digits), each column's edges rounded from the
   // grid's left so that the rounding does not add up across the sheet.
@@ -435,7 +273,8 @@ void WriteSheet(lxw_workbook* book, const PreparedPage& page, int number, double
   worksheet_fit_to_pages(sheet, 1, 1);
   worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
   for (const GridItem& item : grid.Items) {
-    const auto l = std::find_if(lined.begin(), lined.end(), [&item](const LinedText& t) { return t.Box == item.Object; });
+    const auto l =
+        std::find_if(lined.begin(), lined.end(), [&item](const LinedText& t) { return t.Box == item.Object; });
     if (l != lined.end()) {
       WriteLines(book, sheet, grid, item, *l, path, keep);
       continue;
@@ -461,7 +300,8 @@ void WriteSheet(lxw_workbook* book, const PreparedPage& page, int number, double
       options.y_offset = 0;
       options.x_scale = 1;
       options.y_scale = 1;
-      Check(worksheet_insert_image_buffer_opt(sheet, r0, c0, reinterpret_cast<const unsigned char*>(keep.back().constData()),
+      Check(worksheet_insert_image_buffer_opt(sheet, r0, c0,
+                                              reinterpret_cast<const unsigned char*>(keep.back().constData()),
                                               static_cast<size_t>(keep.back().size()), &options),
             path);
     }
@@ -469,11 +309,6 @@ void WriteSheet(lxw_workbook* book, const PreparedPage& page, int number, double
 }
 
 }  // namespace
-
-PageGrid SheetGrid(const PreparedPage& page) {
-  std::vector<LinedText> lined;
-  return LinedGrid(page, lined);
-}
 
 void ExportXlsx(const PreparedPages& pages, const QString& path) {
   if (pages.Pages.empty()) Fail(path, "没有可输出的页面");

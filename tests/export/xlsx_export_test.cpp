@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "core/io/rosterpad_error.h"
-#include "export/page_cells.h"
 #include "export/line_fit.h"
+#include "export/page_cells.h"
 #include "export/page_export.h"
+#include "export/sheet_lines.h"
 #include "export/sheet_rows.h"
 #include "export/xlsx_export.h"
 #include "report/model/memo_view.h"
@@ -98,8 +99,7 @@ TEST(XlsxExport, SampleFormHasOneSheetPerPageWithTextsInMergedCells) {
   EXPECT_FALSE(CellOf(back, QStringLiteral("周一诺")).isEmpty());
   const QString seal = CellOf(back, QStringLiteral("(盖章)"));
   EXPECT_TRUE(StartsMerge(back, seal)) << "a text inside a framed box takes the box's merged cell";
-  EXPECT_TRUE(back.xml.contains(QStringLiteral("fitToPage=\"1\"")))
-      << "one printed page per sheet";
+  EXPECT_TRUE(back.xml.contains(QStringLiteral("fitToPage=\"1\""))) << "one printed page per sheet";
   const QString styles = Member(path, "xl/styles.xml");
   EXPECT_TRUE(styles.contains(QStringLiteral("<left style=\"thin\">"))) << "frames as borders";
   EXPECT_TRUE(styles.contains(QStringLiteral("horizontal=\"center\"")));
@@ -134,8 +134,7 @@ TEST(XlsxExport, RowsHoldTheLinesOfTheirTexts) {
       if (lines == 2) ++twoLineTexts;
       double height = 0;
       for (int r = item.Row0; r < item.Row1; ++r) height += heights[r];
-      EXPECT_GE(height + 0.76, static_cast<double>(lines) * SheetLineHeight(memo.Font))
-          << item.Text.toStdString();
+      EXPECT_GE(height + 0.76, static_cast<double>(lines) * SheetLineHeight(memo.Font)) << item.Text.toStdString();
     }
     if (page == 0) {
       EXPECT_GT(twoLineTexts, 3) << "two-line captions such as 出生年月 (岁)";
@@ -171,7 +170,8 @@ TEST(XlsxExport, ASpreadsheetReadsEachPageAsASheetWithItsTexts) {
       {"第2页", {"周一诺", "某公司职员", "(盖章)", "全省优秀组织工作者"}},
   };
   for (const auto& s : kSheets) {
-    const QString csvPath = dir.filePath(QStringLiteral("converted/form-") + QString::fromUtf8(s.sheet) + QStringLiteral(".csv"));
+    const QString csvPath =
+        dir.filePath(QStringLiteral("converted/form-") + QString::fromUtf8(s.sheet) + QStringLiteral(".csv"));
     QFile csv(csvPath);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << csvPath.toStdString();
     const QString text = QString::fromUtf8(csv.readAll());
