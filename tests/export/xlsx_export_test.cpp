@@ -256,6 +256,52 @@ TEST(XlsxExport, ASpreadsheetLaysTheFormOutAsItIsPrinted) {
   }
 }
 
+// The photo stays in its cell where a row it spans is raised for a text of more lines than the
+// page gives it: LibreOffice draws it at its cell's top left at its size, inside the cell, which
+// is as much higher as its rows were raised.
+TEST(XlsxExport, ThePhotoStaysInItsCellWhenItsRowsAreRaised) {
+  PreparedPages pages = report_test::SampleBothSides(QStringLiteral("full_sample"), Paper::A4);
+  QRectF cell;
+  for (const PreparedView& view : pages.Pages[0].Views) {
+    if (view.Object->Kind() == ObjectKind::Picture) cell = view.Rect;
+  }
+  ASSERT_TRUE(cell.isValid());
+  int captions = 0;
+  for (PreparedView& view : pages.Pages[0].Views) {
+    if (view.Object->Kind() != ObjectKind::Memo || view.Rect.top() > cell.bottom() ||
+        !static_cast<const MemoView&>(*view.Object).Text.startsWith(QStringLiteral("出生年月")))
+      continue;
+    std::unique_ptr<ReportObject> copy = view.Object->Clone();  // the caption beside the photo, in four lines
+    static_cast<MemoView&>(*copy).Text = QStringLiteral("出生年月\r\n(    岁)\r\n第三行\r\n第四行");
+    view.Object = std::move(copy);
+    ++captions;
+  }
+  ASSERT_EQ(captions, 1);
+  const PageGrid grid = SheetGrid(pages.Pages[0]);
+  const std::vector<double> heights = SheetRowHeights(grid);
+  double cellHeightMm = 0;
+  for (const GridItem& item : grid.Items) {
+    if (item.Object->Kind() != ObjectKind::Picture) continue;
+    for (int r = item.Row0; r < item.Row1; ++r) cellHeightMm += heights[static_cast<std::size_t>(r)] * 25.4 / 72;
+  }
+  ASSERT_GT(cellHeightMm, cell.height() + 2) << "a row the photo spans is raised";
+
+  QTemporaryDir dir;
+  const QString xlsx = dir.filePath(QStringLiteral("form.xlsx"));
+  ExportXlsx(pages, xlsx);
+  const QStringList converted = report_test::ConvertWithLibreOffice(xlsx, QStringLiteral("pdf"), dir.path());
+  ASSERT_EQ(converted.size(), 1);
+  EXPECT_EQ(report_test::PdfPageCount(converted[0]), 2) << "the raised rows still on the page";
+  const auto images = report_test::PdfImages(converted[0]);
+  ASSERT_EQ(images.size(), 1u);
+  const QRectF photo(images[0].second.topLeft() * 25.4 / 72, images[0].second.size() * 25.4 / 72);
+  const QRectF raisedCell(cell.topLeft(), QSizeF(cell.width(), cellHeightMm));
+  EXPECT_TRUE(raisedCell.adjusted(-0.5, -0.5, 0.5, 0.5).contains(photo))
+      << "photo at " << photo.x() << "," << photo.y() << " " << photo.width() << "x" << photo.height()
+      << " mm, its cell at " << cell.x() << "," << cell.y() << " " << cell.width() << "x" << cellHeightMm;
+  EXPECT_GT(photo.width() * photo.height(), 0.8 * cell.width() * cell.height()) << "at its size on the page";
+}
+
 TEST(XlsxExport, FailuresNameTheFileAndLeaveNoFile) {
   QTemporaryDir dir;
   const QString none = dir.filePath(QStringLiteral("none.xlsx"));
