@@ -29,9 +29,8 @@ bool TextElsewhere(const GridItem& item) {
           std::fabs(a.right() - b.right()) > kEdgeTolerance || std::fabs(a.bottom() - b.bottom()) > kEdgeTolerance);
 }
 
-// The lines of `rich` drawn in `rect` when a paragraph hangs (else none); sets where the dates
-// start.
-std::vector<SheetLine> HangingLines(const RichView& rich, const QRectF& rect, double& leadMm) {
+// The lines of `rich` drawn in `rect` when a paragraph hangs (else none).
+std::vector<SheetLine> HangingLines(const RichView& rich, const QRectF& rect) {
   std::vector<SheetLine> lines;
   std::size_t last = rich.Paragraphs.size();
   while (last > 0 && rich.Paragraphs[last - 1].Text.trimmed().isEmpty()) --last;
@@ -39,8 +38,8 @@ std::vector<SheetLine> HangingLines(const RichView& rich, const QRectF& rect, do
   const auto hanging =
       std::find_if(rich.Paragraphs.begin(), end, [](const RichParagraph& p) { return p.Para.FirstIndent < 0; });
   if (hanging == end) return lines;
-  const double left = rect.left() + rich.GapX / kPxPerMmScreen;
-  leadMm = left + (hanging->Para.LeftIndent + hanging->Para.FirstIndent) / kTwipsPerPx / kPxPerMmScreen;
+  // Cells start kCellTextLeftPx left of the characters.
+  const double left = rect.left() + (rich.GapX - kCellTextLeftPx) / kPxPerMmScreen;
   const std::unique_ptr<QTextDocument> doc = MakeRichDocument(rich, rect.width() * kPxPerMmScreen - 2 * rich.GapX);
   std::size_t index = 0;
   for (QTextBlock block = doc->begin(); block.isValid() && index < last; block = block.next(), ++index) {
@@ -56,9 +55,12 @@ std::vector<SheetLine> HangingLines(const RichView& rich, const QRectF& rect, do
       SheetLine out;
       out.TopMm = rect.top() + (rich.GapY + blockTop + line.y()) / kPxPerMmScreen;
       out.Text = text.mid(start, stop - start).trimmed();
+      int first = start;
+      while (first < stop && space(first)) ++first;
+      out.StartMm = left + line.cursorToX(first) / kPxPerMmScreen;
       if (para.FirstIndent < 0 && i > 0) {
         out.Whole = false;  // under the entry's text
-        out.TextMm = left + line.cursorToX(start) / kPxPerMmScreen;
+        out.TextMm = out.StartMm;
       } else if (para.FirstIndent < 0) {
         int gap = start;  // the end of the first line's leading word (the dates) ...
         while (gap < stop && space(gap)) ++gap;
@@ -120,7 +122,7 @@ std::vector<LinedText> LinedTexts(const PageGrid& grid) {
     lined.Box = item.Object;
     lined.EndMm = item.Rect.right();
     if (item.TextObject->Kind() == ObjectKind::Rich && item.TextObject == item.Object) {
-      lined.Lines = HangingLines(static_cast<const RichView&>(*item.Object), item.Rect, lined.StartMm);
+      lined.Lines = HangingLines(static_cast<const RichView&>(*item.Object), item.Rect);
     } else if (item.TextObject->Kind() == ObjectKind::Memo && !item.Text.isEmpty()) {
       const auto& memo = static_cast<const MemoView&>(*item.TextObject);
       if (memo.Rotation != 0) continue;
@@ -129,7 +131,7 @@ std::vector<LinedText> LinedTexts(const PageGrid& grid) {
       const double spreadPx = static_cast<double>(lines.size() - 1) * memo.LineSpacing;
       if (TextElsewhere(item) || spreadPx > kPxPerMmScreen) {
         lined.Lines = lines;
-        lined.StartMm = rect.left();
+        for (SheetLine& line : lined.Lines) line.StartMm = rect.left();
         lined.EndMm = rect.right();
       }
     }
@@ -142,11 +144,10 @@ PageGrid SheetGrid(const PreparedPage& page, std::vector<LinedText>* lined) {
   const std::vector<LinedText> texts = LinedTexts(BuildGrid(page));
   std::vector<double> xs, ys;
   for (const LinedText& t : texts) {
-    const bool hanging = std::any_of(t.Lines.begin(), t.Lines.end(), [](const SheetLine& l) { return !l.Whole; });
-    if (hanging) xs.push_back(t.StartMm - kCellTextLeftPx / kPxPerMmScreen);
     for (const SheetLine& line : t.Lines) {
       ys.push_back(line.TopMm - kCellTextTopPx / kPxPerMmScreen);
-      if (!line.Whole) xs.push_back(line.TextMm - kCellTextLeftPx / kPxPerMmScreen);
+      xs.push_back(line.StartMm);
+      if (!line.Whole) xs.push_back(line.TextMm);
     }
   }
   if (lined) *lined = texts;

@@ -16,13 +16,16 @@ namespace report {
 constexpr double kCellTextLeftPx = 2;
 constexpr double kCellTextTopPx = 2;
 
-// One line of a text as the page lays it out.
+// One line of a text as the page lays it out, with the left edges (mm on the paper) of its cells:
+// a line of a rich-text view starts its cell kCellTextLeftPx left of where the page draws its
+// first character, a memo's line takes the memo's box and its alignment.
 struct SheetLine {
   double TopMm = 0;  // the line's top on the paper
-  QString Lead;      // the dates of a hanging entry's first line
+  double StartMm = 0;
+  QString Lead;  // the dates of a hanging entry's first line
   QString Text;
-  bool Whole = true;  // one cell from where the line starts; else the dates and the text apart
-  double TextMm = 0;  // where the text starts when apart
+  bool Whole = true;  // one cell from StartMm; else the dates from StartMm, the text from TextMm
+  double TextMm = 0;
 };
 
 // A text a sheet shows line by line, each line in a row of its own at the line's place on the
@@ -33,7 +36,6 @@ struct SheetLine {
 // sets apart by more than a spreadsheet would (its line spacing, over 1 mm in all).
 struct LinedText {
   const ReportObject* Box = nullptr;  // the grid item's view
-  double StartMm = 0;                 // where the lines start (a hanging entry's dates)
   double EndMm = 0;                   // where the lines' cells end
   std::vector<SheetLine> Lines;
 };
@@ -44,9 +46,8 @@ struct LinedText {
 std::vector<LinedText> LinedTexts(const PageGrid& grid);
 
 // The grid a sheet lays `page` out on: its grid (BuildGrid) with a row starting at each line of
-// its lined texts (kCellTextTopPx above the line) and columns where a hanging entry's dates and
-// text start (kCellTextLeftPx left of them). `lined`, when given, receives the lined texts. The
-// grid points into `page`, which must outlive it.
+// its lined texts (kCellTextTopPx above the line) and columns where their lines' cells start. `lined`, when given,
+// receives the lined texts. The grid points into `page`, which must outlive it.
 PageGrid SheetGrid(const PreparedPage& page, std::vector<LinedText>* lined = nullptr);
 
 }  // namespace report

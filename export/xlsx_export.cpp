@@ -133,11 +133,7 @@ const Frame* FrameOf(const ReportObject& object) {
 // the view's frame around them all.
 void WriteLines(lxw_workbook* book, lxw_worksheet* sheet, const PageGrid& grid, const GridItem& item,
                 const LinedText& lined, const QString& path, std::vector<QByteArray>& keep) {
-  const double padMm = kCellTextLeftPx / kPxPerMmScreen;
-  const bool hanging = std::any_of(lined.Lines.begin(), lined.Lines.end(), [](const SheetLine& l) { return !l.Whole; });
-  const int startCol =
-      std::clamp(NearestEdge(grid.Xs, hanging ? lined.StartMm - padMm : lined.StartMm), item.Col0, item.Col1);
-  const int endCol = std::clamp(NearestEdge(grid.Xs, lined.EndMm), startCol, item.Col1);
+  const int endCol = std::clamp(NearestEdge(grid.Xs, lined.EndMm), item.Col0, item.Col1);
   std::vector<int> rows;  // the first row of each line
   for (const SheetLine& line : lined.Lines) {
     rows.push_back(
@@ -186,11 +182,12 @@ void WriteLines(lxw_workbook* book, lxw_worksheet* sheet, const PageGrid& grid, 
       put(row, next, item.Col0, item.Col1, QString());
     } else {
       const SheetLine& line = lined.Lines[i - 1];
+      const int startCol = std::clamp(NearestEdge(grid.Xs, line.StartMm), item.Col0, endCol);
       put(row, next, item.Col0, startCol, QString());
       if (line.Whole) {
         put(row, next, startCol, endCol, line.Text);
       } else {
-        const int textCol = std::clamp(NearestEdge(grid.Xs, line.TextMm - padMm), startCol, endCol);
+        const int textCol = std::clamp(NearestEdge(grid.Xs, line.TextMm), startCol, endCol);
         put(row, next, startCol, textCol, line.Lead);
         put(row, next, textCol, endCol, line.Text);
       }

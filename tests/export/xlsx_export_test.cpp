@@ -193,12 +193,28 @@ double LeftOfWordWith(const std::vector<report_test::PdfWord>& words, const QStr
 // cell.
 TEST(XlsxExport, ASpreadsheetLaysTheFormOutAsItIsPrinted) {
   struct Case {
+    const char* fixture;
     Paper paper;
-    const char* name;
+    std::vector<const char*> values;  // some of the form's values
+    const char* entry;                // a resume entry the page wraps, its dates (none: no check)
+    const char* dates;
   };
-  for (const Case& c : {Case{Paper::A4, "A4"}, Case{Paper::B5, "B5"}}) {
-    SCOPED_TRACE(c.name);
-    const PreparedPages pages = report_test::SampleBothSides(QStringLiteral("full_sample"), c.paper);
+  const Case cases[] = {
+      {"full_sample",
+       Paper::A4,
+       {"王建国", "1968.05", "杭州市建设局技术员"},
+       "杭州市建设局规划处处长",
+       "2001.06--2008.12"},
+      {"full_sample",
+       Paper::B5,
+       {"王建国", "1968.05", "杭州市建设局技术员"},
+       "杭州市建设局规划处处长",
+       "2001.06--2008.12"},
+      {"render_sample", Paper::A4, {"陈思远", "1966.11", "某县城关镇人民政府办事员"}, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + (c.paper == Paper::A4 ? " A4" : " B5"));
+    const PreparedPages pages = report_test::SampleBothSides(QString::fromUtf8(c.fixture), c.paper);
     ASSERT_EQ(pages.Pages.size(), 2u);
     QTemporaryDir dir;
     const QString xlsx = dir.filePath(QStringLiteral("form.xlsx"));
@@ -212,8 +228,9 @@ TEST(XlsxExport, ASpreadsheetLaysTheFormOutAsItIsPrinted) {
     const std::vector<report_test::PdfWord> ours = report_test::PdfWords(printed);
     const std::vector<report_test::PdfWord> theirs = report_test::PdfWords(converted[0]);
     ASSERT_GT(ours.size(), 100u) << "pdftotext (poppler-utils) reads the printed PDF";
-    for (const char* text : {"姓", "出生年月", "工作单位及职务", "熟悉专业", "有何特长", "王建国", "1968.05",
-                             "杭州市建设局技术员", "(盖章)", "称谓"}) {
+    std::vector<const char*> texts = {"姓", "出生年月", "工作单位及职务", "熟悉专业", "有何特长", "(盖章)", "称谓"};
+    texts.insert(texts.end(), c.values.begin(), c.values.end());
+    for (const char* text : texts) {
       EXPECT_FALSE(report_test::Occurrences(ours, QString::fromUtf8(text)).empty()) << text;
     }
     QString farthest;
@@ -222,22 +239,24 @@ TEST(XlsxExport, ASpreadsheetLaysTheFormOutAsItIsPrinted) {
 
     // The resume's hanging indent: the line onto which the page wraps an entry starts under the
     // entry's text in the spreadsheet too, not under its dates.
-    const QString entry = QStringLiteral("杭州市建设局规划处处长");
-    const auto first = std::find_if(ours.begin(), ours.end(), [&](const auto& w) { return w.Text.contains(entry); });
-    ASSERT_NE(first, ours.end());
-    const auto wrappedLine = std::find_if(ours.begin(), ours.end(), [&](const auto& w) {
-      const double down = w.Box.center().y() - first->Box.center().y();
-      return w.Page == first->Page && down > 0.5 * first->Box.height() && down < 1.5 * first->Box.height() &&
-             std::fabs(w.Box.left() - first->Box.left()) < 3 * 72 / 25.4;
-    });
-    ASSERT_NE(wrappedLine, ours.end()) << "the entry wraps on the page";
-    const double date = LeftOfWordWith(theirs, QStringLiteral("2001.06--2008.12"));
-    const double text = LeftOfWordWith(theirs, entry);
-    const double wrapped = LeftOfWordWith(theirs, report_test::FirstRun(wrappedLine->Text));
-    ASSERT_GE(date, 0);
-    ASSERT_GE(text, 0);
-    ASSERT_GE(wrapped, 0) << wrappedLine->Text.toStdString();
-    EXPECT_NEAR(wrapped, text, 2 * 72 / 25.4) << "under the text, not at " << wrapped << " pt; the dates at " << date;
+    if (c.entry) {
+      const QString entry = QString::fromUtf8(c.entry);
+      const auto first = std::find_if(ours.begin(), ours.end(), [&](const auto& w) { return w.Text.contains(entry); });
+      ASSERT_NE(first, ours.end());
+      const auto wrappedLine = std::find_if(ours.begin(), ours.end(), [&](const auto& w) {
+        const double down = w.Box.center().y() - first->Box.center().y();
+        return w.Page == first->Page && down > 0.5 * first->Box.height() && down < 1.5 * first->Box.height() &&
+               std::fabs(w.Box.left() - first->Box.left()) < 3 * 72 / 25.4;
+      });
+      ASSERT_NE(wrappedLine, ours.end()) << "the entry wraps on the page";
+      const double date = LeftOfWordWith(theirs, QString::fromUtf8(c.dates));
+      const double text = LeftOfWordWith(theirs, entry);
+      const double wrapped = LeftOfWordWith(theirs, report_test::FirstRun(wrappedLine->Text));
+      ASSERT_GE(date, 0);
+      ASSERT_GE(text, 0);
+      ASSERT_GE(wrapped, 0) << wrappedLine->Text.toStdString();
+      EXPECT_NEAR(wrapped, text, 2 * 72 / 25.4) << "under the text, not at " << wrapped << " pt; the dates at " << date;
+    }
 
     // The photo: the picture view's rectangle on the front page.
     QRectF cell;
