@@ -1,7 +1,8 @@
 #pragma once
 // How much a text column may narrow or widen and still break its text into the same lines: what a
 // word processor, whose letters are a little wider or narrower than the page's, needs to keep
-// every line as the page shows it.
+// every line as the page shows it; and the family and size the page draws a template font in,
+// which an exported document names so that its letters are the page's.
 
 #include <QFont>
 #include <QString>
