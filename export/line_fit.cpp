@@ -1,6 +1,8 @@
 #include "export/line_fit.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QStringList>
 #include <QTextLayout>
 #include <QTextOption>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "report/model/memo_view.h"
 #include "report/render/page_renderer.h"
 
 namespace report {
@@ -46,6 +49,21 @@ LineFit FitLines(const QString& text, const QFont& font, double widthPx, double 
     layout.endLayout();
   }
   return fit;
+}
+
+QString DrawnFamily(const QString& name) {
+  FontSpec font;
+  font.Name = name;
+  const QString family = QFontInfo(MakeFont(font)).family();
+  return family.isEmpty() ? name : family;
+}
+
+double DrawnPoints(const QString& fontName, double size) {
+  FontSpec font;
+  font.Name = fontName;
+  font.Size = size;
+  const QRawFont raw = QRawFont::fromFont(QFont(MakeFont(font), TextLayoutDevice()));
+  return raw.isValid() && raw.pixelSize() > 0 ? raw.pixelSize() * 72 / 96 : size;
 }
 
 }  // namespace report

@@ -1,7 +1,8 @@
 #pragma once
 // How much a text column may narrow or widen and still break its text into the same lines: what a
 // word processor, whose letters are a little wider or narrower than the page's, needs to keep
-// every line as the page shows it.
+// every line as the page shows it; and the family and size the page draws a template font in,
+// which an exported document names so that its letters are the page's.
 
 #include <QFont>
 #include <QString>
@@ -26,5 +27,11 @@ struct LineFit {
 // `widthPx` wide, each paragraph's first line `firstLineExtraPx` wider (a hanging indent), wrapped
 // at word boundaries or anywhere when `wrap`.
 LineFit FitLines(const QString& text, const QFont& font, double widthPx, double firstLineExtraPx, bool wrap);
+
+// The family the page draws the template font `name` in (after the font substitutions), or `name`.
+QString DrawnFamily(const QString& name);
+
+// The size (pt) the page draws a font of `size` in: its font engine works in whole pixels.
+double DrawnPoints(const QString& fontName, double size);
 
 }  // namespace report

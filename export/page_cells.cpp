@@ -104,7 +104,7 @@ QByteArray PictureCellPng(const ReportObject& picture, const QRectF& rectMm, dou
   return EncodePng(image);
 }
 
-PageGrid BuildGrid(const PreparedPage& page) {
+PageGrid BuildGrid(const PreparedPage& page, const std::vector<double>& extraXs, const std::vector<double>& extraYs) {
   std::vector<GridItem> items;
   std::size_t textIndex = 0;
   const std::vector<PageCell> cells = TextCells(page);
@@ -118,7 +118,7 @@ PageGrid BuildGrid(const PreparedPage& page) {
     }
   }
   PageGrid grid;
-  std::vector<double> xs, ys;
+  std::vector<double> xs = extraXs, ys = extraYs;
   for (const GridItem& item : items) {
     xs.push_back(item.Rect.left());
     xs.push_back(item.Rect.right());

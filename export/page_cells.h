@@ -71,7 +71,9 @@ struct PageGrid {
 // `rectMm` at `dpi`, white where the picture leaves the box empty.
 QByteArray PictureCellPng(const ReportObject& picture, const QRectF& rectMm, double dpi);
 
-// The grid of `page`; it points into `page`, which must outlive it.
-PageGrid BuildGrid(const PreparedPage& page);
+// The grid of `page`; it points into `page`, which must outlive it. `extraXs` and `extraYs` (mm)
+// are edges the grid has besides those of the views (where an exporter splits a view's box).
+PageGrid BuildGrid(const PreparedPage& page, const std::vector<double>& extraXs = {},
+                   const std::vector<double>& extraYs = {});
 
 }  // namespace report

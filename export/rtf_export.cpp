@@ -1,9 +1,7 @@
 #include "export/rtf_export.h"
 
 #include <QColor>
-#include <QFontInfo>
 #include <QFontMetricsF>
-#include <QRawFont>
 #include <QStringList>
 
 #include <algorithm>
@@ -101,14 +99,6 @@ class RtfWriter {
   }
 
  private:
-  // The family the page draws the font `name` in (after the font substitutions), or `name`.
-  static QString DrawnFamily(const QString& name) {
-    FontSpec font;
-    font.Name = name;
-    const QString family = QFontInfo(MakeFont(font)).family();
-    return family.isEmpty() ? name : family;
-  }
-
   int FontIndex(const QString& name) {
     int i = static_cast<int>(fonts_.indexOf(name));
     if (i < 0) {
@@ -123,15 +113,6 @@ class RtfWriter {
     if (it != colors_.end()) return static_cast<int>(it - colors_.begin()) + 1;
     colors_.push_back(rgb);
     return static_cast<int>(colors_.size());
-  }
-
-  // The size (pt) the page draws a font of `size` in: its font engine works in whole pixels.
-  static double DrawnPoints(const QString& fontName, double size) {
-    FontSpec font;
-    font.Name = fontName;
-    font.Size = size;
-    const QRawFont raw = QRawFont::fromFont(QFont(MakeFont(font), TextLayoutDevice()));
-    return raw.isValid() && raw.pixelSize() > 0 ? raw.pixelSize() * 72 / 96 : size;
   }
 
   // Exact line spacing of `extraPx` plus the height of the font's lines as the page lays them out,

@@ -1,5 +1,7 @@
 #include "export/sheet_rows.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <numeric>
 
@@ -26,7 +28,7 @@ double NeededHeight(const GridItem& item) {
     if (item.Text.isEmpty()) return 0;
     const LineFit fit = FitLines(item.Text, MakeFont(memo.Font), widthPx - 2 * memo.GapX, 0, memo.WordWrap);
     if (fit.Lines < 2) return 0;
-    return fit.Lines * memo.Font.Size * kSheetLineFactor + 2 * memo.GapY * kPointsPerPx;
+    return fit.Lines * SheetLineHeight(memo.Font) + ((fit.Lines - 1) * memo.LineSpacing + 2 * memo.GapY) * kPointsPerPx;
   }
   if (object.Kind() == ObjectKind::Rich) {
     const auto& rich = static_cast<const RichView&>(object);
@@ -38,7 +40,7 @@ double NeededHeight(const GridItem& item) {
       font.Size = p.Char.Size;
       const double column = widthPx - 2 * rich.GapX - (p.Para.LeftIndent + p.Para.RightIndent) / kTwipsPerPx;
       const LineFit fit = FitLines(p.Text, MakeFont(font), column, -p.Para.FirstIndent / kTwipsPerPx, true);
-      needed += std::max(1, fit.Lines) * p.Char.Size * kSheetLineFactor;
+      needed += std::max(1, fit.Lines) * SheetLineHeight(font);
       lines += std::max(1, fit.Lines);
     }
     return lines < 2 ? 0 : needed;
@@ -47,6 +49,10 @@ double NeededHeight(const GridItem& item) {
 }
 
 }  // namespace
+
+double SheetLineHeight(const FontSpec& font) {
+  return QFontMetricsF(MakeFont(font), TextLayoutDevice()).height() * kPointsPerPx;
+}
 
 std::vector<double> SheetRowHeights(const PageGrid& grid) {
   std::vector<double> heights;

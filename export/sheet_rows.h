@@ -1,6 +1,6 @@
 #pragma once
-// The row heights of a page's grid on a spreadsheet sheet: a spreadsheet sets text in its own
-// fonts, whose lines are higher than the page's, and clips what does not fit its cell.
+// The row heights of a page's grid on a spreadsheet sheet: a spreadsheet clips what does not fit
+// its cell, and sets no extra room between the lines of a cell.
 
 #include <vector>
 
@@ -8,13 +8,15 @@
 
 namespace report {
 
-// A spreadsheet's line height for text of a given size, as a multiple of the size: the fallback
-// fonts for ideographs have lines up to this high.
-constexpr double kSheetLineFactor = 1.45;
+struct FontSpec;
+
+// A spreadsheet's line height (pt) for text in `font`: the height of a line of the family the page
+// draws the font in, which the workbook names.
+double SheetLineHeight(const FontSpec& font);
 
 // The heights (pt) of the rows of `grid`: each its height on the page, raised where a memo or
 // rich-text view of several lines (as the page lays its text out) needs more room for them
-// (kSheetLineFactor times its font size each, plus its gaps); the room a view lacks goes to its
+// (SheetLineHeight each, plus its line spacing and gaps); the room a view lacks goes to its
 // last row.
 std::vector<double> SheetRowHeights(const PageGrid& grid);
 

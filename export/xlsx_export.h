@@ -7,13 +7,16 @@
 
 namespace report {
 
-// Writes the pages to `path` as an .xlsx workbook, one sheet per page ("第1页", "第2页", ...): the
-// page's memos, rich-text views and pictures laid on its grid (BuildGrid), a view spanning several
-// grid cells as a merged cell; frames as cell borders; texts with their font, alignment and word
-// wrap; pictures placed over their cells; column widths and row heights in proportion to the
-// millimetres (96 pixels per inch). The workbook is made in a temporary file and moves to `path`
-// through the atomic writer only when it is complete. Raises rp::FileError naming `path` when
-// there is no page or the workbook cannot be made or written; `path` is then left as it was.
+// Writes the pages to `path` as an .xlsx workbook, one sheet per page ("第1页", "第2页", ...), so
+// that a spreadsheet prints each sheet as the page on its paper: the page's memos, rich-text views
+// and pictures laid on its grid (SheetGrid, some texts a row per line), a view spanning several
+// grid cells as a merged cell; frames as cell borders; texts with their alignment and word wrap in
+// the family and size the page draws them in, which is also the workbook's default font; pictures
+// over their cells at their size; column widths and row heights as the millimetres in whole pixels
+// (96 per inch), rows raised where a text needs more lines than its rows hold (SheetRowHeights).
+// The workbook is made in a temporary file and moves to `path` through the atomic writer only when
+// it is complete. Raises rp::FileError naming `path` when there is no page or the workbook cannot
+// be made or written; `path` is then left as it was.
 void ExportXlsx(const PreparedPages& pages, const QString& path);
 
 }  // namespace report

@@ -184,34 +184,6 @@ TEST(RtfExport, AWordProcessorReadsEveryTextInItsPlace) {
   EXPECT_EQ(text.count(QStringLiteral("(盖章)")), 2) << text.toStdString();
 }
 
-// The leading part of a word in one script: ideographs and full-width signs, or the rest. A word
-// processor may set a little room between the two and a PDF reader then splits the word there.
-QString FirstRun(const QString& word) {
-  const auto wide = [](QChar c) { return c.unicode() >= 0x2E80; };
-  qsizetype end = 1;
-  while (end < word.size() && wide(word[end]) == wide(word[0])) ++end;
-  return word.left(end);
-}
-
-// The largest distance (mm, the larger of across and down) between a word of `ours` and the
-// nearest place where `theirs` has it on the same page; every word, or its first run, must be
-// there. Adds a failure for a word `theirs` lacks.
-double LargestOffsetMm(const std::vector<report_test::PdfWord>& ours, const std::vector<report_test::PdfWord>& theirs) {
-  double largest = 0;
-  for (const report_test::PdfWord& word : ours) {
-    const QString text = FirstRun(word.Text);
-    double nearest = 1e9;
-    for (const auto& [page, at] : report_test::Occurrences(theirs, text)) {
-      if (page != word.Page) continue;
-      const QPointF mine(word.Box.left(), word.Box.center().y());
-      nearest = std::min(nearest, std::max(std::fabs(at.x() - mine.x()), std::fabs(at.y() - mine.y())) * 25.4 / 72);
-    }
-    EXPECT_LT(nearest, 1e9) << "the word processor lost " << text.toStdString() << " on page " << word.Page + 1;
-    if (nearest < 1e9) largest = std::max(largest, nearest);
-  }
-  return largest;
-}
-
 // The full sample in a word processor (LibreOffice, converting to PDF) looks like the page as
 // printed: the same pages, every word within 2 mm of its place in the printed PDF (so captions
 // keep their lines and nothing wraps more), the photo inside its cell.
@@ -241,7 +213,7 @@ TEST(RtfExport, AWordProcessorLaysTheFormOutAsItIsPrinted) {
                              "杭州市建设局技术员", "(盖章)", "称谓"}) {
       EXPECT_FALSE(report_test::Occurrences(ours, QString::fromUtf8(text)).empty()) << text;
     }
-    const double largest = LargestOffsetMm(ours, theirs);
+    const double largest = report_test::LargestOffsetMm(ours, theirs);
     EXPECT_LE(largest, 2.0) << "the word farthest from its place, mm";
 
     // The photo: the picture view's rectangle on the front page.

@@ -9,11 +9,16 @@
 #include <vector>
 
 #include "core/io/rosterpad_error.h"
+#include "export/line_fit.h"
 #include "export/page_cells.h"
+#include "export/page_export.h"
+#include "export/sheet_lines.h"
 #include "export/sheet_rows.h"
 #include "export/xlsx_export.h"
 #include "report/model/memo_view.h"
+#include "report/model/picture_view.h"
 #include "support/office_reader.h"
+#include "support/pdf_layout.h"
 #include "support/sample_pages.h"
 
 namespace report {
@@ -94,19 +99,19 @@ TEST(XlsxExport, SampleFormHasOneSheetPerPageWithTextsInMergedCells) {
   EXPECT_FALSE(CellOf(back, QStringLiteral("周一诺")).isEmpty());
   const QString seal = CellOf(back, QStringLiteral("(盖章)"));
   EXPECT_TRUE(StartsMerge(back, seal)) << "a text inside a framed box takes the box's merged cell";
-  EXPECT_TRUE(back.xml.contains(QStringLiteral("fitToPage=\"1\"")))
-      << "one printed page per sheet";
+  EXPECT_TRUE(back.xml.contains(QStringLiteral("fitToPage=\"1\""))) << "one printed page per sheet";
   const QString styles = Member(path, "xl/styles.xml");
   EXPECT_TRUE(styles.contains(QStringLiteral("<left style=\"thin\">"))) << "frames as borders";
   EXPECT_TRUE(styles.contains(QStringLiteral("horizontal=\"center\"")));
   EXPECT_TRUE(styles.contains(QStringLiteral("wrapText=\"1\"")));
-  EXPECT_TRUE(styles.contains(QStringLiteral("宋体")));
+  EXPECT_TRUE(styles.contains(DrawnFamily(QStringLiteral("宋体")))) << "the family the page draws 宋体 in";
 }
 
 // Rows high enough for the lines of texts of several lines at a spreadsheet's line height, so
 // that a two-line caption shows both lines: the rows a memo of several lines spans hold at least
-// its lines (each line of its text, wrapped lines not counted) at kSheetLineFactor times its size;
-// no row is lower than on the page.
+// its lines (each line of its text, wrapped lines not counted) at SheetLineHeight each;
+// no row is lower than on the page. Rows are whole pixels (0.75 pt), their edges rounded: a row
+// may lose up to a pixel to that rounding.
 TEST(XlsxExport, RowsHoldTheLinesOfTheirTexts) {
   const PreparedPages pages = report_test::SampleBothSides();
   QTemporaryDir dir;
@@ -118,7 +123,7 @@ TEST(XlsxExport, RowsHoldTheLinesOfTheirTexts) {
     std::map<int, double> heights;  // row from 0 -> pt
     static const QRegularExpression row(QStringLiteral("<row r=\"([0-9]+)\"[^>]* ht=\"([0-9.]+)\""));
     for (const auto& m : row.globalMatch(xml)) heights[m.captured(1).toInt() - 1] = m.captured(2).toDouble();
-    const PageGrid grid = BuildGrid(pages.Pages[static_cast<std::size_t>(page)]);
+    const PageGrid grid = SheetGrid(pages.Pages[static_cast<std::size_t>(page)]);
     ASSERT_EQ(heights.size(), static_cast<std::size_t>(grid.Rows()));
     int twoLineTexts = 0;
     for (const GridItem& item : grid.Items) {
@@ -129,14 +134,19 @@ TEST(XlsxExport, RowsHoldTheLinesOfTheirTexts) {
       if (lines == 2) ++twoLineTexts;
       double height = 0;
       for (int r = item.Row0; r < item.Row1; ++r) height += heights[r];
-      EXPECT_GE(height + 0.01, static_cast<double>(lines) * memo.Font.Size * kSheetLineFactor)
-          << item.Text.toStdString();
+      EXPECT_GE(height + 0.76, static_cast<double>(lines) * SheetLineHeight(memo.Font)) << item.Text.toStdString();
     }
     if (page == 0) {
       EXPECT_GT(twoLineTexts, 3) << "two-line captions such as 出生年月 (岁)";
     }
+    double total = 0;
+    for (const auto& [r, h] : heights) {
+      EXPECT_NEAR(h / 0.75, std::round(h / 0.75), 1e-6) << "row " << r << " of whole pixels";
+      total += h;
+    }
+    EXPECT_NEAR(total, (grid.Ys.back() - grid.Ys.front()) * 72 / 25.4, 0.76) << "the rows as high as the page's";
     for (int r = 0; r < grid.Rows(); ++r) {
-      EXPECT_GE(heights[r] + 0.01,
+      EXPECT_GE(heights[r] + 0.76,
                 (grid.Ys[static_cast<std::size_t>(r + 1)] - grid.Ys[static_cast<std::size_t>(r)]) * 72 / 25.4)
           << "row " << r << " at least its height on the page";
     }
@@ -160,12 +170,155 @@ TEST(XlsxExport, ASpreadsheetReadsEachPageAsASheetWithItsTexts) {
       {"第2页", {"周一诺", "某公司职员", "(盖章)", "全省优秀组织工作者"}},
   };
   for (const auto& s : kSheets) {
-    const QString csvPath = dir.filePath(QStringLiteral("converted/form-") + QString::fromUtf8(s.sheet) + QStringLiteral(".csv"));
+    const QString csvPath =
+        dir.filePath(QStringLiteral("converted/form-") + QString::fromUtf8(s.sheet) + QStringLiteral(".csv"));
     QFile csv(csvPath);
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << csvPath.toStdString();
     const QString text = QString::fromUtf8(csv.readAll());
     for (const char* value : s.texts) EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << s.sheet << ": " << value;
   }
+}
+
+// The left edge (pt) of the first word of `words` that holds `text`, or a negative value.
+double LeftOfWordWith(const std::vector<report_test::PdfWord>& words, const QString& text) {
+  for (const report_test::PdfWord& w : words)
+    if (w.Text.contains(text)) return w.Box.left();
+  return -1;
+}
+
+// The full sample in a spreadsheet (LibreOffice, converting to PDF) looks like the page as
+// printed: a page per sheet, every word within 1 mm of its place in the printed PDF (so captions
+// keep their lines, texts inside framed boxes their place and nothing wraps more), the resume's
+// wrapped lines under the text of their entry rather than under its dates, the photo inside its
+// cell.
+TEST(XlsxExport, ASpreadsheetLaysTheFormOutAsItIsPrinted) {
+  struct Case {
+    const char* fixture;
+    Paper paper;
+    std::vector<const char*> values;  // some of the form's values
+    const char* entry;                // a resume entry the page wraps, its dates (none: no check)
+    const char* dates;
+  };
+  const Case cases[] = {
+      {"full_sample",
+       Paper::A4,
+       {"王建国", "1968.05", "杭州市建设局技术员"},
+       "杭州市建设局规划处处长",
+       "2001.06--2008.12"},
+      {"full_sample",
+       Paper::B5,
+       {"王建国", "1968.05", "杭州市建设局技术员"},
+       "杭州市建设局规划处处长",
+       "2001.06--2008.12"},
+      {"render_sample", Paper::A4, {"陈思远", "1966.11", "某县城关镇人民政府办事员"}, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + (c.paper == Paper::A4 ? " A4" : " B5"));
+    const PreparedPages pages = report_test::SampleBothSides(QString::fromUtf8(c.fixture), c.paper);
+    ASSERT_EQ(pages.Pages.size(), 2u);
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("form.xlsx"));
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    ExportXlsx(pages, xlsx);
+    ExportPdf(pages, printed);
+    const QStringList converted = report_test::ConvertWithLibreOffice(xlsx, QStringLiteral("pdf"), dir.path());
+    ASSERT_EQ(converted.size(), 1);
+    EXPECT_EQ(report_test::PdfPageCount(converted[0]), 2) << "front and back, a page each";
+
+    const std::vector<report_test::PdfWord> ours = report_test::PdfWords(printed);
+    const std::vector<report_test::PdfWord> theirs = report_test::PdfWords(converted[0]);
+    ASSERT_GT(ours.size(), 100u) << "pdftotext (poppler-utils) reads the printed PDF";
+    std::vector<const char*> texts = {"姓", "出生年月", "工作单位及职务", "熟悉专业", "有何特长", "(盖章)", "称谓"};
+    texts.insert(texts.end(), c.values.begin(), c.values.end());
+    for (const char* text : texts) {
+      EXPECT_FALSE(report_test::Occurrences(ours, QString::fromUtf8(text)).empty()) << text;
+    }
+    QString farthest;
+    const double largest = report_test::LargestOffsetMm(ours, theirs, &farthest);
+    EXPECT_LE(largest, 1.0) << "the word farthest from its place, mm: " << farthest.toStdString();
+
+    // The resume's hanging indent: the line onto which the page wraps an entry starts under the
+    // entry's text in the spreadsheet too, not under its dates.
+    if (c.entry) {
+      const QString entry = QString::fromUtf8(c.entry);
+      const auto first = std::find_if(ours.begin(), ours.end(), [&](const auto& w) { return w.Text.contains(entry); });
+      ASSERT_NE(first, ours.end());
+      const auto wrappedLine = std::find_if(ours.begin(), ours.end(), [&](const auto& w) {
+        const double down = w.Box.center().y() - first->Box.center().y();
+        return w.Page == first->Page && down > 0.5 * first->Box.height() && down < 1.5 * first->Box.height() &&
+               std::fabs(w.Box.left() - first->Box.left()) < 3 * 72 / 25.4;
+      });
+      ASSERT_NE(wrappedLine, ours.end()) << "the entry wraps on the page";
+      const double date = LeftOfWordWith(theirs, QString::fromUtf8(c.dates));
+      const double text = LeftOfWordWith(theirs, entry);
+      const double wrapped = LeftOfWordWith(theirs, report_test::FirstRun(wrappedLine->Text));
+      ASSERT_GE(date, 0);
+      ASSERT_GE(text, 0);
+      ASSERT_GE(wrapped, 0) << wrappedLine->Text.toStdString();
+      EXPECT_NEAR(wrapped, text, 2 * 72 / 25.4) << "under the text, not at " << wrapped << " pt; the dates at " << date;
+    }
+
+    // The photo: the picture view's rectangle on the front page.
+    QRectF cell;
+    for (const PreparedView& view : pages.Pages[0].Views) {
+      if (view.Object->Kind() == ObjectKind::Picture) cell = view.Rect;
+    }
+    ASSERT_TRUE(cell.isValid());
+    const auto images = report_test::PdfImages(converted[0]);
+    ASSERT_EQ(images.size(), 1u) << "the photo, once";
+    EXPECT_EQ(images[0].first, 0) << "on the front page";
+    const QRectF photo(images[0].second.topLeft() * 25.4 / 72, images[0].second.size() * 25.4 / 72);
+    EXPECT_TRUE(cell.adjusted(-0.5, -0.5, 0.5, 0.5).contains(photo))
+        << "photo at " << photo.x() << "," << photo.y() << " " << photo.width() << "x" << photo.height()
+        << " mm, its cell at " << cell.x() << "," << cell.y() << " " << cell.width() << "x" << cell.height();
+    EXPECT_GT(photo.width() * photo.height(), 0.8 * cell.width() * cell.height()) << "scaled to its cell";
+  }
+}
+
+// The photo stays in its cell where a row it spans is raised for a text of more lines than the
+// page gives it: LibreOffice draws it at its cell's top left at its size, inside the cell, which
+// is as much higher as its rows were raised.
+TEST(XlsxExport, ThePhotoStaysInItsCellWhenItsRowsAreRaised) {
+  PreparedPages pages = report_test::SampleBothSides(QStringLiteral("full_sample"), Paper::A4);
+  QRectF cell;
+  for (const PreparedView& view : pages.Pages[0].Views) {
+    if (view.Object->Kind() == ObjectKind::Picture) cell = view.Rect;
+  }
+  ASSERT_TRUE(cell.isValid());
+  int captions = 0;
+  for (PreparedView& view : pages.Pages[0].Views) {
+    if (view.Object->Kind() != ObjectKind::Memo || view.Rect.top() > cell.bottom() ||
+        !static_cast<const MemoView&>(*view.Object).Text.startsWith(QStringLiteral("出生年月")))
+      continue;
+    std::unique_ptr<ReportObject> copy = view.Object->Clone();  // the caption beside the photo, in four lines
+    static_cast<MemoView&>(*copy).Text = QStringLiteral("出生年月\r\n(    岁)\r\n第三行\r\n第四行");
+    view.Object = std::move(copy);
+    ++captions;
+  }
+  ASSERT_EQ(captions, 1);
+  const PageGrid grid = SheetGrid(pages.Pages[0]);
+  const std::vector<double> heights = SheetRowHeights(grid);
+  double cellHeightMm = 0;
+  for (const GridItem& item : grid.Items) {
+    if (item.Object->Kind() != ObjectKind::Picture) continue;
+    for (int r = item.Row0; r < item.Row1; ++r) cellHeightMm += heights[static_cast<std::size_t>(r)] * 25.4 / 72;
+  }
+  ASSERT_GT(cellHeightMm, cell.height() + 2) << "a row the photo spans is raised";
+
+  QTemporaryDir dir;
+  const QString xlsx = dir.filePath(QStringLiteral("form.xlsx"));
+  ExportXlsx(pages, xlsx);
+  const QStringList converted = report_test::ConvertWithLibreOffice(xlsx, QStringLiteral("pdf"), dir.path());
+  ASSERT_EQ(converted.size(), 1);
+  EXPECT_EQ(report_test::PdfPageCount(converted[0]), 2) << "the raised rows still on the page";
+  const auto images = report_test::PdfImages(converted[0]);
+  ASSERT_EQ(images.size(), 1u);
+  const QRectF photo(images[0].second.topLeft() * 25.4 / 72, images[0].second.size() * 25.4 / 72);
+  const QRectF raisedCell(cell.topLeft(), QSizeF(cell.width(), cellHeightMm));
+  EXPECT_TRUE(raisedCell.adjusted(-0.5, -0.5, 0.5, 0.5).contains(photo))
+      << "photo at " << photo.x() << "," << photo.y() << " " << photo.width() << "x" << photo.height()
+      << " mm, its cell at " << cell.x() << "," << cell.y() << " " << cell.width() << "x" << cellHeightMm;
+  EXPECT_GT(photo.width() * photo.height(), 0.8 * cell.width() * cell.height()) << "at its size on the page";
 }
 
 TEST(XlsxExport, FailuresNameTheFileAndLeaveNoFile) {

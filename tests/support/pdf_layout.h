@@ -2,11 +2,15 @@
 // Where a PDF puts its words and images, as poppler's tools (pdftotext, pdftohtml) read them, for
 // comparing the layout of two PDFs of the same pages.
 
+#include <gtest/gtest.h>
+
 #include <QRectF>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "support/sample_pages.h"
@@ -76,6 +80,39 @@ inline std::vector<std::pair<int, QRectF>> PdfImages(const QString& pdf) {
 inline int PdfPageCount(const QString& pdf) {
   static const QRegularExpression pages(QStringLiteral(R"(Pages:\s+(\d+))"));
   return pages.match(QString::fromUtf8(RunTool(QStringLiteral("pdfinfo"), {pdf}))).captured(1).toInt();
+}
+
+// The leading part of a word in one script: ideographs and full-width signs, or the rest. A word
+// processor may set a little room between the two and a PDF reader then splits the word there.
+inline QString FirstRun(const QString& word) {
+  const auto wide = [](QChar c) { return c.unicode() >= 0x2E80; };
+  qsizetype end = 1;
+  while (end < word.size() && wide(word[end]) == wide(word[0])) ++end;
+  return word.left(end);
+}
+
+// The largest distance (mm, the larger of across and down) between a word of `ours` and the
+// nearest place where `theirs` has it on the same page; every word, or its first run, must be
+// there. Adds a test failure for a word `theirs` lacks. `farthest`, when given, receives that word
+// and its page.
+inline double LargestOffsetMm(const std::vector<PdfWord>& ours, const std::vector<PdfWord>& theirs,
+                              QString* farthest = nullptr) {
+  double largest = 0;
+  for (const PdfWord& word : ours) {
+    const QString text = FirstRun(word.Text);
+    double nearest = 1e9;
+    for (const auto& [page, at] : Occurrences(theirs, text)) {
+      if (page != word.Page) continue;
+      const QPointF mine(word.Box.left(), word.Box.center().y());
+      nearest = std::min(nearest, std::max(std::fabs(at.x() - mine.x()), std::fabs(at.y() - mine.y())) * 25.4 / 72);
+    }
+    EXPECT_LT(nearest, 1e9) << "the office program lost " << text.toStdString() << " on page " << word.Page + 1;
+    if (nearest < 1e9 && nearest > largest) {
+      largest = nearest;
+      if (farthest) *farthest = text + QStringLiteral(" on page %1").arg(word.Page + 1);
+    }
+  }
+  return largest;
 }
 
 }  // namespace report_test
