@@ -45,17 +45,26 @@ wait "$pid" 2>/dev/null || true
 
 "$build/rosterpad" "$work/form.LRM" & pid=$!
 window_named "恢复表格" >/dev/null  # the recovery question comes up with the window
-sleep 0.5
-xdotool key Return       # 恢复 (the default button)
-id=$(editor_window)
-sleep 1
-xdotool mousemove --window "$id" 600 132 click 1  # back into the window (no window manager gives it the keys)
-sleep 0.3
-xdotool key ctrl+s
-for _ in $(seq 1 300); do
-  "$build/rosterpad-cli" dump "$work/form.LRM" | grep -q '"Name": "Zhang"' && break
-  sleep 0.1
+# 恢复 (the default button), then 保存 in the window. There is no window manager to give windows
+# the keys: the question is focused by hand and the window by a click. A busy machine can take a
+# key before the window is ready for it, so the steps are repeated until the form is saved.
+saved=no
+for _ in $(seq 1 10); do
+  question=$(xdotool search --onlyvisible --name "恢复表格" 2>/dev/null | head -1 || true)
+  if [ -n "$question" ]; then
+    xdotool windowfocus --sync "$question" 2>/dev/null || true
+    xdotool key Return
+    sleep 1
+  fi
+  id=$(editor_window)
+  xdotool mousemove --window "$id" 600 132 click 1
+  sleep 0.3
+  xdotool key ctrl+s
+  for _ in $(seq 1 30); do
+    "$build/rosterpad-cli" dump "$work/form.LRM" | grep -q '"Name": "Zhang"' && { saved=yes; break 2; }
+    sleep 0.1
+  done
 done
-"$build/rosterpad-cli" dump "$work/form.LRM" | grep -q '"Name": "Zhang"' || fail "the restored form was not saved"
+[ "$saved" = yes ] || fail "the restored form was not saved"
 ls "$work/recovery"/*.ini >/dev/null 2>&1 && fail "the kept state stayed after the save"
 echo "crash recovery: the typed name was kept, offered back and saved"
