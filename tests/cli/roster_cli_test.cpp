@@ -1,8 +1,6 @@
 // rosterpad-cli roster: a folder of forms made with `import`, listed in one table, read back from
 // the .csv directly and from the .xlsx through LibreOffice.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,9 +8,14 @@
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "support/test_file_system.h"
 
 namespace {
 
+using testsupport::MakeFifo;
+using testsupport::MakeFolder;
+using testsupport::MakeSymlink;
+using testsupport::PathExists;
 using testsupport::ReadFileBytes;
 using testsupport::RunCli;
 using testsupport::WriteFileBytes;
@@ -162,10 +165,12 @@ bool HaveOffice() { return std::system("command -v soffice >/dev/null 2>&1") == 
 
 class RosterCli : public ::testing::Test {
  protected:
+  // The forms folder holds a link leading nowhere, which Windows cannot make.
   static void SetUpTestSuite() {
+    if (!testsupport::PosixFilesMissing().empty()) return;
     dir_ = testsupport::MakeTempDir();
     forms_ = dir_ + "/forms";
-    for (const char* sub : {"/forms", "/forms/sub", "/forms/sub/deep", "/json"}) mkdir((dir_ + sub).c_str(), 0755);
+    for (const char* sub : {"/forms", "/forms/sub", "/forms/sub/deep", "/json"}) MakeFolder(dir_ + sub);
     int n = 0;
     for (const Person& p : People()) {
       const std::string json = dir_ + "/json/" + std::to_string(++n) + ".json";
@@ -174,8 +179,9 @@ class RosterCli : public ::testing::Test {
       ASSERT_EQ(r.exitCode, 0) << p.file << ": " << r.err;
     }
     WriteFileBytes(forms_ + "/notes.txt", "not a form");
-    ASSERT_EQ(symlink((dir_ + "/moved-away.LRM").c_str(), (forms_ + "/" + kBroken).c_str()), 0);
+    ASSERT_TRUE(MakeSymlink(dir_ + "/moved-away.LRM", forms_ + "/" + kBroken));
   }
+  void SetUp() override { ROSTERPAD_SKIP_WITHOUT_POSIX_FILES(); }
   static std::string dir_, forms_;
 };
 std::string RosterCli::dir_, RosterCli::forms_;
@@ -252,14 +258,14 @@ TEST_F(RosterCli, WorkbookReadsBackThroughLibreOfficeAndPrintsOnA4Landscape) {
 // one row, and the last line counts them.
 TEST_F(RosterCli, EveryFormCountedFromARelativeFolderThroughLinksAndGbkNames) {
   const std::string base = dir_ + "/counted";
-  for (const std::string& d : {base, base + "/rel", base + "/elsewhere"}) mkdir(d.c_str(), 0755);
+  for (const std::string& d : {base, base + "/rel", base + "/elsewhere"}) MakeFolder(d);
   const std::string form = ReadFileBytes(forms_ + "/a.LRM");  // 张三
   const std::string gbkName = "\xB8\xC9\xB2\xBF.LRM";         // 干部.LRM in GBK
   WriteFileBytes(base + "/rel/" + gbkName, form);
   WriteFileBytes(base + "/elsewhere/c.LRM", form);
-  ASSERT_EQ(symlink("../elsewhere", (base + "/rel/linked").c_str()), 0);
-  ASSERT_EQ(symlink("..", (base + "/elsewhere/up").c_str()), 0);  // a loop back above the folder
-  ASSERT_EQ(mkfifo((base + "/rel/pipe.LRM").c_str(), 0600), 0);
+  ASSERT_TRUE(MakeSymlink("../elsewhere", base + "/rel/linked"));
+  ASSERT_TRUE(MakeSymlink("..", base + "/elsewhere/up"));  // a loop back above the folder
+  ASSERT_TRUE(MakeFifo(base + "/rel/pipe.LRM"));
 
   const auto r = RunCli({"roster", "rel", "-o", "r.csv", "--today", "2013-06-15"}, base);
   EXPECT_EQ(r.exitCode, 1) << "the pipe is not a form that can be read";
@@ -283,14 +289,14 @@ TEST_F(RosterCli, EveryFormCountedFromARelativeFolderThroughLinksAndGbkNames) {
 
 TEST_F(RosterCli, AllReadableFormsExitZeroAndBadArgumentsFail) {
   const std::string good = dir_ + "/good";
-  mkdir(good.c_str(), 0755);
+  MakeFolder(good);
   WriteFileBytes(good + "/x.LRM", ReadFileBytes(forms_ + "/a.LRM"));
   const auto ok = RunCli({"roster", good, "-o", dir_ + "/good.csv", "--today", "2013-06-15"});
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
   EXPECT_EQ(ParseCsv(ReadFileBytes(dir_ + "/good.csv")).size(), 2u);
 
   const std::string empty = dir_ + "/empty";
-  mkdir(empty.c_str(), 0755);
+  MakeFolder(empty);
   const std::vector<std::vector<std::string>> bad = {
       {"roster"},
       {"roster", good},
@@ -307,7 +313,7 @@ TEST_F(RosterCli, AllReadableFormsExitZeroAndBadArgumentsFail) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(r.err.empty());
   }
-  EXPECT_EQ(access((dir_ + "/out.csv").c_str(), F_OK), -1) << "nothing written on a usage error";
+  EXPECT_FALSE(PathExists(dir_ + "/out.csv")) << "nothing written on a usage error";
   const auto help = RunCli({"roster", "--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--today"), std::string::npos);

@@ -5,6 +5,7 @@
 
 #include "support/cli_runner.h"
 #include "support/pdf_checks.h"
+#include "support/test_file_system.h"
 
 namespace {
 
@@ -34,15 +35,17 @@ TEST(TemplateCli, RendersPdfAndPng) {
     auto r = RunCli({"template", kFixtures + "sample_form.fr3", "-o", dir + c.out, "--dpi", "60"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(testsupport::ReadFileBytes(dir + c.out).substr(0, c.start.size()), c.start) << c.out;
-    if (c.start == "%PDF-") {
+    if (c.start == "%PDF-" && testsupport::PdfToolsUnreachable().empty()) {
       EXPECT_EQ(testsupport::QpdfProblems(dir + c.out), "");
     }
   }
+  ROSTERPAD_SKIP_WITHOUT_PDF_TOOLS();
 }
 
 // A template and an output named in GBK bytes (as Windows zip archives name files): read, written
 // under the same bytes, and named decoded in the messages.
 TEST(TemplateCli, FilesNamedInGbkBytesAreReadWrittenAndNamed) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   const std::string dir = testsupport::MakeTempDir();
   const std::string zhang = "\xD5\xC5";  // 张
   testsupport::WriteFileBytes(dir + "/" + zhang + ".fr3", testsupport::ReadFileBytes(kFixtures + "sample_form.fr3"));

@@ -17,12 +17,15 @@ export WINEPATH
 WINEPATH=$(windows_path "$program")
 
 echo "  tests built for Windows:"
+# The command-line tests run the program folder's rosterpad-cli.exe, as a clerk has it.
+export ROSTERPAD_CLI
+ROSTERPAD_CLI=$(windows_path "$program/rosterpad-cli.exe")
 failed=0
 for test in "$out"/build/tests/*_test.exe; do
   name=$(basename "$test" .exe)
   if (cd "$out/build" && QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$program/plugins" \
         timeout 600 wine64 "$test" --gtest_brief=1 >"$out/build/tests/$name.log" 2>&1); then
-    echo "    $name: $(sed -n 's/^\[  PASSED  \] //p' "$out/build/tests/$name.log")"
+    echo "    $name: $(sed -n 's/^\[  PASSED  \] //p; s/^\[  SKIPPED \] \([0-9]* tests*\).*/\1 skipped/p' "$out/build/tests/$name.log" | paste -sd ' ')"
   else
     echo "    $name: FAILED"
     tail -30 "$out/build/tests/$name.log"
