@@ -148,6 +148,7 @@ TEST(BatchCli, RendersEveryFormGoesOnPastFailuresAndSaysSo) {
   EXPECT_TRUE(Contains(r.out, "batch: 3 forms found, 2 done, 1 failed, 0 skipped, 0 renamed")) << r.out;
   EXPECT_TRUE(Contains(r.err, "FAILED bad.Lrm: 出生年月：'85' 不是 年.月，例如 1985.03")) << r.err;
   EXPECT_EQ(ReadFileBytes(out + "/a.pdf").substr(0, 5), "%PDF-");
+  ROSTERPAD_SKIP_WITHOUT_PDF_TOOLS();
   const std::string text = CheckedPdfText(out + "/sub/b.pdf");
   EXPECT_TRUE(Contains(text, "陈思远"));
   EXPECT_TRUE(Contains(text, "周一诺")) << "both sides in one PDF";

@@ -1,8 +1,6 @@
 // rosterpad-cli template, run as the template author runs it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "support/cli_runner.h"
 #include "support/pdf_checks.h"
 #include "support/test_file_system.h"
@@ -83,7 +81,8 @@ TEST(TemplateCli, RestoreBringsBackTheKeptTemplateByteForByte) {
   const std::string data = testsupport::MakeTempDir() + "/Data";
   const std::string shipped = testsupport::ReadFileBytes(ROSTERPAD_SOURCE_DIR "/templates/RMSPBA_A4.fr3");
   const std::string edited = shipped.substr(0, shipped.size() / 2) + "x" + shipped.substr(shipped.size() / 2);
-  std::filesystem::create_directories(data + "/原始模板");
+  ASSERT_TRUE(testsupport::MakeFolder(data));
+  ASSERT_TRUE(testsupport::MakeFolder(data + "/原始模板"));
   testsupport::WriteFileBytes(data + "/RMSPBA_A4.fr3", edited);
 
   auto r = RunCli({"template", "--restore", "RMSPBA_A4", "--data", data});

@@ -1,6 +1,7 @@
 #include "cli_runner.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -32,7 +33,8 @@ CliResult RunCli(const std::vector<std::string>& args, const std::string& workin
 std::string MakeTempDir() { return ScratchDir(); }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  // From UTF-8 on Windows; the bytes as they are (GBK names too) on POSIX.
+  std::ofstream f(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!f) throw rp::RosterpadError("cannot write " + path);
 }
