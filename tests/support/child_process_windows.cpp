@@ -153,8 +153,14 @@ ChildOutcome RunChild(const std::string& program, const std::vector<std::string>
     outcome.err = program + ": cannot be started (Windows error " + std::to_string(error) + ")\n";
     return outcome;
   }
+  if (!process.hProcess) {
+    // Wine starts a Linux program so, with no process to wait on and its output not in the pipes.
+    outcome.exitCode = 127;
+    outcome.err = program + ": started outside Windows, with no process to wait for\n";
+    return outcome;
+  }
   Handle child(process.hProcess);
-  CloseHandle(process.hThread);
+  if (process.hThread) CloseHandle(process.hThread);
   // Only the child holds the writing ends now, so the readers end when it (and whatever it started
   // with them) has ended. Both pipes are read at once: a child filling one while this process waits
   // on the other would never end.
@@ -163,7 +169,8 @@ ChildOutcome RunChild(const std::string& program, const std::vector<std::string>
   nothing.Close();
   std::thread outReader(ReadAll, outRead.get(), std::ref(outcome.out));
   std::thread errReader(ReadAll, errRead.get(), std::ref(outcome.err));
-  if (WaitForSingleObject(child.get(), static_cast<DWORD>(timeout.count())) == WAIT_TIMEOUT) {
+  const DWORD waited = WaitForSingleObject(child.get(), static_cast<DWORD>(timeout.count()));
+  if (waited == WAIT_TIMEOUT) {
     TerminateProcess(child.get(), 128 + 9);  // as SIGKILL reports it on POSIX
     WaitForSingleObject(child.get(), INFINITE);
     outcome.timedOut = true;
@@ -171,7 +178,9 @@ ChildOutcome RunChild(const std::string& program, const std::vector<std::string>
   outReader.join();
   errReader.join();
   DWORD code = 0;
-  GetExitCodeProcess(child.get(), &code);
+  if ((waited != WAIT_OBJECT_0 && waited != WAIT_TIMEOUT) || !GetExitCodeProcess(child.get(), &code)) {
+    throw rp::RosterpadError("cannot wait for " + program + " (Windows error " + std::to_string(GetLastError()) + ")");
+  }
   outcome.started = true;
   outcome.exitCode = static_cast<int>(code);
   return outcome;
