@@ -26,6 +26,9 @@ ChildOutcome RunChild(const std::string& program, const std::vector<std::string>
                       const std::vector<std::string>& environment, const std::string& workingDir,
                       std::chrono::milliseconds timeout);
 
+// The path of this test program's own executable.
+std::string ThisProgram();
+
 // Empty where the tests can run the build machine's own programs (qpdf, poppler's tools,
 // LibreOffice); otherwise the reason they cannot ("skipped: ..."). Under Wine a Windows program
 // cannot: Wine starts a Linux program, but the process handle it gives back can be neither waited

@@ -74,6 +74,13 @@ ChildOutcome RunChild(const std::string& program, const std::vector<std::string>
   return outcome;
 }
 
+std::string ThisProgram() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) throw rp::RosterpadError("cannot tell this program's path: " + error.message());
+  return self.string();
+}
+
 std::string HostProgramsUnreachable() {
   return std::string();
 }

@@ -186,6 +186,22 @@ ChildOutcome RunChild(const std::string& program, const std::vector<std::string>
   return outcome;
 }
 
+std::string ThisProgram() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) throw rp::RosterpadError("cannot tell this program's path");
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  std::string utf8;
+  rp::Utf8FromWide(path, utf8);
+  return utf8;
+}
+
 std::string HostProgramsUnreachable() {
   if (!ProgramPath(L"qpdf").empty() && !ProgramPath(L"pdftotext").empty()) return std::string();
   return "skipped: the checks run qpdf and poppler's tools, Linux programs that a Windows program "
