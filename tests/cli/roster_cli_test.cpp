@@ -165,9 +165,7 @@ bool HaveOffice() { return std::system("command -v soffice >/dev/null 2>&1") == 
 
 class RosterCli : public ::testing::Test {
  protected:
-  // The forms folder holds a link leading nowhere, which Windows cannot make.
   static void SetUpTestSuite() {
-    if (!testsupport::PosixFilesMissing().empty()) return;
     dir_ = testsupport::MakeTempDir();
     forms_ = dir_ + "/forms";
     for (const char* sub : {"/forms", "/forms/sub", "/forms/sub/deep", "/json"}) MakeFolder(dir_ + sub);
@@ -179,14 +177,17 @@ class RosterCli : public ::testing::Test {
       ASSERT_EQ(r.exitCode, 0) << p.file << ": " << r.err;
     }
     WriteFileBytes(forms_ + "/notes.txt", "not a form");
-    ASSERT_TRUE(MakeSymlink(dir_ + "/moved-away.LRM", forms_ + "/" + kBroken));
+    // A link leading nowhere: the tests that list it skip where there is none (Windows).
+    if (testsupport::PosixFilesMissing().empty()) {
+      ASSERT_TRUE(MakeSymlink(dir_ + "/moved-away.LRM", forms_ + "/" + kBroken));
+    }
   }
-  void SetUp() override { ROSTERPAD_SKIP_WITHOUT_POSIX_FILES(); }
   static std::string dir_, forms_;
 };
 std::string RosterCli::dir_, RosterCli::forms_;
 
 TEST_F(RosterCli, CsvListsEveryFormWithAgesAndReportsTheUnreadableOne) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   struct Case {
     const char* today;
     int y, m, d;
@@ -207,6 +208,7 @@ TEST_F(RosterCli, CsvListsEveryFormWithAgesAndReportsTheUnreadableOne) {
 }
 
 TEST_F(RosterCli, GbkCsvHoldsTheSameTable) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   const std::string out = dir_ + "/roster-gbk.csv";
   const auto r = RunCli({"roster", forms_, "-o", out, "--today", "2013-06-15", "--encoding", "gbk"});
   EXPECT_EQ(r.exitCode, 1);
@@ -215,6 +217,7 @@ TEST_F(RosterCli, GbkCsvHoldsTheSameTable) {
 }
 
 TEST_F(RosterCli, WorkbookReadsBackThroughLibreOfficeAndPrintsOnA4Landscape) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   if (!HaveOffice()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
   const std::string out = dir_ + "/roster.xlsx";
   const auto r = RunCli({"roster", forms_, "-o", out, "--today", "2013-06-15"});
@@ -257,6 +260,7 @@ TEST_F(RosterCli, WorkbookReadsBackThroughLibreOfficeAndPrintsOnA4Landscape) {
 // form named in GBK bytes, one in a linked sub-folder, and entries that cannot be read are each
 // one row, and the last line counts them.
 TEST_F(RosterCli, EveryFormCountedFromARelativeFolderThroughLinksAndGbkNames) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   const std::string base = dir_ + "/counted";
   for (const std::string& d : {base, base + "/rel", base + "/elsewhere"}) MakeFolder(d);
   const std::string form = ReadFileBytes(forms_ + "/a.LRM");  // 张三
