@@ -13,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <thread>
 
 #include "cli/cli_command.h"
 #include "cli/console.h"
@@ -23,6 +22,7 @@
 #include "core/io/file_system_entries.h"
 #include "core/io/gbk.h"
 #include "core/io/printable_text.h"
+#include "core/io/worker_threads.h"
 #include "export/combined_pdf.h"
 #include "export/page_export.h"
 #include "form/fill/fill_dispatch.h"
@@ -421,8 +421,9 @@ std::vector<JobResult> RenderAll(const std::vector<Job>& jobs, Output* output, r
       progress.Done(count, jobs[i].form.Relative, outcome);
     }
   };
-  std::vector<std::thread> pool;
-  for (int t = combined ? 0 : 1; t < threads; ++t) pool.emplace_back(work, t);
+  std::vector<std::unique_ptr<rp::WorkerJob>> pool;
+  for (int t = combined ? 0 : 1; t < threads; ++t)
+    pool.push_back(std::make_unique<rp::WorkerJob>([&work, t] { work(t); }));
   if (!combined) {
     work(0);
   } else {
@@ -452,11 +453,11 @@ std::vector<JobResult> RenderAll(const std::vector<Job>& jobs, Output* output, r
         stopping = true;
       }
       changed.notify_all();
-      for (auto& t : pool) t.join();
+      for (auto& t : pool) t->Join();
       throw;
     }
   }
-  for (auto& t : pool) t.join();
+  for (auto& t : pool) t->Join();
   return results;
 }
 

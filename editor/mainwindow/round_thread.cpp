@@ -6,7 +6,8 @@
 
 #include <atomic>
 #include <exception>
-#include <thread>
+
+#include "core/io/worker_threads.h"
 
 namespace ui {
 
@@ -20,7 +21,7 @@ RoundProgress RunRoundOffThread(QProgressDialog& progress, int count, const std:
       QObject::connect(&progress, &QProgressDialog::canceled, &loop, [&cancelled] { cancelled = true; });
   progress.setRange(0, count);
 
-  std::thread worker([&] {
+  rp::WorkerJob worker([&] {
     for (int i = 0; i < count && !cancelled; ++i) {
       QMetaObject::invokeMethod(
           &progress, [&progress, &cancelled, i, text = label(i)] {
@@ -56,7 +57,7 @@ RoundProgress RunRoundOffThread(QProgressDialog& progress, int count, const std:
   loop.exec();
   // The loop also ends when the application quits; the round then stops at the next form.
   cancelled = cancelled || handled < count;
-  worker.join();
+  worker.Join();
   QObject::disconnect(onCancel);
 
   RoundProgress result;

@@ -2,10 +2,6 @@
 // the message stated here (naming the file and the reason), never a crash, a hang or a blank form.
 #include <gtest/gtest.h>
 
-#include <ftw.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -16,11 +12,18 @@
 #include "core/io/printable_text.h"
 #include "core/lrm_file.h"
 #include "support/cli_runner.h"
+#include "support/test_file_system.h"
 
 namespace {
 
+using testsupport::MakeFifo;
+using testsupport::MakeFolder;
+using testsupport::MakeSymlink;
+using testsupport::PathExists;
 using testsupport::ReadFileBytes;
+using testsupport::RemoveTree;
 using testsupport::RunCli;
+using testsupport::SetMode;
 using testsupport::WriteFileBytes;
 
 const std::string kSample = ROSTERPAD_FIXTURES_DIR "/render_sample.LRM";
@@ -60,12 +63,6 @@ struct Expected {
   std::string notWritten;
 };
 
-// Removes `path` and all it holds, when it is there.
-void RemoveTree(const std::string& path) {
-  nftw(path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return std::remove(p); }, 16,
-       FTW_DEPTH | FTW_PHYS);
-}
-
 // Runs the command, the file it must not write removed first (an earlier run may have left it).
 testsupport::CliResult RunFresh(const std::vector<std::string>& args, const Expected& e) {
   if (!e.notWritten.empty()) std::remove(e.notWritten.c_str());
@@ -81,7 +78,7 @@ void ExpectResult(const testsupport::CliResult& r, const Expected& e) {
     EXPECT_FALSE((b < 0x20 && c != '\n') || b == 0x7F) << "a control character in the message\n" << r.err;
   }
   if (!e.notWritten.empty()) {
-    EXPECT_NE(access(e.notWritten.c_str(), F_OK), 0) << e.notWritten << " was written";
+    EXPECT_FALSE(PathExists(e.notWritten)) << e.notWritten << " was written";
   }
 }
 
@@ -115,7 +112,7 @@ TEST(BadInput, FormsOfEveryKind) {
     const Expected refused{1, {"rosterpad-cli render: " + refusal}, out};
     ExpectResult(RunFresh({"render", path, "--view", "both", "-o", out}, refused), refused);
   }
-  mkdir((dir + "/x.LRM").c_str(), 0700);
+  MakeFolder(dir + "/x.LRM");
   for (const std::string& path : {dir + "/x.LRM", dir + "/missing.LRM"}) {
     auto r = RunCli({"dump", path});
     EXPECT_EQ(r.exitCode, 1) << path;
@@ -177,7 +174,7 @@ TEST(BadInput, Templates) {
   const std::string dir = testsupport::MakeTempDir();
   const std::string front = ReadFileBytes(kTemplates + "/RMSPBA_A4.fr3");
   auto useFront = [&](const std::string& bytes) {
-    mkdir((dir + "/Data").c_str(), 0700);
+    MakeFolder(dir + "/Data");
     WriteFileBytes(dir + "/Data/RMSPBA_A4.fr3", bytes);
     return RunCli({"fill", kSample, "--view", "front", "--data", dir + "/Data"});
   };
@@ -219,12 +216,13 @@ TEST(BadInput, Templates) {
 // reason, never read or waited on: no one ever writes into these pipes, so a reader that opened
 // one would wait until RunCli kills it. In a folder given to roster or batch it is one failure.
 TEST(BadInput, WhatIsNotARegularFileIsRefusedAtOnce) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   const std::string dir = testsupport::MakeTempDir();
-  mkdir((dir + "/Data").c_str(), 0700);
-  mkdir((dir + "/forms").c_str(), 0700);
+  MakeFolder(dir + "/Data");
+  MakeFolder(dir + "/forms");
   WriteFileBytes(dir + "/forms/a.LRM", ReadFileBytes(kSample));
   for (const char* name : {"/p.LRM", "/p.json", "/p.fr3", "/p.pic", "/p.ini", "/Data/RMSPBA_A4.fr3", "/forms/p.LRM"}) {
-    ASSERT_EQ(mkfifo((dir + name).c_str(), 0600), 0) << name;
+    ASSERT_TRUE(MakeFifo(dir + name)) << name;
   }
   const std::string fifo = dir + "/p";
   const struct {
@@ -331,22 +329,22 @@ struct BadFiles {
     WriteFileBytes(Path("empty.ini"), "");
     WriteFileBytes(Path("garbage.ini"), Garbage(8192, 6));
     for (const char* ext : {"LRM", "json", "fr3", "jpg", "ini"}) {
-      mkdir(Path(std::string("folder.") + ext).c_str(), 0700);
-      symlink("nowhere", Path(std::string("dangling.") + ext).c_str());
+      MakeFolder(Path(std::string("folder.") + ext));
+      MakeSymlink("nowhere", Path(std::string("dangling.") + ext));
     }
-    mkfifo(Path("fifo.LRM").c_str(), 0600);
+    MakeFifo(Path("fifo.LRM"));
     // One folder per kind of bad form, beside a good one, for batch and roster.
     for (const char* kind : {"empty", "truncated", "utf8", "notgbk", "date", "control_date"}) {
       const std::string folder = Path(std::string("forms_") + kind);
-      mkdir(folder.c_str(), 0700);
+      MakeFolder(folder);
       WriteFileBytes(folder + "/a.LRM", ReadFileBytes(kSample));
       WriteFileBytes(folder + "/bad.LRM", ReadFileBytes(Path(std::string(kind) + ".LRM")));
     }
-    mkdir(Path("forms_dangling").c_str(), 0700);
+    MakeFolder(Path("forms_dangling"));
     WriteFileBytes(Path("forms_dangling/a.LRM"), ReadFileBytes(kSample));
-    symlink("nowhere", Path("forms_dangling/bad.LRM").c_str());
+    MakeSymlink("nowhere", Path("forms_dangling/bad.LRM"));
     // An empty form named 干部.LRM in GBK bytes, as a Windows zip archive names it.
-    mkdir(Path("forms_gbk").c_str(), 0700);
+    MakeFolder(Path("forms_gbk"));
     WriteFileBytes(Path("forms_gbk/a.LRM"), ReadFileBytes(kSample));
     WriteFileBytes(Path("forms_gbk/" + kGbkStem + ".LRM"), "");
   }
@@ -357,6 +355,7 @@ struct BadFiles {
 // Every command × every kind of bad input that applies to it. The pipe rows of the commands other
 // than fill are in WhatIsNotARegularFileIsRefusedAtOnce; the unreadable files in the test below.
 TEST(BadInput, EveryCommandTellsWhatIsWrongAndWhere) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   const BadFiles f;
   const auto p = [&](const std::string& name) { return f.Path(name); };
   const std::string pdf = p("out.pdf"), outDir = p("out"), csv = p("roster.csv");
@@ -534,12 +533,13 @@ TEST(BadInput, EveryCommandTellsWhatIsWrongAndWhere) {
 
 // A file the user may not read, given to each command, is refused naming it and the reason.
 TEST(BadInput, UnreadableFilesAreRefusedNamingTheFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "skipped: running as root, every file is readable";
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
+  if (testsupport::ReadsEveryFile()) GTEST_SKIP() << "skipped: running as root, every file is readable";
   const std::string dir = testsupport::MakeTempDir();
   const auto unreadable = [&](const std::string& name, const std::string& bytes) {
     const std::string path = dir + "/" + name;
     WriteFileBytes(path, bytes);
-    chmod(path.c_str(), 0);
+    SetMode(path, 0);
     return path;
   };
   const std::string form = unreadable("form.LRM", ReadFileBytes(kSample));
@@ -547,7 +547,7 @@ TEST(BadInput, UnreadableFilesAreRefusedNamingTheFile) {
   const std::string fr3 = unreadable("t.fr3", ReadFileBytes(kTemplates + "/RMSPBA_A4.fr3"));
   const std::string photo = unreadable("p.jpg", ReadFileBytes(ROSTERPAD_FIXTURES_DIR "/photo_sample.jpg"));
   const std::string ini = unreadable("z.ini", "[A4\xBC\xF2\xC0\xFA]\r\nLine1=24,11\r\n");
-  mkdir((dir + "/forms").c_str(), 0700);
+  MakeFolder(dir + "/forms");
   WriteFileBytes(dir + "/forms/a.LRM", ReadFileBytes(kSample));
   const std::string inFolder = unreadable("forms/b.LRM", ReadFileBytes(kSample));
   const char kDenied[] = "Permission denied";

@@ -4,10 +4,6 @@
 // link or over a file this run did not make; text that does not fit named.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <set>
 
@@ -16,12 +12,20 @@
 #include "support/cli_runner.h"
 #include "support/overflowing_record.h"
 #include "support/pdf_checks.h"
+#include "support/test_file_system.h"
 
 namespace {
 
-using testsupport::ReadFileBytes;
 using testsupport::CheckedPdfText;
+using testsupport::FolderEntries;
+using testsupport::IsFolder;
+using testsupport::MakeFifo;
+using testsupport::MakeFolder;
+using testsupport::MakeSymlink;
+using testsupport::PathExists;
+using testsupport::ReadFileBytes;
 using testsupport::RunCli;
+using testsupport::SetMode;
 using testsupport::WriteFileBytes;
 
 const std::string kSample = ROSTERPAD_FIXTURES_DIR "/render_sample.LRM";
@@ -41,38 +45,32 @@ std::string SampleNamed(const char* name) {
 
 // Every PDF file under `dir`, as paths relative to `dir`.
 void FindPdfs(const std::string& dir, const std::string& prefix, std::set<std::string>& found) {
-  DIR* d = opendir(dir.c_str());
-  if (!d) return;
-  while (dirent* e = readdir(d)) {
-    const std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat st {};
-    if (lstat((dir + "/" + name).c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
+  for (const std::string& name : FolderEntries(dir)) {
+    if (IsFolder(dir + "/" + name)) {
       FindPdfs(dir + "/" + name, prefix + name + "/", found);
     } else if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0) {
       found.insert(prefix + name);
     }
   }
-  closedir(d);
 }
 
 // root/work/src holds a.LRM, a.lrm, "a (2).LRM" and sub/b.LRM; root/work/other is empty;
 // root/link is a symbolic link to root/work/src.
 std::string MakeTree() {
   const std::string root = testsupport::MakeTempDir();
-  for (const char* d : {"/work", "/work/src", "/work/src/sub", "/work/other"}) mkdir((root + d).c_str(), 0700);
+  for (const char* d : {"/work", "/work/src", "/work/src/sub", "/work/other"}) MakeFolder(root + d);
   WriteFileBytes(root + "/work/src/a.LRM", SampleNamed("甲一"));
   WriteFileBytes(root + "/work/src/a.lrm", SampleNamed("乙二"));
   WriteFileBytes(root + "/work/src/a (2).LRM", SampleNamed("丙三"));
   WriteFileBytes(root + "/work/src/sub/b.LRM", SampleNamed("丁四"));
-  if (symlink((root + "/work/src").c_str(), (root + "/link").c_str()) != 0) {
+  if (!MakeSymlink(root + "/work/src", root + "/link")) {
     throw std::runtime_error("cannot make a symbolic link");
   }
   return root;
 }
 
 TEST(BatchCli, WritesOnlyUnderTheOutputFolderWhateverFormTheFolderHas) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   struct Case {
     const char* workingDir;  // relative to the tree's root
     std::string dir;         // as given on the command line; "@" stands for the root
@@ -120,6 +118,7 @@ TEST(BatchCli, WritesOnlyUnderTheOutputFolderWhateverFormTheFolderHas) {
 }
 
 TEST(BatchCli, FormsThatShareAPdfNameEachGetTheirOwn) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   const std::string root = MakeTree();
   const auto r = RunCli({"batch", "src", "-o", "out"}, root + "/work");
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -135,8 +134,8 @@ TEST(BatchCli, FormsThatShareAPdfNameEachGetTheirOwn) {
 TEST(BatchCli, RendersEveryFormGoesOnPastFailuresAndSaysSo) {
   const std::string dir = testsupport::MakeTempDir();
   const std::string in = dir + "/in", out = dir + "/out";
-  mkdir(in.c_str(), 0700);
-  mkdir((in + "/sub").c_str(), 0700);
+  MakeFolder(in);
+  MakeFolder(in + "/sub");
   const std::string sample = ReadFileBytes(kSample);
   WriteFileBytes(in + "/a.LRM", sample);
   WriteFileBytes(in + "/sub/b.lrm", sample);
@@ -149,6 +148,7 @@ TEST(BatchCli, RendersEveryFormGoesOnPastFailuresAndSaysSo) {
   EXPECT_TRUE(Contains(r.out, "batch: 3 forms found, 2 done, 1 failed, 0 skipped, 0 renamed")) << r.out;
   EXPECT_TRUE(Contains(r.err, "FAILED bad.Lrm: 出生年月：'85' 不是 年.月，例如 1985.03")) << r.err;
   EXPECT_EQ(ReadFileBytes(out + "/a.pdf").substr(0, 5), "%PDF-");
+  ROSTERPAD_SKIP_WITHOUT_PDF_TOOLS();
   const std::string text = CheckedPdfText(out + "/sub/b.pdf");
   EXPECT_TRUE(Contains(text, "陈思远"));
   EXPECT_TRUE(Contains(text, "周一诺")) << "both sides in one PDF";
@@ -163,17 +163,18 @@ TEST(BatchCli, RendersEveryFormGoesOnPastFailuresAndSaysSo) {
 const std::string kGbkStem = "\xB8\xC9\xB2\xBF";
 
 TEST(BatchCli, CountsEveryEntryNamedLikeAFormAndNamesPdfsFromTheSameBytes) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   const std::string dir = testsupport::MakeTempDir();
   const std::string in = dir + "/in", out = dir + "/out";
-  for (const std::string& d : {in, dir + "/elsewhere"}) mkdir(d.c_str(), 0700);
+  for (const std::string& d : {in, dir + "/elsewhere"}) MakeFolder(d);
   const std::string sample = ReadFileBytes(kSample);
   WriteFileBytes(in + "/a.LRM", sample);
   WriteFileBytes(in + "/" + kGbkStem + ".LRM", SampleNamed("甲一"));
   WriteFileBytes(dir + "/elsewhere/c.LRM", SampleNamed("丙三"));
-  ASSERT_EQ(symlink("../elsewhere", (in + "/linked").c_str()), 0);  // a linked sub-folder
-  ASSERT_EQ(symlink(in.c_str(), (dir + "/elsewhere/back").c_str()), 0);  // and a loop through it
-  ASSERT_EQ(symlink((dir + "/gone.LRM").c_str(), (in + "/dangling.LRM").c_str()), 0);
-  ASSERT_EQ(mkfifo((in + "/pipe.LRM").c_str(), 0600), 0);
+  ASSERT_TRUE(MakeSymlink("../elsewhere", in + "/linked"));  // a linked sub-folder
+  ASSERT_TRUE(MakeSymlink(in, dir + "/elsewhere/back"));     // and a loop through it
+  ASSERT_TRUE(MakeSymlink(dir + "/gone.LRM", in + "/dangling.LRM"));
+  ASSERT_TRUE(MakeFifo(in + "/pipe.LRM"));
 
   const auto r = RunCli({"batch", in, "-o", out});
   EXPECT_EQ(r.exitCode, 1) << "two forms were not done";
@@ -192,18 +193,20 @@ TEST(BatchCli, CountsEveryEntryNamedLikeAFormAndNamesPdfsFromTheSameBytes) {
 // A file and a folder this user may not read are failures with the reason, and no PDF of that name
 // (the folder's "closed/" names none) is touched.
 TEST(BatchCli, WhatThisUserMayNotReadIsAFailureWithItsReason) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root, which reads files and folders of mode 0: nothing to refuse";
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
+  if (testsupport::ReadsEveryFile())
+    GTEST_SKIP() << "running as root, which reads files and folders of mode 0: nothing to refuse";
   const std::string dir = testsupport::MakeTempDir();
   const std::string in = dir + "/in", out = dir + "/out";
-  for (const std::string& d : {in, in + "/closed", out}) mkdir(d.c_str(), 0700);
+  for (const std::string& d : {in, in + "/closed", out}) MakeFolder(d);
   WriteFileBytes(in + "/a.LRM", ReadFileBytes(kSample));
   WriteFileBytes(in + "/locked.LRM", ReadFileBytes(kSample));
   WriteFileBytes(in + "/closed/x.LRM", ReadFileBytes(kSample));
   WriteFileBytes(out + "/clo.pdf", "the user's own");
-  chmod((in + "/locked.LRM").c_str(), 0);
-  chmod((in + "/closed").c_str(), 0);
+  SetMode(in + "/locked.LRM", 0);
+  SetMode(in + "/closed", 0);
   const auto r = RunCli({"batch", in, "-o", out, "--overwrite"});
-  chmod((in + "/closed").c_str(), 0700);
+  SetMode(in + "/closed", 0700);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(Contains(r.out, "batch: 3 forms found, 1 done, 2 failed, 0 skipped")) << r.out;
   EXPECT_TRUE(Contains(r.err, "FAILED locked.LRM: 无法打开文件: " + in + "/locked.LRM: Permission denied")) << r.err;
@@ -221,6 +224,7 @@ struct OutputCase {
 };
 
 TEST(BatchCli, WritesNothingThroughALinkNorOverAFileItDidNotMakeWithoutOverwrite) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   const OutputCase cases[] = {
       {"plain", {}, 1,
        {"skipped a.LRM: @/out/a.pdf is already there (--overwrite replaces it)",
@@ -238,16 +242,16 @@ TEST(BatchCli, WritesNothingThroughALinkNorOverAFileItDidNotMakeWithoutOverwrite
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string dir = testsupport::MakeTempDir();
-    for (const char* d : {"/in", "/in/sub", "/out", "/elsewhere"}) mkdir((dir + d).c_str(), 0700);
+    for (const char* d : {"/in", "/in/sub", "/out", "/elsewhere"}) MakeFolder(dir + d);
     const std::string sample = ReadFileBytes(kSample);
     for (const char* f : {"/in/a.LRM", "/in/b.LRM", "/in/sub/s.LRM", "/in/link.LRM"}) WriteFileBytes(dir + f, sample);
-    ASSERT_EQ(symlink((dir + "/gone").c_str(), (dir + "/in/bad.LRM").c_str()), 0);
+    ASSERT_TRUE(MakeSymlink(dir + "/gone", dir + "/in/bad.LRM"));
     WriteFileBytes(dir + "/out/a.pdf", "the user's own");
     WriteFileBytes(dir + "/out/bad.pdf", "an earlier run's");
     WriteFileBytes(dir + "/out/mine.pdf", "no form's");
     WriteFileBytes(dir + "/elsewhere/victim.pdf", "not to be touched");
-    ASSERT_EQ(symlink("../elsewhere", (dir + "/out/sub").c_str()), 0);
-    ASSERT_EQ(symlink((dir + "/elsewhere/victim.pdf").c_str(), (dir + "/out/link.pdf").c_str()), 0);
+    ASSERT_TRUE(MakeSymlink("../elsewhere", dir + "/out/sub"));
+    ASSERT_TRUE(MakeSymlink(dir + "/elsewhere/victim.pdf", dir + "/out/link.pdf"));
 
     std::vector<std::string> args = {"batch", dir + "/in", "-o", dir + "/out"};
     args.insert(args.end(), c.options.begin(), c.options.end());
@@ -268,7 +272,7 @@ TEST(BatchCli, WritesNothingThroughALinkNorOverAFileItDidNotMakeWithoutOverwrite
       EXPECT_EQ(ReadFileBytes(dir + "/out/bad.pdf"), "an earlier run's") << "named, left";
     } else {
       EXPECT_EQ(ReadFileBytes(dir + "/out/a.pdf").substr(0, 5), "%PDF-");
-      EXPECT_EQ(access((dir + "/out/bad.pdf").c_str(), F_OK), -1) << "a PDF of a failed form is not left looking fresh";
+      EXPECT_FALSE(PathExists(dir + "/out/bad.pdf")) << "a PDF of a failed form is not left looking fresh";
     }
   }
 }
@@ -276,7 +280,7 @@ TEST(BatchCli, WritesNothingThroughALinkNorOverAFileItDidNotMakeWithoutOverwrite
 TEST(BatchCli, InPlaceNeverReplacesTheUsersOwnPdfWithoutOverwrite) {
   const std::string dir = testsupport::MakeTempDir();
   const std::string same = dir + "/same";
-  mkdir(same.c_str(), 0700);
+  MakeFolder(same);
   WriteFileBytes(same + "/a.LRM", ReadFileBytes(kSample));
   WriteFileBytes(same + "/a.pdf", "the user's own");
   const auto refused = RunCli({"batch", same, "-o", same});
@@ -294,7 +298,7 @@ TEST(BatchCli, InPlaceNeverReplacesTheUsersOwnPdfWithoutOverwrite) {
 TEST(BatchCli, NamesTheFormsWhoseTextDoesNotFit) {
   const std::string dir = testsupport::MakeTempDir();
   const std::string in = dir + "/in";
-  mkdir(in.c_str(), 0700);
+  MakeFolder(in);
   WriteFileBytes(in + "/fits.LRM", ReadFileBytes(kSample));
   WriteFileBytes(in + "/long.LRM", rp::FormatLrmBytes(testsupport::WithOverflowingTexts(rp::ReadLrmFile(kSample))));
   const struct {
@@ -321,7 +325,7 @@ TEST(BatchCli, NamesTheFormsWhoseTextDoesNotFit) {
 TEST(BatchCli, APhotoOrSettingsThatCannotBeUsedStopsTheRunBeforeAnyForm) {
   const std::string dir = testsupport::MakeTempDir();
   const std::string in = dir + "/in", out = dir + "/out";
-  mkdir(in.c_str(), 0700);
+  MakeFolder(in);
   for (const char* name : {"/a.LRM", "/b.LRM", "/c.LRM"}) WriteFileBytes(in + name, ReadFileBytes(kSample));
   WriteFileBytes(dir + "/bad.jpg", "not a picture");
   WriteFileBytes(dir + "/empty.ini", "\r\n");
@@ -344,7 +348,7 @@ TEST(BatchCli, APhotoOrSettingsThatCannotBeUsedStopsTheRunBeforeAnyForm) {
     EXPECT_EQ(r.err.find(c.message, first + 1), std::string::npos) << "said once:\n" << r.err;
     EXPECT_FALSE(Contains(r.err, "FAILED")) << r.err;
     EXPECT_EQ(r.out, "") << "no form started, no summary";
-    EXPECT_NE(access(out.c_str(), F_OK), 0) << "the output folder is not made";
+    EXPECT_FALSE(PathExists(out)) << "the output folder is not made";
   }
 }
 
@@ -353,7 +357,7 @@ TEST(BatchCli, APhotoOrSettingsThatCannotBeUsedStopsTheRunBeforeAnyForm) {
 TEST(BatchCli, WarningsComeAfterTheRunEachAfterItsFormsLine) {
   const std::string dir = testsupport::MakeTempDir();
   const std::string in = dir + "/in";
-  mkdir(in.c_str(), 0700);
+  MakeFolder(in);
   rp::TRmspbRecord record = rp::ReadLrmFile(kSample);
   record.XB = "\xFF";  // bytes that are not GBK: a warning naming the field, the form still filled
   const std::string notGbk = rp::FormatLrmBytes(record);

@@ -4,8 +4,6 @@
 // spelling.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,9 +12,11 @@
 #include "core/lrm_file.h"
 #include "support/cli_runner.h"
 #include "support/overflowing_record.h"
+#include "support/test_file_system.h"
 
 namespace {
 
+using testsupport::MakeFolder;
 using testsupport::ReadFileBytes;
 using testsupport::RunCli;
 using testsupport::WriteFileBytes;
@@ -215,7 +215,7 @@ TEST(CheckCli, WhatCannotBeCheckedExitsTwo) {
   EXPECT_TRUE(Contains(missing.out, "文件：无法读取：")) << missing.out;
   EXPECT_TRUE(Contains(missing.out, dir + "/none.LRM")) << missing.out;
 
-  mkdir((dir + "/empty").c_str(), 0700);
+  MakeFolder(dir + "/empty");
   const auto empty = RunCli({"check", dir + "/empty"});
   EXPECT_EQ(empty.exitCode, 1);
   EXPECT_EQ(empty.out, dir + "/empty\n  文件夹：其中没有 .LRM 文件\ncheck: 1 forms checked, 1 with problems\n");
@@ -224,7 +224,7 @@ TEST(CheckCli, WhatCannotBeCheckedExitsTwo) {
 // check, batch and roster over a folder named relative to the working folder, in each spelling.
 TEST(CheckCli, RelativeFoldersInEverySpelling) {
   const std::string root = testsupport::MakeTempDir();
-  for (const char* d : {"/rel", "/rel/deeper", "/sub"}) mkdir((root + d).c_str(), 0700);
+  for (const char* d : {"/rel", "/rel/deeper", "/sub"}) MakeFolder(root + d);
   const rp::TRmspbRecord sample = rp::ReadLrmFile(kSample);
   rp::TRmspbRecord first = sample, second = sample;
   KeepFamily(first, 7);

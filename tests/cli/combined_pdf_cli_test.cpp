@@ -3,9 +3,6 @@
 // subset once for the whole file; failing forms left out and listed; the file whole or not there.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <string>
 #include <vector>
 
@@ -13,9 +10,12 @@
 #include "core/lrm_file.h"
 #include "support/cli_runner.h"
 #include "support/pdf_checks.h"
+#include "support/test_file_system.h"
 
 namespace {
 
+using testsupport::FolderEntries;
+using testsupport::MakeFolder;
 using testsupport::ReadFileBytes;
 using testsupport::RunCli;
 using testsupport::RunProgram;
@@ -37,8 +37,8 @@ bool HaveQpdf() {
 std::string MakeRound() {
   const std::string dir = testsupport::MakeTempDir();
   const std::string in = dir + "/round";
-  mkdir(in.c_str(), 0700);
-  mkdir((in + "/sub").c_str(), 0700);
+  MakeFolder(in);
+  MakeFolder(in + "/sub");
   const rp::TRmspbRecord sample = rp::ReadLrmFile(kSample);
   const struct {
     const char* file;
@@ -82,7 +82,6 @@ int FontRows(const std::string& pdf) {
 }
 
 TEST(CombinedPdfCli, EveryPersonHasABookmarkToTheirFirstPage) {
-  if (!HaveQpdf()) GTEST_SKIP() << "skipped: qpdf is not installed (./rosterpad.sh test installs it)";
   const std::string dir = MakeRound();
   const std::string out = dir + "/all.pdf";
   const auto r = RunCli({"batch", dir + "/round", "--combined", out});
@@ -90,6 +89,8 @@ TEST(CombinedPdfCli, EveryPersonHasABookmarkToTheirFirstPage) {
   EXPECT_TRUE(Contains(r.err, "FAILED bad.LRM: 出生年月：'不详' 不是 年.月，例如 1985.03")) << r.err;
   EXPECT_TRUE(Contains(r.out, "wrote " + out + ": 3 forms, 6 pages")) << r.out;
   EXPECT_TRUE(Contains(r.out, "batch: 4 forms found, 3 done, 1 failed")) << r.out;
+  ROSTERPAD_SKIP_WITHOUT_PDF_TOOLS();
+  if (!HaveQpdf()) GTEST_SKIP() << "skipped: qpdf is not installed (./rosterpad.sh test installs it)";
   EXPECT_EQ(testsupport::QpdfProblems(out), "");
   EXPECT_EQ(testsupport::FontsNotEmbeddedAsSubsets(out), "");
 
@@ -115,7 +116,7 @@ TEST(CombinedPdfCli, EveryPersonHasABookmarkToTheirFirstPage) {
   EXPECT_EQ(info.substr(value, info.find('\n', value) - value), "round") << "the folder's name";
 
   // The fonts are subset once for the whole file: three forms have as many as one.
-  mkdir((dir + "/one").c_str(), 0700);
+  MakeFolder(dir + "/one");
   WriteFileBytes(dir + "/one/a.LRM", ReadFileBytes(dir + "/round/a.LRM"));
   const auto single = RunCli({"batch", dir + "/one", "--combined", dir + "/one.pdf"});
   ASSERT_EQ(single.exitCode, 0) << single.err;
@@ -139,26 +140,13 @@ TEST(CombinedPdfCli, AlongsideTheFormsOwnPdfs) {
   EXPECT_TRUE(Contains(again.out, "0 done, 1 failed, 3 skipped")) << again.out;
 }
 
-// Names of the entries of `dir`.
-std::vector<std::string> Entries(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      const std::string name = e->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(d);
-  }
-  return names;
-}
-
 TEST(CombinedPdfCli, TheFileIsWholeOrNotThere) {
   const std::string dir = MakeRound();
   const std::string out = dir + "/keep/all.pdf";
-  mkdir((dir + "/keep").c_str(), 0700);
+  MakeFolder(dir + "/keep");
   WriteFileBytes(out, "the file of an earlier round");
   const std::string bad = dir + "/bad";
-  mkdir(bad.c_str(), 0700);
+  MakeFolder(bad);
   rp::TRmspbRecord r = rp::ReadLrmFile(kSample);
   r.Csny = rp::Gbk("不详");
   rp::WriteLrmRecord(bad + "/x.LRM", r);
@@ -179,8 +167,8 @@ TEST(CombinedPdfCli, TheFileIsWholeOrNotThere) {
     EXPECT_TRUE(Contains(result.err, c.err)) << result.err;
   }
   EXPECT_EQ(ReadFileBytes(out), "the file of an earlier round");
-  EXPECT_EQ(Entries(dir + "/keep"), std::vector<std::string>{"all.pdf"}) << "no temporary file left";
-  EXPECT_EQ(Entries(dir + "/none"), std::vector<std::string>{});
+  EXPECT_EQ(FolderEntries(dir + "/keep"), std::vector<std::string>{"all.pdf"}) << "no temporary file left";
+  EXPECT_EQ(FolderEntries(dir + "/none"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,20 +1,20 @@
 // rosterpad-cli fill and render on good and bad forms.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "core/lrm_file.h"
 #include "support/cli_runner.h"
 #include "support/overflowing_record.h"
 #include "support/pdf_checks.h"
+#include "support/test_file_system.h"
 
 namespace {
 
 using testsupport::ReadFileBytes;
 using testsupport::CheckedPdfText;
+using testsupport::MakeFolder;
+using testsupport::PathExists;
 using testsupport::RunCli;
 using testsupport::WriteFileBytes;
 
@@ -81,6 +81,7 @@ TEST(FillCli, AnUnknownBirthStopsTheSheetButNotTheBackPage) {
   EXPECT_TRUE(Contains(back.out, "\"name\": \"MemoCY23\", \"kind\": \"memo\", \"text\": \"\""));
   auto rendered = RunCli({"render", form, "--view", "back", "-o", dir + "/u.pdf"});
   EXPECT_EQ(rendered.exitCode, 0) << rendered.err;
+  ROSTERPAD_SKIP_WITHOUT_PDF_TOOLS();
   EXPECT_EQ(testsupport::QpdfProblems(dir + "/u.pdf"), "");
 }
 
@@ -89,6 +90,7 @@ TEST(RenderCli, PdfOfBothSidesHoldsEveryFilledValue) {
   auto r = RunCli({"render", kSample, "--view", "both", "-o", dir + "/both.pdf", "--today", "2013-06-15",
                    "--reason", "工作需要", "--filler", "王五", "--date", "2013-06-05"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
+  ROSTERPAD_SKIP_WITHOUT_PDF_TOOLS();
   const std::string text = CheckedPdfText(dir + "/both.pdf");
   for (const char* value : {"干部任免审批表", "陈思远", "回族", "河北保定", "河北石家庄", "1966.11", "(46岁)",
                             "1987.06", "1988.07", "高级经济师", "组织人事工作", "河北大学法律系法学专业",
@@ -133,6 +135,7 @@ TEST(RenderCli, PngPagesAndBadArguments) {
 // render, the file written: its name's bytes pass through unchanged (Qt's own decoding of argv
 // turned them into U+FFFD and "No such file or directory").
 TEST(RenderCli, AFileNamedInGbkBytesIsReadAndWritten) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   const std::string dir = testsupport::MakeTempDir();
   const std::string gbk = dir + "/\xB8\xC9\xB2\xBF";  // 干部
   WriteFileBytes(gbk + ".LRM", ReadFileBytes(kSample));
@@ -161,6 +164,7 @@ TEST(RenderCli, AFileNamedInGbkBytesIsReadAndWritten) {
 // A form's own photo is found from the bytes of its name: a form named in GBK bytes shows the .pic
 // beside it as the same form under an ASCII name does, not the default photo.
 TEST(RenderCli, AFormNamedInGbkBytesShowsItsOwnPhoto) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   const std::string dir = testsupport::MakeTempDir();
   const std::string photo = ReadFileBytes(kFixtures + "/photo_sample.jpg");
   const std::string shown = "\"name\": \"Picture1\", \"kind\": \"picture\", \"bytes\": " + std::to_string(photo.size()) + "}";
@@ -186,12 +190,13 @@ TEST(RenderCli, AFormNamedInGbkBytesShowsItsOwnPhoto) {
 // A photo and a folder of templates named in GBK bytes are the ones read (the templates' folder
 // was looked for by its name decoded, found missing, and "no template" said).
 TEST(RenderCli, APhotoAndTemplatesNamedInGbkBytesAreRead) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   const std::string dir = testsupport::MakeTempDir();
   const std::string gbk = dir + "/\xB8\xC9\xB2\xBF";  // 干部
   const std::string photo = ReadFileBytes(kFixtures + "/photo_sample.jpg");
   WriteFileBytes(dir + "/form.LRM", ReadFileBytes(kSample));  // no photo beside it: the default one
   WriteFileBytes(gbk + ".jpg", photo);
-  mkdir(gbk.c_str(), 0700);
+  MakeFolder(gbk);
   WriteFileBytes(gbk + "/RMSPBA_A4.fr3", ReadFileBytes(ROSTERPAD_SOURCE_DIR "/templates/RMSPBA_A4.fr3"));
   const auto fill = RunCli({"fill", dir + "/form.LRM", "--view", "front", "--photo", gbk + ".jpg", "--data", gbk});
   EXPECT_EQ(fill.exitCode, 0) << fill.err;
@@ -215,13 +220,13 @@ TEST(RenderCli, PngRemovesThePagesOfAnEarlierRenderItDoesNotWrite) {
   ASSERT_EQ(one.exitCode, 0) << one.err;
   EXPECT_EQ(ReadFileBytes(x + ".png").substr(1, 3), "PNG");
   for (const char* page : {"-1.png", "-2.png", "-3.png"}) {
-    EXPECT_EQ(access((x + page).c_str(), F_OK), -1) << page;
+    EXPECT_FALSE(PathExists(x + page)) << page;
     EXPECT_TRUE(Contains(one.err, "removed " + x + page + " (a page of an earlier render)")) << one.err;
   }
   EXPECT_EQ(ReadFileBytes(x + "-5.png"), "after a gap: not this name's run");
   auto again = RunCli({"render", kSample, "--view", "both", "-o", x + ".png", "--dpi", "20"});
   ASSERT_EQ(again.exitCode, 0) << again.err;
-  EXPECT_EQ(access((x + ".png").c_str(), F_OK), -1) << "the one-page result is not left beside the pages";
+  EXPECT_FALSE(PathExists(x + ".png")) << "the one-page result is not left beside the pages";
   EXPECT_EQ(ReadFileBytes(x + "-2.png").substr(1, 3), "PNG");
 }
 

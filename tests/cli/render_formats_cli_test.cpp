@@ -39,10 +39,11 @@ TEST(RenderFormatsCli, EachExtensionGivesItsFormat) {
     const std::string bytes = ReadFileBytes(dir + "/" + c.file);
     EXPECT_EQ(bytes.substr(0, c.start.size()), c.start) << c.file;
     EXPECT_TRUE(Contains(bytes, c.contains)) << c.file;
-    if (c.start == "%PDF-") {
+    if (c.start == "%PDF-" && testsupport::PdfToolsUnreachable().empty()) {
       EXPECT_EQ(testsupport::QpdfProblems(dir + "/" + c.file), "");
     }
   }
+  ROSTERPAD_SKIP_WITHOUT_PDF_TOOLS();
 }
 
 TEST(RenderFormatsCli, RefusesUnknownFormatsAndEncodingsAndNamesAFileItCannotWrite) {

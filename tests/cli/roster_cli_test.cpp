@@ -1,8 +1,6 @@
 // rosterpad-cli roster: a folder of forms made with `import`, listed in one table, read back from
 // the .csv directly and from the .xlsx through LibreOffice.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,9 +8,14 @@
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "support/test_file_system.h"
 
 namespace {
 
+using testsupport::MakeFifo;
+using testsupport::MakeFolder;
+using testsupport::MakeSymlink;
+using testsupport::PathExists;
 using testsupport::ReadFileBytes;
 using testsupport::RunCli;
 using testsupport::WriteFileBytes;
@@ -165,7 +168,7 @@ class RosterCli : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = testsupport::MakeTempDir();
     forms_ = dir_ + "/forms";
-    for (const char* sub : {"/forms", "/forms/sub", "/forms/sub/deep", "/json"}) mkdir((dir_ + sub).c_str(), 0755);
+    for (const char* sub : {"/forms", "/forms/sub", "/forms/sub/deep", "/json"}) MakeFolder(dir_ + sub);
     int n = 0;
     for (const Person& p : People()) {
       const std::string json = dir_ + "/json/" + std::to_string(++n) + ".json";
@@ -174,13 +177,17 @@ class RosterCli : public ::testing::Test {
       ASSERT_EQ(r.exitCode, 0) << p.file << ": " << r.err;
     }
     WriteFileBytes(forms_ + "/notes.txt", "not a form");
-    ASSERT_EQ(symlink((dir_ + "/moved-away.LRM").c_str(), (forms_ + "/" + kBroken).c_str()), 0);
+    // A link leading nowhere: the tests that list it skip where there is none (Windows).
+    if (testsupport::PosixFilesMissing().empty()) {
+      ASSERT_TRUE(MakeSymlink(dir_ + "/moved-away.LRM", forms_ + "/" + kBroken));
+    }
   }
   static std::string dir_, forms_;
 };
 std::string RosterCli::dir_, RosterCli::forms_;
 
 TEST_F(RosterCli, CsvListsEveryFormWithAgesAndReportsTheUnreadableOne) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   struct Case {
     const char* today;
     int y, m, d;
@@ -201,6 +208,7 @@ TEST_F(RosterCli, CsvListsEveryFormWithAgesAndReportsTheUnreadableOne) {
 }
 
 TEST_F(RosterCli, GbkCsvHoldsTheSameTable) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   const std::string out = dir_ + "/roster-gbk.csv";
   const auto r = RunCli({"roster", forms_, "-o", out, "--today", "2013-06-15", "--encoding", "gbk"});
   EXPECT_EQ(r.exitCode, 1);
@@ -209,6 +217,7 @@ TEST_F(RosterCli, GbkCsvHoldsTheSameTable) {
 }
 
 TEST_F(RosterCli, WorkbookReadsBackThroughLibreOfficeAndPrintsOnA4Landscape) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   if (!HaveOffice()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
   const std::string out = dir_ + "/roster.xlsx";
   const auto r = RunCli({"roster", forms_, "-o", out, "--today", "2013-06-15"});
@@ -251,15 +260,16 @@ TEST_F(RosterCli, WorkbookReadsBackThroughLibreOfficeAndPrintsOnA4Landscape) {
 // form named in GBK bytes, one in a linked sub-folder, and entries that cannot be read are each
 // one row, and the last line counts them.
 TEST_F(RosterCli, EveryFormCountedFromARelativeFolderThroughLinksAndGbkNames) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   const std::string base = dir_ + "/counted";
-  for (const std::string& d : {base, base + "/rel", base + "/elsewhere"}) mkdir(d.c_str(), 0755);
+  for (const std::string& d : {base, base + "/rel", base + "/elsewhere"}) MakeFolder(d);
   const std::string form = ReadFileBytes(forms_ + "/a.LRM");  // 张三
   const std::string gbkName = "\xB8\xC9\xB2\xBF.LRM";         // 干部.LRM in GBK
   WriteFileBytes(base + "/rel/" + gbkName, form);
   WriteFileBytes(base + "/elsewhere/c.LRM", form);
-  ASSERT_EQ(symlink("../elsewhere", (base + "/rel/linked").c_str()), 0);
-  ASSERT_EQ(symlink("..", (base + "/elsewhere/up").c_str()), 0);  // a loop back above the folder
-  ASSERT_EQ(mkfifo((base + "/rel/pipe.LRM").c_str(), 0600), 0);
+  ASSERT_TRUE(MakeSymlink("../elsewhere", base + "/rel/linked"));
+  ASSERT_TRUE(MakeSymlink("..", base + "/elsewhere/up"));  // a loop back above the folder
+  ASSERT_TRUE(MakeFifo(base + "/rel/pipe.LRM"));
 
   const auto r = RunCli({"roster", "rel", "-o", "r.csv", "--today", "2013-06-15"}, base);
   EXPECT_EQ(r.exitCode, 1) << "the pipe is not a form that can be read";
@@ -283,14 +293,14 @@ TEST_F(RosterCli, EveryFormCountedFromARelativeFolderThroughLinksAndGbkNames) {
 
 TEST_F(RosterCli, AllReadableFormsExitZeroAndBadArgumentsFail) {
   const std::string good = dir_ + "/good";
-  mkdir(good.c_str(), 0755);
+  MakeFolder(good);
   WriteFileBytes(good + "/x.LRM", ReadFileBytes(forms_ + "/a.LRM"));
   const auto ok = RunCli({"roster", good, "-o", dir_ + "/good.csv", "--today", "2013-06-15"});
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
   EXPECT_EQ(ParseCsv(ReadFileBytes(dir_ + "/good.csv")).size(), 2u);
 
   const std::string empty = dir_ + "/empty";
-  mkdir(empty.c_str(), 0755);
+  MakeFolder(empty);
   const std::vector<std::vector<std::string>> bad = {
       {"roster"},
       {"roster", good},
@@ -307,7 +317,7 @@ TEST_F(RosterCli, AllReadableFormsExitZeroAndBadArgumentsFail) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(r.err.empty());
   }
-  EXPECT_EQ(access((dir_ + "/out.csv").c_str(), F_OK), -1) << "nothing written on a usage error";
+  EXPECT_FALSE(PathExists(dir_ + "/out.csv")) << "nothing written on a usage error";
   const auto help = RunCli({"roster", "--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--today"), std::string::npos);

@@ -1,10 +1,9 @@
 // rosterpad-cli template, run as the template author runs it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "support/cli_runner.h"
 #include "support/pdf_checks.h"
+#include "support/test_file_system.h"
 
 namespace {
 
@@ -34,15 +33,17 @@ TEST(TemplateCli, RendersPdfAndPng) {
     auto r = RunCli({"template", kFixtures + "sample_form.fr3", "-o", dir + c.out, "--dpi", "60"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(testsupport::ReadFileBytes(dir + c.out).substr(0, c.start.size()), c.start) << c.out;
-    if (c.start == "%PDF-") {
+    if (c.start == "%PDF-" && testsupport::PdfToolsUnreachable().empty()) {
       EXPECT_EQ(testsupport::QpdfProblems(dir + c.out), "");
     }
   }
+  ROSTERPAD_SKIP_WITHOUT_PDF_TOOLS();
 }
 
 // A template and an output named in GBK bytes (as Windows zip archives name files): read, written
 // under the same bytes, and named decoded in the messages.
 TEST(TemplateCli, FilesNamedInGbkBytesAreReadWrittenAndNamed) {
+  ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
   const std::string dir = testsupport::MakeTempDir();
   const std::string zhang = "\xD5\xC5";  // 张
   testsupport::WriteFileBytes(dir + "/" + zhang + ".fr3", testsupport::ReadFileBytes(kFixtures + "sample_form.fr3"));
@@ -80,7 +81,8 @@ TEST(TemplateCli, RestoreBringsBackTheKeptTemplateByteForByte) {
   const std::string data = testsupport::MakeTempDir() + "/Data";
   const std::string shipped = testsupport::ReadFileBytes(ROSTERPAD_SOURCE_DIR "/templates/RMSPBA_A4.fr3");
   const std::string edited = shipped.substr(0, shipped.size() / 2) + "x" + shipped.substr(shipped.size() / 2);
-  std::filesystem::create_directories(data + "/原始模板");
+  ASSERT_TRUE(testsupport::MakeFolder(data));
+  ASSERT_TRUE(testsupport::MakeFolder(data + "/原始模板"));
   testsupport::WriteFileBytes(data + "/RMSPBA_A4.fr3", edited);
 
   auto r = RunCli({"template", "--restore", "RMSPBA_A4", "--data", data});

@@ -18,7 +18,8 @@ struct CliResult {
 // How long RunCli waits for the command to end.
 constexpr std::chrono::seconds kCliTimeout{60};
 
-// Runs rosterpad-cli with the given arguments (no shell involved) and waits for it; in
+// Runs rosterpad-cli (the build's, or the one $ROSTERPAD_CLI names: the Windows checks test the
+// program folder's) with the given arguments (no shell involved) and waits for it; in
 // `workingDir` when it is not empty, else in the test's own working folder. One that has not
 // ended after kCliTimeout is killed (exit code 128 + SIGKILL) and fails the test, naming it.
 CliResult RunCli(const std::vector<std::string>& args, const std::string& workingDir = std::string());

@@ -34,4 +34,16 @@ enum class PdfTextOrder { Reading, Raw, Layout };
 // The PDF's text as pdftotext gives it (UTF-8), in `order`.
 std::string PdfToText(const std::string& path, PdfTextOrder order = PdfTextOrder::Reading);
 
+// Empty where this test program can run qpdf and poppler's tools; otherwise the reason it cannot
+// ("skipped: ...", on Windows under Wine).
+std::string PdfToolsUnreachable();
+
 }  // namespace testsupport
+
+// Ends the test as skipped, with the reason, where the PDF tools cannot be run: the test's checks
+// before this line have run (and failed it if they failed), those after it have not.
+#define ROSTERPAD_SKIP_WITHOUT_PDF_TOOLS()                                   \
+  do {                                                                       \
+    const std::string rosterpad_why_ = ::testsupport::PdfToolsUnreachable(); \
+    if (!rosterpad_why_.empty()) GTEST_SKIP() << rosterpad_why_;             \
+  } while (false)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program checked under Wine: tools/windows/wine_checks.sh OUT LINUX_BUILD
-#   1. the tests built for Windows (GoogleTest) run in a private Wine prefix (OUT/wineprefix);
+#   1. the tests built for Windows (GoogleTest) run in a private Wine prefix (OUT/wineprefix), with
+#      the reasons of those skipped; the command line's run the program folder's rosterpad-cli.exe;
 #   2. rosterpad-cli.exe against the Linux rosterpad-cli on the sample forms (compare_cli.sh);
 #   3. printing through Windows printing reaches a CUPS queue (print_check.sh);
 #   4. the installer installs silently, the installed tool renders a form from another folder,
@@ -18,12 +19,19 @@ export WINEPATH
 WINEPATH=$(windows_path "$program")
 
 echo "  tests built for Windows:"
+# The command-line tests run the program folder's rosterpad-cli.exe, as a clerk has it (the build
+# tree's has no Qt plugins beside it).
+export ROSTERPAD_CLI
+ROSTERPAD_CLI=$(windows_path "$program/rosterpad-cli.exe")
 failed=0
 for test in "$out"/build/tests/*_test.exe; do
   name=$(basename "$test" .exe)
   if (cd "$out/build" && QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$program/plugins" \
         timeout 600 wine64 "$test" --gtest_brief=1 >"$out/build/tests/$name.log" 2>&1); then
-    echo "    $name: $(sed -n 's/^\[  PASSED  \] //p' "$out/build/tests/$name.log")"
+    echo "    $name: $(sed -n 's/^\[  PASSED  \] //p; s/^\[  SKIPPED \] \([0-9]* tests*\).*/\1 skipped/p' "$out/build/tests/$name.log" | paste -sd ' ')"
+    # Each reason for a skip once, with how many times it was given.
+    awk '{ sub(/\r$/, "") } skip { print; skip = 0 } /: Skipped$/ { skip = 1 }' "$out/build/tests/$name.log" | sort | uniq -c |
+      sed 's/^ *\([0-9]*\) \(.*\)/      \1 × \2/'
   else
     echo "    $name: FAILED"
     tail -30 "$out/build/tests/$name.log"
