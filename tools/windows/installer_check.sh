@@ -28,8 +28,9 @@ echo "    installed silently into C:\\Program Files\\Rosterpad: Start-menu entry
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$fixtures/full_sample.LRM" "$fixtures/full_sample.pic" "$work/"
-(cd "$work" && wine64 'C:\Program Files\Rosterpad\rosterpad-cli.exe' render full_sample.LRM --view both -o full.pdf >/dev/null) ||
-  fail "the installed rosterpad-cli.exe could not render the full sample"
+(cd "$work" && wine64 'C:\Program Files\Rosterpad\rosterpad-cli.exe' render full_sample.LRM --view both -o full.pdf \
+   >/dev/null 2>"$work/render.err") ||
+  fail "the installed rosterpad-cli.exe could not render the full sample: $(cat "$work/render.err")"
 pages=$(pdfinfo "$work/full.pdf" | sed -n 's/^Pages: *//p')
 [ "$pages" = 2 ] || fail "the installed tool's PDF has $pages pages"
 pdftotext "$work/full.pdf" - | grep -q 干部任免审批表 || fail "the installed tool's PDF lacks the form's title"
