@@ -258,20 +258,7 @@ TEST(XlsxExport, ASpreadsheetLaysTheFormOutAsItIsPrinted) {
       EXPECT_NEAR(wrapped, text, 2 * 72 / 25.4) << "under the text, not at " << wrapped << " pt; the dates at " << date;
     }
 
-    // The photo: the picture view's rectangle on the front page.
-    QRectF cell;
-    for (const PreparedView& view : pages.Pages[0].Views) {
-      if (view.Object->Kind() == ObjectKind::Picture) cell = view.Rect;
-    }
-    ASSERT_TRUE(cell.isValid());
-    const auto images = report_test::PdfImages(converted[0]);
-    ASSERT_EQ(images.size(), 1u) << "the photo, once";
-    EXPECT_EQ(images[0].first, 0) << "on the front page";
-    const QRectF photo(images[0].second.topLeft() * 25.4 / 72, images[0].second.size() * 25.4 / 72);
-    EXPECT_TRUE(cell.adjusted(-0.5, -0.5, 0.5, 0.5).contains(photo))
-        << "photo at " << photo.x() << "," << photo.y() << " " << photo.width() << "x" << photo.height()
-        << " mm, its cell at " << cell.x() << "," << cell.y() << " " << cell.width() << "x" << cell.height();
-    EXPECT_GT(photo.width() * photo.height(), 0.8 * cell.width() * cell.height()) << "scaled to its cell";
+    report_test::ExpectPhotoInItsCell(pages, converted[0]);
   }
 }
 

@@ -8,15 +8,10 @@
 
 #include "core/io/rosterpad_error.h"
 #include "core/io/windows_support.h"
+#include "support/wide_text_windows.h"
 
 namespace testsupport {
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  std::wstring wide;
-  if (!rp::WideFromUtf8(utf8, wide)) throw rp::RosterpadError("not UTF-8: " + utf8);
-  return wide;
-}
 
 // `arg` quoted as the C runtime's command-line splitting gives it back: inside quotes, backslashes
 // are literal unless they come before a quote, where each is doubled and the quote escaped.

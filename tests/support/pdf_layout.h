@@ -13,6 +13,7 @@
 #include <cmath>
 #include <vector>
 
+#include "report/model/report_object.h"
 #include "support/sample_pages.h"
 
 namespace report_test {
@@ -113,6 +114,25 @@ inline double LargestOffsetMm(const std::vector<PdfWord>& ours, const std::vecto
     }
   }
   return largest;
+}
+
+// Expects the photo of `pages` (its picture view on the front page) in `converted`, the PDF an
+// office program made of an export of them: one image, on the first page, inside the picture's
+// cell (0.5 mm of slack) and filling at least 80 % of it.
+inline void ExpectPhotoInItsCell(const report::PreparedPages& pages, const QString& converted) {
+  QRectF cell;
+  for (const report::PreparedView& view : pages.Pages[0].Views) {
+    if (view.Object->Kind() == report::ObjectKind::Picture) cell = view.Rect;
+  }
+  ASSERT_TRUE(cell.isValid());
+  const auto images = PdfImages(converted);
+  ASSERT_EQ(images.size(), 1u) << "the photo, once";
+  EXPECT_EQ(images[0].first, 0) << "on the front page";
+  const QRectF photo(images[0].second.topLeft() * 25.4 / 72, images[0].second.size() * 25.4 / 72);
+  EXPECT_TRUE(cell.adjusted(-0.5, -0.5, 0.5, 0.5).contains(photo))
+      << "photo at " << photo.x() << "," << photo.y() << " " << photo.width() << "x" << photo.height()
+      << " mm, its cell at " << cell.x() << "," << cell.y() << " " << cell.width() << "x" << cell.height();
+  EXPECT_GT(photo.width() * photo.height(), 0.8 * cell.width() * cell.height()) << "scaled to its cell";
 }
 
 }  // namespace report_test

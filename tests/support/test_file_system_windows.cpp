@@ -7,15 +7,10 @@
 
 #include "core/io/rosterpad_error.h"
 #include "core/io/windows_support.h"
+#include "support/wide_text_windows.h"
 
 namespace testsupport {
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  std::wstring wide;
-  if (!rp::WideFromUtf8(utf8, wide)) throw rp::RosterpadError("not UTF-8: " + utf8);
-  return wide;
-}
 
 [[noreturn]] void Missing(const char* what) {
   throw rp::RosterpadError(std::string(what) + ": " + PosixFilesMissing());
