@@ -43,12 +43,7 @@ class CheckPanelTest : public MainFormTest {
 
   // 检查表格 on the folder `folder`, as the tree's context menu runs it.
   void RunCheck(const QString& folder) {
-    auto* model = Find<QFileSystemModel>("JamShellModel");
-    const QModelIndex index = model->index(folder);
-    ASSERT_TRUE(index.isValid());
-    Find<QTreeView>("JamShellTree1")->setCurrentIndex(index);
-    Find<QAction>("actionCheckForms")->trigger();
-    QApplication::processEvents();
+    RunFolderCommand(folder, "actionCheckForms");
   }
 
   // The panel's rows, each as "file|姓名|caption|message".

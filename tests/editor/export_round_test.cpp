@@ -33,10 +33,7 @@ class ExportRoundTest : public MainFormTest {
     rp::WriteLrmRecord(Local(round + QStringLiteral("/bad.LRM")), record);
   }
   void ExportTheFolder() {
-    auto* model = Find<QFileSystemModel>("JamShellModel");
-    Find<QTreeView>("JamShellTree1")->setCurrentIndex(model->index(round));
-    Find<QAction>("actionExportRound")->trigger();
-    QApplication::processEvents();
+    RunFolderCommand(round, "actionExportRound");
   }
 
   // Points `round` at a folder of `count` copies of the full sample, each with a name of its own.
@@ -101,10 +98,7 @@ TEST_F(ExportRoundTest, EachFormGoesIntoAPdfOfItsOwnAndNoExistingPdfIsReplaced) 
     old.write("an earlier export");
   }
   exportDialogs->folders = {out};
-  auto* model = Find<QFileSystemModel>("JamShellModel");
-  Find<QTreeView>("JamShellTree1")->setCurrentIndex(model->index(round));
-  Find<QAction>("actionExportEach")->trigger();
-  QApplication::processEvents();
+  RunFolderCommand(round, "actionExportEach");
 
   ASSERT_EQ(dialogs->errors.size(), 1);
   const QString message = dialogs->errors[0];

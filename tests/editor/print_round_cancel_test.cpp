@@ -34,10 +34,7 @@ TEST_F(PrintServerTest, ACancelledRoundStopsBetweenFormsAndEveryJobSentIsWhole) 
     if (progress && progress->value() >= 2) progress->cancel();
   });
   cancel.start(0);
-  auto* model = Find<QFileSystemModel>("JamShellModel");
-  Find<QTreeView>("JamShellTree1")->setCurrentIndex(model->index(round));
-  Find<QAction>("actionPrintRound")->trigger();
-  QApplication::processEvents();
+  RunFolderCommand(round, "actionPrintRound");
   cancel.stop();
 
   ASSERT_EQ(queueDialogs->infos.size(), 1) << U8(queueDialogs->errors.join(QLatin1Char('\n')));

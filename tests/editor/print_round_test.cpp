@@ -29,10 +29,7 @@ TEST_F(PrintServerTest, ARoundOfFormsArrivesAsOneJobPerFormAndAFormThatCannotBeF
   record.Csny = rp::Gbk("不详");  // the fill refuses it: this form is not printed at all
   rp::WriteLrmRecord(Local(round + QStringLiteral("/06.LRM")), record);
 
-  auto* model = Find<QFileSystemModel>("JamShellModel");
-  Find<QTreeView>("JamShellTree1")->setCurrentIndex(model->index(round));
-  Find<QAction>("actionPrintRound")->trigger();
-  QApplication::processEvents();
+  RunFolderCommand(round, "actionPrintRound");
 
   EXPECT_EQ(queueDialogs->jobNames.size(), 1) << "one print dialog for the round";
   ASSERT_EQ(queueDialogs->errors.size(), 1);

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 #include <deque>
 #include <memory>
@@ -158,6 +161,16 @@ class MainFormTest : public ::testing::Test {
     const QString path = dir.filePath(name);
     rp::WriteLrmRecord(Local(path), record);
     return path;
+  }
+
+  // Selects `folder` in the folder tree and runs the tree's command `action` (its objectName) on
+  // it, as its context menu does; returns when the command has ended.
+  void RunFolderCommand(const QString& folder, const char* action) {
+    const QModelIndex index = Find<QFileSystemModel>("JamShellModel")->index(folder);
+    ASSERT_TRUE(index.isValid()) << folder.toStdString();
+    Find<QTreeView>("JamShellTree1")->setCurrentIndex(index);
+    Find<QAction>(action)->trigger();
+    QApplication::processEvents();
   }
 
   void Focus(QWidget* widget) {
