@@ -137,6 +137,11 @@ void TDateEdit::stepBy(int steps) {
   QDateEdit::stepBy(steps);
 }
 
+bool TDateEdit::focusNextPrevChild(bool next) {
+  if (IsEmpty()) return QWidget::focusNextPrevChild(next);
+  return QDateEdit::focusNextPrevChild(next);
+}
+
 bool TDateEdit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == calendarWidget() && event->type() == QEvent::Show && IsEmpty()) {
     const QDate today = QDate::currentDate();

@@ -78,6 +78,9 @@ class TDateEdit : public QDateEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void stepBy(int steps) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Tab steps through the year, month and day of a date, then leaves; the empty state has no
+  // sections to step through, so Tab leaves at once.
+  bool focusNextPrevChild(bool next) override;
 };
 
 // The text of a one-line editor of the record as it is collected: a QLineEdit's or TComboEdit's

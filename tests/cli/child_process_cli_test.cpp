@@ -19,19 +19,35 @@ using testsupport::ChildOutcome;
 using testsupport::RunChild;
 using testsupport::ThisProgram;
 
-// What the runner's child shows: its working folder on standard output, the probe variable on
-// standard error. Run on its own it shows the test's own.
-TEST(ChildProcess, ShowsItsFolderAndEnvironment) {
-  const char* probe = std::getenv("ROSTERPAD_RUNNER_PROBE");
-  std::printf("folder=[%s]\n", std::filesystem::current_path().u8string().c_str());
-  std::fprintf(stderr, "probe=[%s]\n", probe ? probe : "");
-}
+// The roles this program plays when the tests below start it as the runner's child, chosen by
+// ROSTERPAD_CHILD_ROLE before any test is registered to run:
+//   show  prints its working folder on standard output and the probe variable on standard error;
+//   spin  prints a numbered line for ever, so that it is still running at the runner's limit.
+[[maybe_unused]] const bool kPlaysAChildRole = [] {
+  const char* role = std::getenv("ROSTERPAD_CHILD_ROLE");
+  if (role == nullptr) return false;
+  if (std::string(role) == "show") {
+    const char* probe = std::getenv("ROSTERPAD_RUNNER_PROBE");
+    std::printf("folder=[%s]\n", std::filesystem::current_path().u8string().c_str());
+    std::fprintf(stderr, "probe=[%s]\n", probe ? probe : "");
+    std::fflush(nullptr);
+    std::exit(0);
+  }
+  if (std::string(role) == "spin") {
+    for (unsigned long line = 1;; ++line) {
+      std::printf("still running, line %lu\n", line);
+      std::fflush(stdout);
+    }
+  }
+  std::fprintf(stderr, "unknown ROSTERPAD_CHILD_ROLE %s\n", role);
+  std::exit(2);
+}();
 
 TEST(ChildProcess, BothStreamsComeBackFromTheFolderAndEnvironmentGiven) {
   const std::string dir = testsupport::MakeTempDir() + "/任免 表格";
   ASSERT_TRUE(testsupport::MakeFolder(dir));
-  const ChildOutcome r = RunChild(ThisProgram(), {"--gtest_filter=ChildProcess.ShowsItsFolderAndEnvironment"},
-                                  {"ROSTERPAD_RUNNER_PROBE=a b \"c\""}, dir, std::chrono::minutes(5));
+  const ChildOutcome r = RunChild(ThisProgram(), {}, {"ROSTERPAD_CHILD_ROLE=show", "ROSTERPAD_RUNNER_PROBE=a b \"c\""},
+                                  dir, std::chrono::minutes(5));
   EXPECT_TRUE(r.started);
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -40,7 +56,6 @@ TEST(ChildProcess, BothStreamsComeBackFromTheFolderAndEnvironmentGiven) {
   EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::u8path(folder), std::filesystem::u8path(dir)))
       << folder << " is not " << dir;
   EXPECT_NE(r.err.find("probe=[a b \"c\"]"), std::string::npos) << r.err;
-  EXPECT_NE(r.out.find("[  PASSED  ] 1 test"), std::string::npos) << r.out;
 }
 
 TEST(ChildProcess, AProgramThatCannotBeFoundIsNotStarted) {
@@ -49,17 +64,14 @@ TEST(ChildProcess, AProgramThatCannotBeFoundIsNotStarted) {
   EXPECT_EQ(r.exitCode, 127);
 }
 
-// This program repeating one empty test for ever is killed at the limit (one second), with the
-// exit status SIGKILL gives on POSIX, and what it printed until then kept.
+// This program printing for ever is killed at the limit (one second), with the exit status SIGKILL
+// gives on POSIX, and what it printed until then kept.
 TEST(ChildProcess, OneStillRunningAtTheLimitIsKilledAndSaysSo) {
-  const ChildOutcome r = RunChild(ThisProgram(), {"--gtest_filter=ChildProcess.Nothing", "--gtest_repeat=-1"}, {},
-                                  std::string(), std::chrono::seconds(1));
+  const ChildOutcome r = RunChild(ThisProgram(), {}, {"ROSTERPAD_CHILD_ROLE=spin"}, std::string(), std::chrono::seconds(1));
   EXPECT_TRUE(r.started);
   EXPECT_TRUE(r.timedOut);
   EXPECT_EQ(r.exitCode, 128 + 9);
-  EXPECT_NE(r.out.find("Repeating all tests (iteration 2)"), std::string::npos) << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find("still running, line 2\n"), std::string::npos) << r.out.substr(0, 2000);
 }
-
-TEST(ChildProcess, Nothing) {}
 
 }  // namespace

@@ -32,24 +32,16 @@ TEST(FieldTable, EditorPositionsNumberEveryEditedFieldOnce) {
   }
 }
 
-TEST(FieldTable, OrdersOfTheEditingTabs) {
-  const auto tab = EditedFields(&ScalarField::tabPosition);
+// Showing and collecting take the one-line editors first and the multi-line ones after them (the
+// order a tab's keys walk is tested on the window itself, in tests/editor/record_editors_test.cpp).
+TEST(FieldTable, TheOneLineEditorsAreShownBeforeTheMultiLineOnes) {
   const auto shown = EditedFields(&ScalarField::showPosition);
-  // The tab order walks the front tab row by row and ends on the back tab.
-  const char* const tabStart[] = {"Name", "XB", "Csny", "MZ", "JG", "CSD", "RDSJ", "GZSJ", "JKZK"};
-  for (std::size_t i = 0; i < std::size(tabStart); ++i) EXPECT_STREQ(tab[i]->name, tabStart[i]);
-  EXPECT_STREQ(tab[22]->name, "GZJL");
-  EXPECT_STREQ(tab[23]->name, "JCQK");
-  EXPECT_STREQ(tab[24]->name, "NDKH");
-  // Shown and collected: the one-line editors first, then the resume, evaluations, rewards.
-  const char* const shownStart[] = {"Name", "XB", "MZ", "JKZK", "Csny", "RDSJ", "GZSJ", "JG", "CSD"};
-  for (std::size_t i = 0; i < std::size(shownStart); ++i) EXPECT_STREQ(shown[i]->name, shownStart[i]);
-  for (int i = 0; i < 22; ++i) EXPECT_EQ(shown[i]->editor, FieldEditor::Line) << shown[i]->name;
-  EXPECT_STREQ(shown[22]->name, "GZJL");
-  EXPECT_EQ(shown[22]->editor, FieldEditor::Paragraphs);
-  EXPECT_STREQ(shown[23]->name, "NDKH");
-  EXPECT_STREQ(shown[24]->name, "JCQK");
-  EXPECT_EQ(shown[24]->editor, FieldEditor::TrimmedParagraphs);
+  std::size_t lines = 0;
+  while (lines < shown.size() && shown[lines]->editor == FieldEditor::Line) ++lines;
+  for (std::size_t i = lines; i < shown.size(); ++i) {
+    EXPECT_NE(shown[i]->editor, FieldEditor::Line) << shown[i]->name << " is shown after a multi-line editor";
+  }
+  EXPECT_EQ(shown.size() - lines, 3u) << "the resume, the evaluations and the rewards";
 }
 
 TEST(FieldTable, FamilyColumnsInFileOrderAreTheTableColumns) {

@@ -140,5 +140,54 @@ TEST_F(RecordEditorsTest, FindsTheEditorOfAWarnedFieldOnItsTab) {
   EXPECT_EQ(editors->FamilyGrid()->currentRow(), 3) << "the family cell of the warning is made current";
 }
 
+
+// The Tab key, pressed as the clerk presses it, walks each editing tab in reading order: the front
+// row by row as the paper form has its fields, then the three posts and the resume; the back from
+// the rewards and evaluations through the appointment matters (the person who filled it in, the
+// date, the reason, the opinion) to the family table's buttons and the table. A widget that keeps
+// the focus for a few presses (the date edit steps through its sections) is named once.
+TEST_F(RecordEditorsTest, TabWalksEachEditingTabInReadingOrder) {
+  struct Walk {
+    int tab;
+    std::vector<const char*> order;
+  };
+  const Walk walks[] = {
+      {0,
+       {"cxTextEditName", "cxComboBoxXB", "cxTextEditCsny", "cxComboBoxMZ", "cxTextEditJG", "cxTextEditCSD",
+        "cxMemoRDSJ", "cxTextEditGZSJ", "cxComboBoxJKZK", "cxTextEditZYZW", "cxTextEditSXZYTC", "cxComboBoxQRZXL",
+        "cxTextEditQRZXX", "cxComboBoxQRZXW", "cxTextEditQRZXWXX", "cxComboBoxZZXL", "cxTextEditZZXX",
+        "cxComboBoxZZXW", "cxTextEditZZXWXX", "cxTextEditXRZW", "cxTextEditNRZW", "cxTextEditNMZW",
+        "cxRichEditGZJL"}},
+      {1,
+       {"cxRichEditJCQK", "cxRichEditNDKH", "cxTextEditTBR", "cxDateEditCBDate", "cxComboBoxNmrLY",
+        "cxRichEditCBDWYJ", "bsSkinButtonUP", "bsSkinButtonDown", "bsSkinButtonClean", "bsSkinButtonInsert",
+        "AdvStringGrid1"}},
+  };
+  // The editor a focused widget belongs to (a combo box's line edit, a date edit's inner editor).
+  auto editorOf = [this](QWidget* w) -> std::string {
+    for (; w && w != editors; w = w->parentWidget()) {
+      if (!w->objectName().isEmpty() && w->objectName() != QLatin1String("qt_spinbox_lineedit")) {
+        return w->objectName().toStdString();
+      }
+    }
+    return "(outside the editing tabs)";
+  };
+  // The back tab twice: with the reporting date empty (as on a new form) and filled in.
+  for (const auto& [walk, reportDate] : {std::pair(walks[0], QDate()), std::pair(walks[1], QDate()),
+                                         std::pair(walks[1], QDate(2026, 3, 9))}) {
+    SCOPED_TRACE(walk.order.front() + std::string(reportDate.isValid() ? ", with a reporting date" : ""));
+    if (reportDate.isValid()) Find<ui::TDateEdit>("cxDateEditCBDate")->setDate(reportDate);
+    editors->setCurrentIndex(walk.tab);
+    Focus(Find<QWidget>(walk.order.front()));
+    std::vector<std::string> seen{editorOf(QApplication::focusWidget())};
+    for (int press = 0; press < 60 && seen.size() < walk.order.size(); ++press) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      const std::string now = editorOf(QApplication::focusWidget());
+      if (now != seen.back()) seen.push_back(now);
+    }
+    EXPECT_EQ(seen, std::vector<std::string>(walk.order.begin(), walk.order.end()));
+  }
+}
+
 }  // namespace
 }  // namespace gui_test
