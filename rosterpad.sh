@@ -5,7 +5,8 @@
 #                                    then the fuzz targets on their corpora and the tests in a
 #                                    sanitized build, then the Windows check when its libraries
 #                                    are built (ROSTERPAD_FUZZ_SECONDS=N also fuzzes N s per target)
-#   ./rosterpad.sh test quick        the same set-up, then the Release build's tests only
+#   ./rosterpad.sh test quick        the build's set-up only (no test packages), then the Release
+#                                    build's tests not labelled slow
 #   ./rosterpad.sh install [PREFIX]  the same set-up, then install the program under PREFIX
 #                                    (default ~/.local) with launchers, desktop entry and file type
 #   ./rosterpad.sh package           the same set-up, then build/rosterpad_<version>_amd64.deb
@@ -152,7 +153,11 @@ sanitized_checks() {
   ctest --preset asan-fuzz -j"$(nproc)"
 }
 
-[ "${1:-}" = test ] && PACKAGES+=("${TEST_PACKAGES[@]}" "${PACKAGE_TOOLS[@]}")
+# The quick loop installs only what the build needs: its tests skip, saying why, where a test
+# package is missing, and the tests that drive those programs are labelled slow and left out.
+if [ "${1:-}" = test ] && [ "${2:-}" != quick ]; then
+  PACKAGES+=("${TEST_PACKAGES[@]}" "${PACKAGE_TOOLS[@]}")
+fi
 # The Windows build reads Debian's source packages: a deb-src entry for each of the machine's own
 # Debian entries, in a file of our own.
 add_source_entries() {
@@ -199,8 +204,11 @@ case "${1:-}" in
     tools/windows/build.sh build
     ;;
   test)
+    if [ "${2:-}" = quick ]; then
+      ctest --preset quick -j"$(nproc)"
+      exit 0
+    fi
     ctest --preset release -j"$(nproc)"
-    [ "${2:-}" = quick ] && exit 0
     sanitized_checks
     # The Windows build and its checks under Wine, where the libraries are already built (their
     # first build takes long; `./rosterpad.sh windows` makes them).
