@@ -346,8 +346,9 @@ QWidget* RecordEditors::EditorOf(const OverflowTarget& target) {
   for (const rp::FamilyField* f : rp::FamilyFieldsInFileOrder()) {
     const std::string prefix = std::string(f->name) + "[";
     if (target.field.compare(0, prefix.size(), prefix) != 0) continue;
-    const int row = std::atoi(target.field.c_str() + prefix.size());
-    familyGrid_->setCurrentCell(row, f->column);
+    // Entry k of the form is the table's row k - 1 (the header is not a row of the table).
+    const int entry = std::atoi(target.field.c_str() + prefix.size());
+    familyGrid_->setCurrentCell(entry - 1, f->column);
     return familyGrid_;
   }
   for (const auto& b : fieldEditors_) {

@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QTableWidget>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -98,6 +99,28 @@ TEST_F(CheckPanelTest, ADoubleClickOnARowOpensThatFormWithTheFocusInTheField) {
       << "focus in " << (now ? U8(now->objectName()) : std::string("nothing"));
   EXPECT_TRUE(editor->isVisible()) << "the editing tab and the editor's inner tab are shown";
   EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
+}
+
+
+// A family member's problem leads to that member's row of the family table (entry 2 is the table's
+// second row, not the third).
+TEST_F(CheckPanelTest, ADoubleClickOnAFamilyMembersRowLeadsToThatMembersCell) {
+  ASSERT_TRUE(QDir(Forms()).mkpath(QStringLiteral("family")));
+  WriteForm("family/d_family.LRM", [](rp::TRmspbRecord& r) { r.CYCSNY[1] = rp::Gbk("1940年2月"); });
+  RunCheck(Forms() + QStringLiteral("/family"));
+  auto* list = Find<QTreeWidget>("CheckList");
+  ASSERT_EQ(list->topLevelItemCount(), 1);
+  QTreeWidgetItem* row = list->topLevelItem(0);
+  ASSERT_EQ(row->text(2), QStringLiteral("家庭成员第 2 行的出生日期"));
+  const QPoint at = list->visualItemRect(row).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+
+  auto* grid = Find<QTableWidget>("AdvStringGrid1");
+  ASSERT_NE(grid->currentItem(), nullptr);
+  EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), QStringLiteral("2")) << "family member 2";
+  EXPECT_EQ(grid->currentColumn(), 3) << "the birth year-month";
 }
 
 }  // namespace

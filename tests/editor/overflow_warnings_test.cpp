@@ -64,7 +64,7 @@ TEST_F(OverflowWarningsTest, TheStatusLineListsTheCellsThatDoNotFitAndLeadsToThe
   EXPECT_EQ(Bar()->Text(), QStringLiteral("1 个栏目打印时放不下：家庭成员第1行的工作单位及职务；家庭成员第 9—12 人不在背面打印"));
   ClickEntryAndExpectFocusIn(0, "AdvStringGrid1");
   auto* grid = Find<QTableWidget>("AdvStringGrid1");
-  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), QStringLiteral("1")) << "family member 1, as the warning says";
   EXPECT_EQ(grid->currentColumn(), 5);
 
   ShowTab(1);

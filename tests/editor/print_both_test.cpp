@@ -300,7 +300,7 @@ TEST_F(PrintBothTest, TheWindowWarnsAsThePreviewsDo) {
   EXPECT_TRUE(focus && (focus == grid || grid->isAncestorOf(focus)))
       << (focus ? focus->objectName().toStdString() : "nothing");
   EXPECT_EQ(Find<QTabWidget>("bsSkinPageControl1")->currentIndex(), 0) << "the editing tab is shown";
-  EXPECT_EQ(grid->currentRow(), 1) << "family member 1";
+  EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), QStringLiteral("1")) << "family member 1";
   EXPECT_EQ(grid->currentColumn(), 5);
 }
 

@@ -113,6 +113,7 @@ TEST_F(RecordEditorsTest, HandsTheAppointmentMattersToTheDocument) {
 }
 
 TEST_F(RecordEditorsTest, FindsTheEditorOfAWarnedFieldOnItsTab) {
+  editors->ShowRecord();  // numbers the family rows
   struct Case {
     ui::OverflowTarget target;
     const char* editor;  // null: no editor
@@ -137,7 +138,10 @@ TEST_F(RecordEditorsTest, FindsTheEditorOfAWarnedFieldOnItsTab) {
     editors->FocusEditor(editor);
     EXPECT_EQ(editors->currentIndex(), c.tab);
   }
-  EXPECT_EQ(editors->FamilyGrid()->currentRow(), 3) << "the family cell of the warning is made current";
+  const ui::TFamilyGrid* grid = editors->FamilyGrid();
+  ASSERT_NE(grid->currentItem(), nullptr);
+  EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), QStringLiteral("3")) << "the warning's family member is made current";
+  EXPECT_EQ(grid->currentColumn(), 2);
 }
 
 
