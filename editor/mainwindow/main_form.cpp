@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -252,8 +253,13 @@ void TMainForm::ConnectHandlers() {
 
 void TMainForm::ShortcutClick(QPushButton* button) {
   // As a click: the button takes the focus first, so the editor being left runs its exit rule.
+  // Then the keyboard goes back where the clerk was typing, unless the command put it elsewhere.
+  const QPointer<QWidget> typingIn = QApplication::focusWidget();
   button->setFocus(Qt::ShortcutFocusReason);
   button->click();
+  if (typingIn && typingIn->isVisible() && typingIn->isEnabled() && QApplication::focusWidget() == button) {
+    typingIn->setFocus(Qt::OtherFocusReason);  // not a reason that selects an editor's whole text
+  }
 }
 
 // ------------------------------------------------------------------------------ creation, showing

@@ -97,6 +97,13 @@ TEST_F(DocumentCommandsTest, ShortcutsActAsTheButtonsFocusMoveIncluded) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_EQ(ReadRecord(path).Name, rp::Gbk("赵六")) << "Ctrl+S";
+  // The keyboard stays where the clerk was typing: what is typed next goes on in the same editor.
+  EXPECT_EQ(QApplication::focusWidget(), Find<QLineEdit>("cxTextEditName"));
+  TypeText(QApplication::focusWidget(), QStringLiteral("乙"));
+  EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("赵六乙"));
+  EditName(QStringLiteral("赵六"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
 
   EditName(QStringLiteral("钱七"));
   dialogs->saveAnswers = {ui::SaveAnswer::Discard};
