@@ -65,10 +65,10 @@ QByteArray FillBuildRenderBothSides(const report::Report& front, const report::R
                                     const report::FillInputs& in, report::RenderContext& context) {
   report::PreparedPages pages;
   report::Report f = front;
-  report::FillCurrentReport(f, report::ViewMode::Front, in);
+  report::FillCurrentReport(f, report::ViewMode::Front, in, &context.Layouts().LineBreaks());
   report::AppendPages(pages, f, front);
   report::Report b = back;
-  report::FillCurrentReport(b, report::ViewMode::Back, in);
+  report::FillCurrentReport(b, report::ViewMode::Back, in, &context.Layouts().LineBreaks());
   report::AppendPages(pages, b, back);
   return report::RenderPdf(pages, context);
 }

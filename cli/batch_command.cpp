@@ -355,7 +355,8 @@ JobResult RenderJob(const Job& job, Output* output, bool keepPages, const FillOp
     std::string overflow;
     for (report::ViewMode view : {report::ViewMode::Front, report::ViewMode::Back}) {
       const report::Report& original = view == report::ViewMode::Front ? front : back;
-      const report::Report report = FilledView(original, view, inputs);  // a date error names its field
+      // A date error names its field; the worker's context keeps the resume lines laid out.
+      const report::Report report = FilledView(original, view, inputs, &context.Layouts().LineBreaks());
       const std::string side = OverflowText(report, view, context);
       if (!side.empty()) overflow += (overflow.empty() ? "" : "; ") + side;
       report::AppendPages(*pages, report, original);  // what the fill left alone is drawn once per worker

@@ -198,9 +198,10 @@ void FillView(report::Report& report, report::ViewMode viewMode, const report::F
   }
 }
 
-report::Report FilledView(const report::Report& templ, report::ViewMode viewMode, const report::FillInputs& inputs) {
+report::Report FilledView(const report::Report& templ, report::ViewMode viewMode, const report::FillInputs& inputs,
+                          report::LineBreakCache* lineBreaks) {
   try {
-    return report::FilledCopy(templ, viewMode, inputs);
+    return report::FilledCopy(templ, viewMode, inputs, lineBreaks);
   } catch (const report::YearMonthFieldError& e) {
     throw rp::RosterpadError(e.FieldMessage());
   }

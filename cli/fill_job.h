@@ -14,6 +14,7 @@
 #include "form/program_paths.h"
 #include "report/model/report.h"
 #include "report/render/prepared_pages.h"
+#include "report/render/rich_text_layout.h"
 
 namespace cli {
 
@@ -88,8 +89,9 @@ report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& opt
 void FillView(report::Report& report, report::ViewMode viewMode, const report::FillInputs& inputs);
 
 // A filled copy of `templ` (report::FilledCopy), with a year-month field's error raised as FillView
-// raises it; `templ` is not written.
-report::Report FilledView(const report::Report& templ, report::ViewMode viewMode, const report::FillInputs& inputs);
+// raises it; `templ` is not written. `lineBreaks`: as for report::FillCurrentReport.
+report::Report FilledView(const report::Report& templ, report::ViewMode viewMode, const report::FillInputs& inputs,
+                          report::LineBreakCache* lineBreaks = nullptr);
 
 // A report with the template of `viewMode` (front, back or registration sheet) for the options' paper.
 report::Report LoadSideTemplate(report::ViewMode viewMode, const FillOptions& options);

@@ -15,9 +15,9 @@
 
 namespace report {
 
-Report FilledCopy(const Report& templ, ViewMode viewMode, const FillInputs& inputs) {
+Report FilledCopy(const Report& templ, ViewMode viewMode, const FillInputs& inputs, LineBreakCache* lineBreaks) {
   Report filled = templ;
-  FillCurrentReport(filled, viewMode, inputs);
+  FillCurrentReport(filled, viewMode, inputs, lineBreaks);
   return filled;
 }
 

@@ -23,6 +23,7 @@
 #include "form/template_loading.h"
 #include "report/model/report.h"
 #include "report/render/prepared_pages.h"
+#include "report/render/rich_text_layout.h"
 
 namespace report {
 
@@ -34,8 +35,10 @@ struct SaveCheck {
 };
 
 // Copies `templ`, runs the fillers of `viewMode` on the copy and returns it; `templ` is never
-// written. A failing filler raises its error and nothing is returned.
-Report FilledCopy(const Report& templ, ViewMode viewMode, const FillInputs& inputs);
+// written. A failing filler raises its error and nothing is returned. `lineBreaks`: as for
+// FillCurrentReport.
+Report FilledCopy(const Report& templ, ViewMode viewMode, const FillInputs& inputs,
+                  LineBreakCache* lineBreaks = nullptr);
 
 class FormDocument : public QObject {
   Q_OBJECT

@@ -9,12 +9,12 @@ namespace report {
 
 namespace {
 
-void RunFiller(Filler filler, Report& report, ViewMode viewMode, const FillInputs& in) {
+void RunFiller(Filler filler, Report& report, ViewMode viewMode, const FillInputs& in, LineBreakCache* lineBreaks) {
   switch (filler) {
     case Filler::BasicData: FillBasicData(report, in.Record, in.Today); break;
     case Filler::Photo: FillPhoto(report, in.Photo); break;
     case Filler::PoliticalStatus: FillPoliticalStatus(report, in.Record); break;
-    case Filler::Resume: FillResume(report, in.Record.GZJL, viewMode, in.PaperKind, in.Settings); break;
+    case Filler::Resume: FillResume(report, in.Record.GZJL, viewMode, in.PaperKind, in.Settings, lineBreaks); break;
     case Filler::Education: FillEducation(report, in.Record); break;
     case Filler::Family: FillFamily(report, in.Record, viewMode == ViewMode::Back, in.Today); break;
     case Filler::Rewards: FillRewards(report, in.Record); break;
@@ -40,14 +40,14 @@ void ApplyMargins(Report& report, ViewMode viewMode, Paper paper, bool mirroredM
   page.RightMargin = right;
 }
 
-void FillCurrentReport(Report& report, ViewMode viewMode, const FillInputs& in) {
+void FillCurrentReport(Report& report, ViewMode viewMode, const FillInputs& in, LineBreakCache* lineBreaks) {
   // Each filler of the view's objects once, in the order of the table.
   const unsigned view = ViewBit(viewMode);
   bool ran[int(Filler::AppointmentMatters) + 1] = {};
   for (const ObjectBinding& b : BindingTable()) {
     if (!(b.FilledIn & view) || ran[int(b.WrittenBy)]) continue;
     ran[int(b.WrittenBy)] = true;
-    RunFiller(b.WrittenBy, report, viewMode, in);
+    RunFiller(b.WrittenBy, report, viewMode, in, lineBreaks);
   }
   if (viewMode == ViewMode::Front || viewMode == ViewMode::Back) {
     ApplyMargins(report, viewMode, in.PaperKind, in.MirroredMargins, in.Settings);

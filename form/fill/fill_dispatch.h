@@ -8,6 +8,7 @@
 #include "form/fill/fill_inputs.h"
 #include "form/fill/view_mode.h"
 #include "report/model/report.h"
+#include "report/render/rich_text_layout.h"
 
 namespace report {
 
@@ -22,8 +23,10 @@ void ApplyMargins(Report& report, ViewMode viewMode, Paper paper, bool mirroredM
 //   2 back page: family with ages, rewards, evaluations, appointment matters, then the margins;
 //   any other (3 registration sheet, 0 editing view): the front-page fillers, family with
 //   year-months, appointment matters; the template's margins stay.
-// The first error stops the fill there; what was written before it stays.
-void FillCurrentReport(Report& report, ViewMode viewMode, const FillInputs& inputs);
+// The first error stops the fill there; what was written before it stays. Text laid out to count
+// lines is kept in `lineBreaks` when given (the RenderContext of whoever fills many forms).
+void FillCurrentReport(Report& report, ViewMode viewMode, const FillInputs& inputs,
+                       LineBreakCache* lineBreaks = nullptr);
 
 // The names of the objects FillCurrentReport writes for `viewMode`, in the order it writes them
 // (whether or not a given template has them): the BindingTable() entries filled in that view.

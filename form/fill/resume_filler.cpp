@@ -15,11 +15,11 @@ namespace {
 constexpr int kTwipsPerPoint = 20;
 
 // The texts of the display lines of paragraph `index` of `rich` in the editing box.
-std::vector<QString> ParagraphLines(const RichView& rich, std::size_t index) {
+std::vector<QString> ParagraphLines(const RichView& rich, std::size_t index, LineBreakCache& lineBreaks) {
   RichView one;
   one.Paragraphs.push_back(rich.Paragraphs[index]);
   std::vector<QString> lines;
-  for (const RichDisplayLine& l : RichDisplayLines(one, kResumeBoxTextWidthPx)) {
+  for (const RichDisplayLine& l : RichDisplayLines(one, kResumeBoxTextWidthPx, &lineBreaks)) {
     lines.push_back(one.Paragraphs[0].Text.mid(l.Start, l.Length));
   }
   return lines;
@@ -72,21 +72,23 @@ int ResumeFontSize(int lineCount, ViewMode viewMode, Paper paper, const LayoutSe
   return size != 0 ? size : DefaultSize(viewMode, paper, entry);
 }
 
-int ResumeLineCount(const RichView& rich, const std::string& gzjl) {
+int ResumeLineCount(const RichView& rich, const std::string& gzjl, LineBreakCache* lineBreaks) {
   RichView fresh;
   fresh.DefaultChar = rich.DefaultChar;
   fresh.DefaultPara = rich.DefaultPara;
   fresh.AddText(FromGbk(TrimTrailing(gzjl)));
-  return RichLineCount(fresh, kResumeBoxTextWidthPx);
+  return RichLineCount(fresh, kResumeBoxTextWidthPx, lineBreaks);
 }
 
 void FillResume(Report& report, const std::string& gzjl, ViewMode viewMode, Paper paper,
-                const LayoutSettings& settings) {
+                const LayoutSettings& settings, LineBreakCache* lineBreaks) {
   ReportObject* object = report.FindObject(QString::fromLatin1(objects::kResume));
   if (!object) return;
   auto& rich = ObjectCast<RichView>(*object);
 
-  const int size = ResumeFontSize(ResumeLineCount(rich, gzjl), viewMode, paper, settings);
+  LineBreakCache forThisFill;
+  LineBreakCache& breaks = lineBreaks ? *lineBreaks : forThisFill;
+  const int size = ResumeFontSize(ResumeLineCount(rich, gzjl, &breaks), viewMode, paper, settings);
   rich.Clear();
   rich.AddText(FromGbk(TrimTrailing(gzjl)));
 
@@ -113,7 +115,7 @@ void FillResume(Report& report, const std::string& gzjl, ViewMode viewMode, Pape
   bool nextIsFirstOfBlock = false;  // the line after the current one starts the closing block
   std::size_t nextParagraph = 0;
   for (std::size_t p = rich.Paragraphs.size(); p-- > 0;) {
-    const std::vector<QString> lines = ParagraphLines(rich, p);
+    const std::vector<QString> lines = ParagraphLines(rich, p, breaks);
     for (std::size_t i = lines.size(); i-- > 0;) {
       if (IsBlank(lines[i])) {
         // The block begins with the line after this one: in this paragraph, or the next one.

@@ -9,6 +9,7 @@
 #include "form/fill/view_mode.h"
 #include "report/model/report.h"
 #include "report/model/rich_view.h"
+#include "report/render/rich_text_layout.h"
 
 namespace report {
 
@@ -26,12 +27,13 @@ constexpr double kResumeBoxTextWidthPx = 185 - 2 * 2;
 // The display-line count that chooses the resume's size: the resume without its trailing bytes up to
 // 0x20, added to an emptied `rich` in the formats new text takes there, laid out in the editing
 // box.
-int ResumeLineCount(const RichView& rich, const std::string& gzjl);
+// Paragraphs laid out before are taken from `lineBreaks` when given.
+int ResumeLineCount(const RichView& rich, const std::string& gzjl, LineBreakCache* lineBreaks = nullptr);
 
 // Fills `Rich1` of `report` with the resume `gzjl` (GBK, lines separated by CR LF). Nothing happens
 // when the report has no `Rich1`; an object of that name of another kind raises "Invalid class
-// typecast".
+// typecast". The paragraphs it lays out are kept in `lineBreaks` when given, else only for this call.
 void FillResume(Report& report, const std::string& gzjl, ViewMode viewMode, Paper paper,
-                const LayoutSettings& settings);
+                const LayoutSettings& settings, LineBreakCache* lineBreaks = nullptr);
 
 }  // namespace report

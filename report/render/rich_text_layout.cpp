@@ -84,16 +84,8 @@ std::unique_ptr<QTextDocument> MakeRichDocument(const RichView& view, double wid
   return doc;
 }
 
-namespace {
-
-// Where the lines of one paragraph start and how long they are; an empty paragraph has none.
-using ParagraphBreaks = std::vector<std::pair<int, int>>;
-
-// The lines of `paragraph` laid out alone in a box `widthPx` wide: a paragraph's lines never depend
-// on its neighbours. Remembered per thread, so that entries repeated from form to form are laid out
-// once, and no thread ever waits for another.
-const ParagraphBreaks& BreaksOf(const RichParagraph& paragraph, const RichCharFormat& defaultChar, double widthPx) {
-  thread_local std::unordered_map<QString, ParagraphBreaks> cache;
+const LineBreakCache::Breaks& LineBreakCache::Of(const RichParagraph& paragraph, const RichCharFormat& defaultChar,
+                                                 double widthPx) {
   const QString key = paragraph.Text + QChar(0) + paragraph.Char.FontName + QChar(0) + defaultChar.FontName +
                       QStringLiteral("|%1|%2|%3|%4|%5|%6|%7|%8|%9")
                           .arg(paragraph.Char.Size, 0, 'g', 17)
@@ -105,33 +97,35 @@ const ParagraphBreaks& BreaksOf(const RichParagraph& paragraph, const RichCharFo
                           .arg(defaultChar.Size, 0, 'g', 17)
                           .arg(int(defaultChar.Bold) + 2 * int(defaultChar.Italic) + 4 * int(defaultChar.Underline))
                           .arg(widthPx, 0, 'g', 17);
-  auto known = cache.find(key);
-  if (known != cache.end()) return known->second;
-  if (cache.size() >= 4096) cache.clear();  // bounds the memory of a long batch of unlike forms
+  auto known = breaks_.find(key);
+  if (known != breaks_.end()) return known->second;
+  if (breaks_.size() >= 4096) breaks_.clear();  // bounds the memory of a long batch of unlike forms
   RichView one;
   one.DefaultChar = defaultChar;
   one.Paragraphs.push_back(paragraph);
   auto doc = MakeRichDocument(one, widthPx);
   const QTextBlock block = doc->begin();
   doc->documentLayout()->blockBoundingRect(block);  // makes sure the block is laid out
-  ParagraphBreaks breaks;
+  Breaks breaks;
   const QTextLayout* layout = block.layout();
   for (int i = 0; i < layout->lineCount(); ++i) breaks.emplace_back(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
-  return cache.emplace(key, std::move(breaks)).first->second;
+  return breaks_.emplace(key, std::move(breaks)).first->second;
 }
 
-}  // namespace
-
-std::vector<RichDisplayLine> RichDisplayLines(const RichView& view, double widthPx) {
+std::vector<RichDisplayLine> RichDisplayLines(const RichView& view, double widthPx, LineBreakCache* lineBreaks) {
+  LineBreakCache forThisCall;
+  LineBreakCache& cache = lineBreaks ? *lineBreaks : forThisCall;
   std::vector<RichDisplayLine> lines;
   for (std::size_t paragraph = 0; paragraph < view.Paragraphs.size(); ++paragraph) {
-    const ParagraphBreaks& breaks = BreaksOf(view.Paragraphs[paragraph], view.DefaultChar, widthPx);
+    const LineBreakCache::Breaks& breaks = cache.Of(view.Paragraphs[paragraph], view.DefaultChar, widthPx);
     if (breaks.empty()) lines.push_back(RichDisplayLine{paragraph, 0, 0});
     for (const auto& [start, length] : breaks) lines.push_back(RichDisplayLine{paragraph, start, length});
   }
   return lines;
 }
 
-int RichLineCount(const RichView& view, double widthPx) { return int(RichDisplayLines(view, widthPx).size()); }
+int RichLineCount(const RichView& view, double widthPx, LineBreakCache* lineBreaks) {
+  return int(RichDisplayLines(view, widthPx, lineBreaks).size());
+}
 
 }  // namespace report

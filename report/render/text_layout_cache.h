@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "report/render/lru_cache.h"
+#include "report/render/rich_text_layout.h"
 
 class QTextDocument;
 
@@ -20,6 +21,10 @@ class TextLayoutCache {
   // width, else made now and kept (the last few only).
   std::shared_ptr<QTextDocument> RichDocument(const RichView& view, double widthPx);
 
+  // The lines paragraphs broke into, for the fill that counts the resume's lines and finds its
+  // closing block: entries repeated from form to form are laid out once.
+  LineBreakCache& LineBreaks() { return lineBreaks_; }
+
  private:
   struct Key {
     std::shared_ptr<const RichView> View;  // a copy of what it was made from (in a lookup: the view asked for)
@@ -31,6 +36,7 @@ class TextLayoutCache {
   };
   // A form has one or two rich views; a few more cover the views of both sides and both papers.
   LruCache<Key, std::shared_ptr<QTextDocument>, Key::Hash> documents_{8};
+  LineBreakCache lineBreaks_;
 };
 
 }  // namespace report
