@@ -194,8 +194,7 @@ TEST(BatchCli, CountsEveryEntryNamedLikeAFormAndNamesPdfsFromTheSameBytes) {
 // (the folder's "closed/" names none) is touched.
 TEST(BatchCli, WhatThisUserMayNotReadIsAFailureWithItsReason) {
   ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
-  if (testsupport::ReadsEveryFile())
-    GTEST_SKIP() << "running as root, which reads files and folders of mode 0: nothing to refuse";
+  ROSTERPAD_RUN_UNPRIVILEGED_WHEN_ROOT();  // root reads files and folders of mode 0
   const std::string dir = testsupport::MakeTempDir();
   const std::string in = dir + "/in", out = dir + "/out";
   for (const std::string& d : {in, in + "/closed", out}) MakeFolder(d);
