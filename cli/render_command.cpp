@@ -128,10 +128,10 @@ int RunRender(const QStringList& arguments) {
 
   std::string overflow;
   const report::PreparedPages pages = BuildFilledPages(*options.side, LoadFillInputs(input, options), options, &overflow);
-  for (int i = 0; i < pages.Count(); ++i) {
-    inputs.Refuse(report::LocalPath(format->Format == report::ExportFormat::Png
-                                        ? report::PngPagePath(out, i, pages.Count())
-                                        : out));
+  if (format->Format == report::ExportFormat::Png) {
+    for (int i = 0; i < pages.Count(); ++i) inputs.Refuse(report::LocalPath(report::PngPagePath(out, i, pages.Count())));
+  } else {
+    inputs.Refuse(report::LocalPath(out));
   }
   if (!overflow.empty() && !quiet) {
     std::fprintf(stderr, "warning: %s: text does not fit: %s\n", ShownPath(input).c_str(), overflow.c_str());

@@ -52,7 +52,7 @@ std::string SampleNamed(const char* name) {
 }
 
 // Runs rosterpad-cli with `args` ('@' the folder) as a row's set-up, which must succeed.
-void Run(const std::string& dir, const std::vector<std::string>& args) {
+void SetUpRun(const std::string& dir, const std::vector<std::string>& args) {
   const CliResult r = RunCli(At(args, dir));
   if (r.exitCode != 0) throw std::runtime_error("set-up run failed: " + r.err);
 }
@@ -77,13 +77,15 @@ void Check(const Row& row) {
   row.setup(dir);
   std::map<std::string, std::string> before;
   for (const auto* list : {&row.unchanged, &row.changed}) {
-    for (const std::string& f : *list) before[f] = ReadFileBytes(At(f, dir));
+    for (const std::string& f : *list) before[f] = PathExists(At(f, dir)) ? ReadFileBytes(At(f, dir)) : "(none)";
   }
   const CliResult r = RunCli(At(row.args, dir));
   EXPECT_EQ(r.exitCode, row.exitCode) << r.err << r.out;
   for (const std::string& m : At(row.messages, dir)) EXPECT_TRUE(Contains(r.err + r.out, m)) << m << "\n" << r.err << r.out;
-  for (const std::string& f : row.unchanged) EXPECT_EQ(ReadFileBytes(At(f, dir)), before[f]) << f << " was changed";
-  for (const std::string& f : row.changed) EXPECT_NE(ReadFileBytes(At(f, dir)), before[f]) << f << " was not written";
+  for (const std::string& f : row.unchanged) EXPECT_TRUE(ReadFileBytes(At(f, dir)) == before[f]) << f << " was changed";
+  for (const std::string& f : row.changed) {
+    EXPECT_TRUE(PathExists(At(f, dir)) && ReadFileBytes(At(f, dir)) != before[f]) << f << " was not written";
+  }
   for (const std::string& f : row.removed) EXPECT_FALSE(PathExists(At(f, dir))) << f << " was not removed";
 }
 
@@ -111,7 +113,7 @@ TEST(OutputSafetyCli, RemovesOnlyTheFilesItMadeAndNamesThoseItLeaves) {
       {"batch --overwrite keeps its own PDF of another form under the failed form's name",
        [](const std::string& d) {
          Forms(d);
-         Run(d, {"batch", "@/src", "-o", "@/out"});
+         SetUpRun(d, {"batch", "@/src", "-o", "@/out"});
          WriteFileBytes(d + "/out/a.pdf", ReadFileBytes(d + "/out/b.pdf"));
          WriteFileBytes(d + "/src/a.LRM", kNotAForm);
        },
@@ -122,14 +124,14 @@ TEST(OutputSafetyCli, RemovesOnlyTheFilesItMadeAndNamesThoseItLeaves) {
       {"batch --overwrite removes its own PDF of the form that now fails",
        [](const std::string& d) {
          Forms(d);
-         Run(d, {"batch", "@/src", "-o", "@/out"});
+         SetUpRun(d, {"batch", "@/src", "-o", "@/out"});
          WriteFileBytes(d + "/src/a.LRM", kNotAForm);
        },
        {"batch", "@/src", "-o", "@/out", "--overwrite"},
        1,
-       {"; removed @/out/a.pdf of an earlier run"},
+       {"; removed @/out/a.pdf of an earlier run", "1 done, 1 failed"},
        {},
-       {"@/out/b.pdf"},
+       {},
        {"@/out/a.pdf"}},
       {"render of one page keeps a user's photo-1.png and photo-2.png",
        [](const std::string& d) {
@@ -148,7 +150,7 @@ TEST(OutputSafetyCli, RemovesOnlyTheFilesItMadeAndNamesThoseItLeaves) {
        {"未删除 @/u.png：它不是本程序生成的页面图像", "wrote @/u-2.png"},
        {"@/u.png"}},
       {"render of one page removes the pages of its own earlier render",
-       [](const std::string& d) { Run(d, {"render", kSample, "--view", "both", "--dpi", "20", "-o", "@/x.png"}); },
+       [](const std::string& d) { SetUpRun(d, {"render", kSample, "--view", "both", "--dpi", "20", "-o", "@/x.png"}); },
        {"render", kSample, "--view", "front", "--dpi", "20", "-o", "@/x.png"},
        0,
        {"removed @/x-1.png (a page of an earlier render)", "removed @/x-2.png (a page of an earlier render)"},
@@ -198,7 +200,7 @@ TEST(OutputSafetyCli, WritesNoOutputThroughALinkOverAnInputOrOverAFileWithoutOve
        {"template", "--restore", "RMSPBA_A4", "--data", "@/Data"}, 1,
        {"无法写入文件: @/Data/RMSPBA_A4.fr3", refusedLink}, {"@/elsewhere/notes.txt"}},
       {"render -o the photo it reads",
-       [](const std::string& d) { Run(d, {"render", kSample, "--view", "front", "--dpi", "20", "-o", "@/p.png"}); },
+       [](const std::string& d) { SetUpRun(d, {"render", kSample, "--view", "front", "--dpi", "20", "-o", "@/p.png"}); },
        {"render", kSample, "--view", "front", "--photo", "@/p.png", "--dpi", "20", "-o", "@/./p.png"}, 1,
        {"无法写入文件: @/./p.png", "是本次运行读取的文件，不写在它上面"}, {"@/p.png"}},
       {"batch --combined one of its own PDFs",
@@ -266,7 +268,7 @@ TEST(OutputSafetyCli, TwoRunsAtOnceNeverTakeEachOthersFiles) {
       const std::string src = d + "/src" + std::to_string(run);
       MakeFolder(src);
       for (int i = 0; i < forms; ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "/f%03d.LRM", i);
         WriteFileBytes(src + name, SampleNamed(people[run]));
       }

@@ -407,8 +407,12 @@ TEST_F(AtomicWrite, AnOutputRuleNeitherFollowsALinkNorTakesANameThatIsNotFree) {
       EXPECT_EQ(std::string(e.what()), "无法写入文件: " + path + "\n" + ErrorReason(c.reason));
       struct stat after {};
       ASSERT_EQ(lstat(path.c_str(), &after), 0);
-      if (there) EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
-      if (!S_ISLNK(after.st_mode)) EXPECT_EQ(Read(path), "another run's");
+      if (there) {
+        EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
+      }
+      if (!S_ISLNK(after.st_mode)) {
+        EXPECT_EQ(Read(path), "another run's");
+      }
     }
     EXPECT_EQ(Read(victim), "a form") << "written through the link";
     EXPECT_EQ(EntriesInDir(), 2) << "the victim and the output only: no temporary file left";
