@@ -71,20 +71,23 @@ struct Row {
   std::vector<std::string> removed = {};
 };
 
+// The bytes of the file at `path`, or "(none)" when nothing is there.
+std::string BytesOf(const std::string& path) { return PathExists(path) ? ReadFileBytes(path) : "(none)"; }
+
 void Check(const Row& row) {
   SCOPED_TRACE(row.what);
   const std::string dir = testsupport::MakeTempDir();
   row.setup(dir);
   std::map<std::string, std::string> before;
   for (const auto* list : {&row.unchanged, &row.changed}) {
-    for (const std::string& f : *list) before[f] = PathExists(At(f, dir)) ? ReadFileBytes(At(f, dir)) : "(none)";
+    for (const std::string& f : *list) before[f] = BytesOf(At(f, dir));
   }
   const CliResult r = RunCli(At(row.args, dir));
   EXPECT_EQ(r.exitCode, row.exitCode) << r.err << r.out;
   for (const std::string& m : At(row.messages, dir)) EXPECT_TRUE(Contains(r.err + r.out, m)) << m << "\n" << r.err << r.out;
-  for (const std::string& f : row.unchanged) EXPECT_TRUE(ReadFileBytes(At(f, dir)) == before[f]) << f << " was changed";
+  for (const std::string& f : row.unchanged) EXPECT_TRUE(BytesOf(At(f, dir)) == before[f]) << f << " was changed";
   for (const std::string& f : row.changed) {
-    EXPECT_TRUE(PathExists(At(f, dir)) && ReadFileBytes(At(f, dir)) != before[f]) << f << " was not written";
+    EXPECT_TRUE(PathExists(At(f, dir)) && BytesOf(At(f, dir)) != before[f]) << f << " was not written";
   }
   for (const std::string& f : row.removed) EXPECT_FALSE(PathExists(At(f, dir))) << f << " was not removed";
 }
