@@ -60,7 +60,7 @@ const char kBatchHelp[] =
     "--overwrite, an existing PDF whose form fails in this run is removed (and said so) when this\n"
     "program made it of that form (it carries its mark), so that no PDF of an earlier run is left\n"
     "looking fresh; any other file of that name is left as it is and named. Without --overwrite\n"
-    "such a PDF is named as left from an earlier run. OUTDIR may not be DIR or inside it (nor\n"
+    "such a PDF of ours is named as left from an earlier run. OUTDIR may not be DIR or inside it (nor\n"
     "inside a folder DIR leads to) without --in-place.\n"
     "\n"
     "With --combined, every form's pages (front then back, as above) go into the one PDF\n"
@@ -323,10 +323,10 @@ std::string StalePdf(Output& output, const Job& job) {
   const std::string pdf = output.PathOf(job.pdf);
   const rp::PathStatus status = rp::StatPath(pdf, false);
   if (status.error != 0 || status.link || status.kind != rp::PathKind::Regular) return std::string();
-  if (!output.Overwrite()) return "; " + Shown(pdf) + " is from an earlier run and was left as it was (--overwrite removes it)";
   if (!report::IsOwnPdfOfForm(pdf, FormMark(job))) {
     return "; " + Shown(pdf) + " 不是本程序由此表生成的 PDF，未删除";
   }
+  if (!output.Overwrite()) return "; " + Shown(pdf) + " is from an earlier run and was left as it was (--overwrite removes it)";
   if (const int err = rp::RemoveFile(pdf)) {
     return "; " + Shown(pdf) + " of an earlier run could not be removed: " + rp::ErrorReason(err);
   }

@@ -229,7 +229,7 @@ TEST(BatchCli, WritesNothingThroughALinkNorOverAFileItDidNotMakeWithoutOverwrite
        {"skipped a.LRM: @/out/a.pdf is already there (--overwrite replaces it)",
         "FAILED sub/s.LRM: the output folder @/out/sub is a symbolic link; nothing is written through it",
         "FAILED bad.LRM: 无法打开文件: @/in/bad.LRM: 符号链接指向的文件不存在",
-        "@/out/bad.pdf is from an earlier run and was left as it was (--overwrite removes it)",
+        "@/out/bad.pdf 不是本程序由此表生成的 PDF，未删除",
         "batch: 5 forms found, 1 done, 3 failed, 1 skipped"},
        true},
       {"overwrite", {"--overwrite"}, 1,

@@ -136,6 +136,16 @@ TEST(OutputSafetyCli, RemovesOnlyTheFilesItMadeAndNamesThoseItLeaves) {
        {},
        {},
        {"@/out/a.pdf"}},
+      {"batch without --overwrite names its own PDF of the form that now fails and leaves it",
+       [](const std::string& d) {
+         Forms(d);
+         SetUpRun(d, {"batch", "@/src", "-o", "@/out"});
+         WriteFileBytes(d + "/src/a.LRM", kNotAForm);
+       },
+       {"batch", "@/src", "-o", "@/out"},
+       1,
+       {"; @/out/a.pdf is from an earlier run and was left as it was (--overwrite removes it)"},
+       {"@/out/a.pdf"}},
       {"render of one page keeps a user's photo-1.png and photo-2.png",
        [](const std::string& d) {
          WriteFileBytes(d + "/photo-1.png", "the user's first");
