@@ -4,6 +4,7 @@
 // never take each other's files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -69,6 +70,7 @@ struct Row {
   std::vector<std::string> unchanged;
   std::vector<std::string> changed = {};
   std::vector<std::string> removed = {};
+  bool posixFiles = false;  // the set-up makes a symbolic link: left out where none can be made
 };
 
 // The bytes of the file at `path`, or "(none)" when nothing is there.
@@ -76,6 +78,7 @@ std::string BytesOf(const std::string& path) { return PathExists(path) ? ReadFil
 
 void Check(const Row& row) {
   SCOPED_TRACE(row.what);
+  if (row.posixFiles && !testsupport::PosixFilesMissing().empty()) return;
   const std::string dir = testsupport::MakeTempDir();
   row.setup(dir);
   std::map<std::string, std::string> before;
@@ -136,16 +139,21 @@ TEST(OutputSafetyCli, RemovesOnlyTheFilesItMadeAndNamesThoseItLeaves) {
        {},
        {},
        {"@/out/a.pdf"}},
-      {"batch without --overwrite names its own PDF of the form that now fails and leaves it",
+      // (A form that is read is skipped where its PDF is: this one is not even a file any more.)
+      {"batch without --overwrite names its own PDF of a form that is gone and leaves it",
        [](const std::string& d) {
          Forms(d);
          SetUpRun(d, {"batch", "@/src", "-o", "@/out"});
-         WriteFileBytes(d + "/src/a.LRM", kNotAForm);
+         std::remove((d + "/src/a.LRM").c_str());
+         if (!MakeSymlink(d + "/gone", d + "/src/a.LRM")) throw std::runtime_error("cannot make a symbolic link");
        },
        {"batch", "@/src", "-o", "@/out"},
        1,
        {"; @/out/a.pdf is from an earlier run and was left as it was (--overwrite removes it)"},
-       {"@/out/a.pdf"}},
+       {"@/out/a.pdf"},
+       {},
+       {},
+       true},
       {"render of one page keeps a user's photo-1.png and photo-2.png",
        [](const std::string& d) {
          WriteFileBytes(d + "/photo-1.png", "the user's first");
