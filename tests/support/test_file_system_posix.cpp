@@ -79,6 +79,10 @@ std::string RunTestUnprivileged(const std::string& suiteDotName) {
        "--", ThisProgram(), "--gtest_filter=" + suiteDotName},
       {"TMPDIR=" + home, "HOME=" + home}, std::string(), std::chrono::minutes(5));
   const std::string printed = run.out + run.err;
+  // A folder on the way to the test program closed to other users (a build under /root, say).
+  if (printed.find("failed to execute") != std::string::npos) {
+    return "skipped: the user nobody cannot run " + ThisProgram() + ": " + printed;
+  }
   if (run.exitCode == 0 && printed.find("[  SKIPPED ] 1 test") != std::string::npos) {
     return "skipped: as nobody: " + printed;
   }
