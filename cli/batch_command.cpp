@@ -17,6 +17,7 @@
 #include "cli/cli_command.h"
 #include "cli/console.h"
 #include "cli/fill_job.h"
+#include "cli/run_outputs.h"
 #include "core/io/atomic_file_writer.h"
 #include "core/io/file_reason.h"
 #include "core/io/file_system_entries.h"
@@ -24,6 +25,7 @@
 #include "core/io/printable_text.h"
 #include "core/io/worker_threads.h"
 #include "export/combined_pdf.h"
+#include "export/own_output.h"
 #include "export/page_export.h"
 #include "form/fill/fill_dispatch.h"
 #include "form/fill/text_overflow.h"
@@ -53,17 +55,22 @@ const char kBatchHelp[] =
     "What is written: only regular files, directly in OUTDIR or its real sub-folders (created as\n"
     "needed); a symbolic link under OUTDIR (a folder or a PDF) is never written through, and the\n"
     "forms whose PDF would go through it fail, naming it. An existing file is never replaced\n"
-    "without --overwrite: its form is skipped and the file named. With --overwrite, an existing\n"
-    "PDF whose form fails in this run is removed (and said so), so that no PDF of an earlier run\n"
-    "is left looking fresh; without it such a PDF is named as left from an earlier run. OUTDIR\n"
-    "may not be DIR or inside it (nor inside a folder DIR leads to) without --in-place.\n"
+    "without --overwrite: its form is skipped and the file named; a file that appears while the\n"
+    "form is rendered (another run writing into OUTDIR) is left as it is and the form fails. With\n"
+    "--overwrite, an existing PDF whose form fails in this run is removed (and said so) when this\n"
+    "program made it of that form (it carries its mark), so that no PDF of an earlier run is left\n"
+    "looking fresh; any other file of that name is left as it is and named. Without --overwrite\n"
+    "such a PDF of ours is named as left from an earlier run. OUTDIR may not be DIR or inside it (nor\n"
+    "inside a folder DIR leads to) without --in-place.\n"
     "\n"
     "With --combined, every form's pages (front then back, as above) go into the one PDF\n"
     "OUT.pdf as well, in the order of their paths: an outline entry (bookmark) per form named\n"
     "'<姓名>（<path under DIR>）' opens its first page, its pages are labelled '<姓名>-1', '<姓名>-2',\n"
     "and the file's title is the name of DIR. A form that fails is listed as above and left out;\n"
     "the others still go in. OUT.pdf appears whole or not at all: when it cannot be finished, a\n"
-    "file of that name from before is left as it was. Without -o, no PDF per form is written.\n"
+    "file of that name from before is left as it was. An existing OUT.pdf is replaced only with\n"
+    "--overwrite, and never when it is the PDF of one of the forms or a file this run reads; a\n"
+    "symbolic link there is never written through. Without -o, no PDF per form is written.\n"
     "\n"
     "Exit status 1 when any form was not done (failed or skipped), or with --strict when the\n"
     "text of any form does not fit. The fill options of 'render' apply to every file.\n"
@@ -71,7 +78,8 @@ const char kBatchHelp[] =
     "options:\n"
     "  -o OUTDIR                the folder for the PDF files (created when missing)\n"
     "  --combined OUT.pdf       also one PDF of all the forms, with a bookmark per form\n"
-    "  --overwrite              replace PDFs that are already there; remove those whose form failed\n"
+    "  --overwrite              replace PDFs (and OUT.pdf) that are already there; remove our PDFs\n"
+    "                           whose form failed\n"
     "  --in-place               allow OUTDIR to be DIR or a folder inside it\n"
     "  --strict                 exit status 1 also when the text of a form does not fit\n"
     "  --quiet                  no warning lines for text that does not fit\n" ROSTERPAD_FILL_OPTIONS_HELP;
@@ -209,6 +217,30 @@ std::string ParentPath(std::string path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The last part of `path`: "a/b.pdf" → "b.pdf".
+std::string BaseName(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether `a` and `b` name the same entry: one name in one folder, however the folder is reached.
+bool SameEntry(const std::string& a, const std::string& b) {
+  if (BaseName(a) != BaseName(b)) return false;
+  const rp::PathStatus folderA = rp::StatPath(ParentPath(a), true), folderB = rp::StatPath(ParentPath(b), true);
+  return folderA.error == 0 && folderB.error == 0 && folderA.device == folderB.device && folderA.inode == folderB.inode;
+}
+
+// Raises rp::RosterpadError when the combined file `combined` would take the name of the PDF of one
+// of the forms under `outDir`: the run would write over its own file.
+void RefuseFormPdfAsCombined(const std::string& combined, const std::string& outDir, const std::vector<Job>& jobs) {
+  for (const Job& job : jobs) {
+    if (job.pdf.empty() || !SameEntry(combined, rp::JoinPath(outDir, job.pdf))) continue;
+    throw rp::RosterpadError("--combined 的文件 " + Shown(combined) + " 正是 " + Shown(job.form.Relative) +
+                             " 的 PDF（-o 写入的）；请给合并的 PDF 另一个名字");
+  }
+}
+
 // Whether the folder `outDir` (made or not) is one of `folders` or inside one, as the system
 // resolves it: its nearest existing folder and each folder above it, through "..".
 bool InsideAny(const std::string& outDir, const std::vector<std::pair<std::uint64_t, std::uint64_t>>& folders) {
@@ -281,13 +313,19 @@ class Output {
   std::mutex mutex_;
 };
 
-// Says what became of an existing PDF whose form failed: removed with --overwrite (it would
-// otherwise look like this run's), else named as left from an earlier run.
+// The mark a job's PDF carries of its form, by which a later run knows the PDF for its own.
+QString FormMark(const Job& job) { return report::FromLocalPath(job.form.Relative); }
+
+// Says what became of an existing PDF whose form failed: removed with --overwrite when this
+// program made it of this form (it would otherwise look like this run's), else left as it is.
 std::string StalePdf(Output& output, const Job& job) {
   if (!output.Folders(job.pdf, false).empty()) return std::string();
   const std::string pdf = output.PathOf(job.pdf);
   const rp::PathStatus status = rp::StatPath(pdf, false);
   if (status.error != 0 || status.link || status.kind != rp::PathKind::Regular) return std::string();
+  if (!report::IsOwnPdfOfForm(pdf, FormMark(job))) {
+    return "; " + Shown(pdf) + " 不是本程序由此表生成的 PDF，未删除";
+  }
   if (!output.Overwrite()) return "; " + Shown(pdf) + " is from an earlier run and was left as it was (--overwrite removes it)";
   if (const int err = rp::RemoveFile(pdf)) {
     return "; " + Shown(pdf) + " of an earlier run could not be removed: " + rp::ErrorReason(err);
@@ -361,7 +399,15 @@ JobResult RenderJob(const Job& job, Output* output, bool keepPages, const FillOp
       if (!side.empty()) overflow += (overflow.empty() ? "" : "; ") + side;
       report::AppendPages(*pages, report, original);  // what the fill left alone is drawn once per worker
     }
-    if (!pdf.empty()) report::ExportPdf(*pages, report::FromLocalPath(pdf), context);
+    if (!pdf.empty()) {
+      try {
+        report::ExportPdf(*pages, report::FromLocalPath(pdf), context, OutputRule(output->Overwrite()), FormMark(job));
+      } catch (const rp::FileError& e) {
+        // The name was free when checked above: another run has taken it since. Its file stays.
+        if (e.reason() == rp::kAlreadyThere) return fail(std::string(e.what()) + "（另一次运行刚写入了它）", false);
+        throw;
+      }
+    }
     if (!overflow.empty()) result.overflow = "warning: " + Shown(job.form.Relative) + ": text does not fit: " + overflow;
     if (keepPages) {
       NameInCombined(result, job, inputs.Record);
@@ -510,8 +556,22 @@ int RunBatch(const QStringList& arguments) {
   std::unique_ptr<report::RenderContext> combinedContext;
   std::unique_ptr<report::CombinedPdf> combined;
   if (!paths.combined.isEmpty()) {
+    const std::string combinedPath = report::LocalPath(paths.combined);
+    if (!outDir.empty()) RefuseFormPdfAsCombined(combinedPath, outDir, jobs);
+    // The forms end in .LRM and the file in .pdf; what else the run reads could have any name.
+    RunInputs inputs;
+    inputs.Add(report::LocalPath(options.photoPath));
+    inputs.Add(report::LocalPath(options.settingsPath.isEmpty() ? options.paths.ExePath + QStringLiteral("Zolv.ini")
+                                                                : options.settingsPath));
+    inputs.Refuse(combinedPath);
     combinedContext = std::make_unique<report::RenderContext>();
-    combined = std::make_unique<report::CombinedPdf>(paths.combined, FolderTitle(dir), *combinedContext);
+    try {
+      combined = std::make_unique<report::CombinedPdf>(paths.combined, FolderTitle(dir), *combinedContext,
+                                                       OutputRule(paths.overwrite));
+    } catch (const rp::FileError& e) {
+      if (e.reason() != rp::kAlreadyThere) throw;
+      throw rp::RosterpadError(std::string(e.what()) + "（--overwrite 替换它）");
+    }
   }
   const std::vector<JobResult> results =
       RenderAll(jobs, outDir.empty() ? nullptr : &output, combined.get(), options, front, back);

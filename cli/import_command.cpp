@@ -4,6 +4,9 @@
 
 #include "cli/cli_command.h"
 #include "cli/record_json.h"
+#include "cli/run_outputs.h"
+#include "core/io/file_reason.h"
+#include "core/io/file_system_entries.h"
 #include "core/io/file_bytes.h"
 #include "core/io/printable_text.h"
 #include "core/lrm_file.h"
@@ -13,11 +16,14 @@
 namespace cli {
 
 const char kImportHelp[] =
-    "usage: rosterpad-cli import FILE.json -o OUT.LRM [--clean]\n"
+    "usage: rosterpad-cli import FILE.json -o OUT.LRM [--clean] [--overwrite]\n"
     "\n"
     "Writes the record of a JSON object as 'dump' prints it. Missing keys are empty; a family\n"
     "array of fewer than 12 entries is padded with empty entries. OUT gets the extension .LRM\n"
-    "appended unless it already ends in .LRM (any letter case).\n"
+    "appended unless it already ends in .LRM (any letter case). An existing OUT is refused\n"
+    "without --overwrite; a symbolic link at OUT is never written through. The photo beside OUT\n"
+    "(OUT.pic) is not touched: the record carries none, so a photo there stays and goes with the\n"
+    "new record, and the output says so.\n"
     "\n"
     "The file format has no escape, so a record it cannot hold is refused and nothing is written:\n"
     "a '\"' in any value, '#' or '@' in an education field, '@' in a family entry, a character\n"
@@ -26,12 +32,14 @@ const char kImportHelp[] =
 
 int RunImport(const QStringList& args) {
   QString input, output;
-  bool clean = false;
+  bool clean = false, overwrite = false;
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == QLatin1String("-o") && i + 1 < args.size()) {
       output = args[++i];
     } else if (args[i] == QLatin1String("--clean")) {
       clean = true;
+    } else if (args[i] == QLatin1String("--overwrite")) {
+      overwrite = true;
     } else if (!args[i].startsWith(QLatin1Char('-')) && input.isEmpty()) {
       input = args[i];
     } else {
@@ -65,7 +73,25 @@ int RunImport(const QStringList& args) {
     }
     return 1;
   }
-  rp::WriteLrmRecord(rp::WithLrmExtension(report::LocalPath(output)), record);
+  const std::string target = rp::WithLrmExtension(report::LocalPath(output));
+  RunInputs inputs;
+  inputs.Add(report::LocalPath(input));
+  inputs.Refuse(target);
+  const bool replacing = rp::StatPath(target, false).error == 0;
+  try {
+    rp::WriteLrmRecord(target, record, OutputRule(overwrite));
+  } catch (const rp::FileError& e) {
+    if (e.reason() != rp::kAlreadyThere) throw;
+    throw rp::RosterpadError(std::string(e.what()) + "（--overwrite 替换它）");
+  }
+  // The record has no photo: one beside the form belongs to whoever was there before (or to no form).
+  const std::string photo = rp::PhotoFileNameFor(target);
+  if (rp::StatPath(photo, false).error == 0) {
+    std::fprintf(stderr, "注意：%s 旁的照片 %s 未改动，%s\n", rp::PrintableText(target).c_str(),
+                 rp::PrintableText(photo).c_str(),
+                 replacing ? "它是被替换的表的照片，会随新的表显示；不是此人的照片时请删除或替换它"
+                           : "会随新的表显示；不是此人的照片时请删除或替换它");
+  }
   return 0;
 }
 

@@ -6,10 +6,14 @@
 
 #include "cli/cli_command.h"
 #include "cli/fill_job.h"
+#include "cli/run_outputs.h"
 #include "core/io/file_reason.h"
 #include "core/io/file_system_entries.h"
 #include "core/io/printable_text.h"
+#include "core/lrm_file.h"
 #include "export/export_format.h"
+#include "export/own_output.h"
+#include "export/page_export.h"
 #include "form/fill/fill_dispatch.h"
 #include "form/roster/form_folder.h"
 #include "form/template_loading.h"
@@ -25,7 +29,10 @@ const char kRenderHelp[] =
     "chooses the format: .pdf, .png, .csv (the texts row by row), .rtf (a word-processor document)\n"
     "or .xlsx (a workbook, one sheet per page). A PNG result of one page is OUT.png; several pages\n"
     "are OUT-1.png, OUT-2.png, ...; page files of an earlier run of the same name that this run\n"
-    "does not write (OUT.png after several pages, OUT-3.png after two) are removed, each named.\n"
+    "does not write (OUT.png after several pages, OUT-3.png after two) are removed, each named,\n"
+    "when this program made them (they carry its mark); other files of those names are left as\n"
+    "they are, each named. OUT is never written through a symbolic link, nor over a file this\n"
+    "run reads (the form, its photo, the settings).\n"
     "One warning line names the objects whose text does not fit their boxes (as 'fill' marks\n"
     "them 'overflow'); the result is still written and the exit status stays 0.\n"
     "\n"
@@ -39,9 +46,10 @@ const char kRenderHelp[] =
 namespace {
 
 // Removes the page files an earlier render to `out` left that this one did not write (`written`):
-// OUT.png, and OUT-1.png, OUT-2.png, ... up to the first number with no file. Says each on stderr;
-// a file that cannot be removed is an error.
-void RemoveEarlierPages(const QString& out, const QStringList& written) {
+// OUT.png, and OUT-1.png, OUT-2.png, ... up to the first number with no file, each only when it is
+// a page this program made; a user's file of such a name (or a link) is left as it is. Says each
+// on stderr; a page of ours that cannot be removed is an error.
+void RemoveEarlierPages(const QString& out, const QStringList& written, const RunInputs& inputs) {
   const std::string path = report::LocalPath(out);
   std::set<std::string> kept;
   for (const QString& w : written) kept.insert(report::LocalPath(w));
@@ -59,7 +67,11 @@ void RemoveEarlierPages(const QString& out, const QStringList& written) {
   for (const std::string& page : candidates) {
     if (kept.count(page)) continue;
     const rp::PathStatus status = rp::StatPath(page, false);
-    if (status.error != 0 || (status.kind != rp::PathKind::Regular && !status.link)) continue;
+    if (status.error != 0) continue;
+    if (status.kind != rp::PathKind::Regular || inputs.Has(page) || !report::IsOwnPngPage(page)) {
+      std::fprintf(stderr, "未删除 %s：它不是本程序生成的页面图像，保留原样\n", rp::PrintableText(page).c_str());
+      continue;
+    }
     if (const int err = rp::RemoveFile(page)) {
       throw rp::FileError(page, rp::FileErrorMessage("无法删除上次输出的页面文件", page, err));
     }
@@ -106,15 +118,28 @@ int RunRender(const QStringList& arguments) {
                      " file name");
   }
 
+  // What this run reads, which no output of it may replace.
+  RunInputs inputs;
+  inputs.Add(report::LocalPath(input));
+  inputs.Add(rp::PhotoFileNameFor(report::LocalPath(input)));
+  inputs.Add(report::LocalPath(options.photoPath));
+  inputs.Add(report::LocalPath(options.settingsPath.isEmpty() ? options.paths.ExePath + QStringLiteral("Zolv.ini")
+                                                              : options.settingsPath));
+
   std::string overflow;
   const report::PreparedPages pages = BuildFilledPages(*options.side, LoadFillInputs(input, options), options, &overflow);
+  if (format->Format == report::ExportFormat::Png) {
+    for (int i = 0; i < pages.Count(); ++i) inputs.Refuse(report::LocalPath(report::PngPagePath(out, i, pages.Count())));
+  } else {
+    inputs.Refuse(report::LocalPath(out));
+  }
   if (!overflow.empty() && !quiet) {
     std::fprintf(stderr, "warning: %s: text does not fit: %s\n", ShownPath(input).c_str(), overflow.c_str());
   }
-  const QStringList written = report::ExportPages(pages, out, format->Format, {dpi, encoding});
+  const QStringList written = report::ExportPages(pages, out, format->Format, {dpi, encoding, OutputRule(true)});
   if (format->Format == report::ExportFormat::Png) {
     for (const QString& file : written) std::fprintf(stderr, "wrote %s\n", ShownPath(file).c_str());
-    RemoveEarlierPages(out, written);
+    RemoveEarlierPages(out, written, inputs);
     return 0;
   }
   std::fprintf(stderr, "wrote %s (%d pages)\n", ShownPath(out).c_str(), pages.Count());

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/cli_command.h"
+#include "cli/run_outputs.h"
 #include "core/clock.h"
 #include "core/io/file_system_entries.h"
 #include "export/roster_export.h"
@@ -28,7 +29,8 @@ const char kRosterHelp[] =
     "The last line counts the forms found, done (listed with their data) and failed.\n"
     "\n"
     "options:\n"
-    "  -o OUT                   the .xlsx or .csv file to write\n"
+    "  -o OUT                   the .xlsx or .csv file to write (replaced when there; never\n"
+    "                           written through a symbolic link)\n"
     "  --today YYYY-MM-DD       the day ages are counted to (default: today)\n"
     "  --encoding utf8|gbk      character encoding of CSV output (default utf8)\n";
 
@@ -85,8 +87,9 @@ int RunRoster(const QStringList& args) {
   if (table.Rows.empty()) throw rp::RosterpadError("no .LRM files under " + shownDir);
 
   const report::RosterSheet sheet{QStringLiteral("花名册"), report::RosterHeader(), table.Rows, table.UnreadRows};
-  if (o.csv) report::ExportRosterCsv(sheet, o.out, o.encoding);
-  else report::ExportRosterXlsx(sheet, o.out);
+  // The forms are never written over: OUT's extension is not theirs, and no link is followed.
+  if (o.csv) report::ExportRosterCsv(sheet, o.out, o.encoding, OutputRule(true));
+  else report::ExportRosterXlsx(sheet, o.out, OutputRule(true));
 
   for (const QString& w : table.Warnings) std::fprintf(stderr, "warning: %s\n", w.toUtf8().constData());
   for (const QString& f : table.Failures) std::fprintf(stderr, "FAILED %s\n", f.toUtf8().constData());

@@ -10,6 +10,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/json_text.h"
+#include "cli/run_outputs.h"
 #include "core/io/printable_text.h"
 #include "export/page_export.h"
 #include "form/program_paths.h"
@@ -30,13 +31,15 @@ const char kTemplateHelp[] =
     "              {name, kind, page, x, y, w, h, visible}: page 1 is the first printable page,\n"
     "              x, y, w, h are millimetres on the paper (margins and band included).\n"
     "  -o OUT      render the template unfilled to OUT.pdf, or to OUT.png (one file per page:\n"
-    "              OUT-1.png, OUT-2.png, ... when there are several pages).\n"
+    "              OUT-1.png, OUT-2.png, ... when there are several pages), never through a\n"
+    "              symbolic link.\n"
     "  --dpi N     resolution of PNG output (default 150).\n"
     "Without --names or -o, prints a one-line summary.\n"
     "\n"
     "  --restore NAME  bring back the shipped template NAME (RMSPBA_A4 or RMSPBA_A4.fr3) byte for\n"
     "              byte from the copy the designer kept before it first saved over it\n"
     "              (Data/原始模板/NAME beside the template); exits 1 when no copy was kept.\n"
+    "              A symbolic link in the template's place is refused, never written through.\n"
     "  --data DIR  the folder of templates to restore in (default: the user's copy of the\n"
     "              program's template when there is one, else the program folder's Data/).\n";
 
@@ -154,11 +157,12 @@ int RunTemplate(const QStringList& args) {
   }
   if (!out.isEmpty()) {
     const report::PreparedPages pages = report::BuildPages(report);
+    report::RenderContext context;
     if (out.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-      report::ExportPdf(pages, out);
+      report::ExportPdf(pages, out, context, OutputRule(true));
       std::fprintf(stderr, "wrote %s (%d pages)\n", ShownPath(out).c_str(), pages.Count());
     } else {
-      for (const QString& written : report::ExportPng(pages, out, dpi)) {
+      for (const QString& written : report::ExportPng(pages, out, dpi, context, OutputRule(true))) {
         std::fprintf(stderr, "wrote %s\n", ShownPath(written).c_str());
       }
     }

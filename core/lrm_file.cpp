@@ -164,12 +164,12 @@ std::string FormatLrmBytes(const TRmspbRecord& r) {
 
 TRmspbRecord ReadLrmFile(const std::string& path) { return ParseLrmBytes(ReadFileBytes(path)); }
 
-void WriteLrmRecord(const std::string& path, const TRmspbRecord& record) {
+void WriteLrmRecord(const std::string& path, const TRmspbRecord& record, const WriteRule& rule) {
   auto problems = FindLrmProblems(record);
   if (!problems.empty()) {
     throw RosterpadError("无法保存文件 " + path + "：\n" + DescribeProblems(problems));
   }
-  WriteFileAtomically(path, FormatLrmBytes(record));
+  WriteFileAtomically(path, FormatLrmBytes(record), Durability::Synced, rule);
 }
 
 std::string WithLrmExtension(const std::string& path) {

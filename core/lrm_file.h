@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/io/atomic_file_writer.h"
 #include "core/rmspb_record.h"
 
 namespace rp {
@@ -32,7 +33,8 @@ TRmspbRecord ReadLrmFile(const std::string& path);
 // Writes `record` to `path` as it stands through the atomic writer. Refuses (RosterpadError listing
 // each problem, nothing written) a record that FindLrmProblems finds fault with; raises FileError
 // when the file cannot be written, leaving any old file as it was.
-void WriteLrmRecord(const std::string& path, const TRmspbRecord& record);
+// `rule` narrows what the write may do to a file or link already at `path`.
+void WriteLrmRecord(const std::string& path, const TRmspbRecord& record, const WriteRule& rule = WriteRule());
 
 // `path` with ".LRM" appended unless its extension already is .LRM in any letter case.
 std::string WithLrmExtension(const std::string& path);

@@ -8,11 +8,12 @@
 
 namespace report {
 
-CombinedPdf::CombinedPdf(const QString& path, const QString& title, RenderContext& context)
+CombinedPdf::CombinedPdf(const QString& path, const QString& title, RenderContext& context,
+                         const rp::WriteRule& rule)
     : path_(path),
       title_(title),
       context_(context),
-      stream_(std::make_unique<rp::AtomicFileStream>(LocalPath(path), rp::Durability::Unsynced)) {}
+      stream_(std::make_unique<rp::AtomicFileStream>(LocalPath(path), rp::Durability::Unsynced, rule)) {}
 
 CombinedPdf::~CombinedPdf() {
   painter_.reset();  // ends the painting before the document goes

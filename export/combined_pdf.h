@@ -9,11 +9,10 @@
 
 #include <memory>
 
+#include "core/io/atomic_file_writer.h"
+
 #include "report/render/prepared_pages.h"
 
-namespace rp {
-class AtomicFileStream;
-}
 
 namespace report {
 
@@ -25,7 +24,10 @@ class CombinedPdf {
  public:
   // A file for `path` (a path as the command line holds it) titled `title`; the temporary file is
   // made now: raises rp::FileError naming `path` when it cannot be.
-  CombinedPdf(const QString& path, const QString& title, RenderContext& context);
+  // `rule`: what it may do to a file or link at `path` (checked now, and again as the finished
+  // file takes its name).
+  CombinedPdf(const QString& path, const QString& title, RenderContext& context,
+              const rp::WriteRule& rule = rp::WriteRule());
   ~CombinedPdf();  // without Finish: removes the temporary file, leaves `path` as it was
   CombinedPdf(const CombinedPdf&) = delete;
   CombinedPdf& operator=(const CombinedPdf&) = delete;

@@ -50,8 +50,8 @@ QByteArray RenderCsv(const PreparedPages& pages, CsvEncoding encoding) {
   return EncodeCsvText(text, encoding);
 }
 
-void ExportCsv(const PreparedPages& pages, const QString& path, CsvEncoding encoding) {
-  ExportFile(path, [&] { return RenderCsv(pages, encoding); });
+void ExportCsv(const PreparedPages& pages, const QString& path, CsvEncoding encoding, const rp::WriteRule& rule) {
+  ExportFile(path, [&] { return RenderCsv(pages, encoding); }, rule);
 }
 
 }  // namespace report

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/io/atomic_file_writer.h"
 #include "report/render/prepared_pages.h"
 
 namespace report {
@@ -31,6 +32,7 @@ QByteArray RenderCsv(const PreparedPages& pages, CsvEncoding encoding);
 
 // Writes RenderCsv to `path` through the atomic writer. Errors name the file; on error no file is
 // left at `path` (an existing one stays as it was).
-void ExportCsv(const PreparedPages& pages, const QString& path, CsvEncoding encoding);
+void ExportCsv(const PreparedPages& pages, const QString& path, CsvEncoding encoding,
+               const rp::WriteRule& rule = rp::WriteRule());
 
 }  // namespace report

@@ -6,18 +6,18 @@
 
 namespace report {
 
-void WriteExportFile(const QString& path, const QByteArray& bytes) {
-  rp::WriteFileAtomically(LocalPath(path), bytes.toStdString(), rp::Durability::Unsynced);
+void WriteExportFile(const QString& path, const QByteArray& bytes, const rp::WriteRule& rule) {
+  rp::WriteFileAtomically(LocalPath(path), bytes.toStdString(), rp::Durability::Unsynced, rule);
 }
 
-void ExportFile(const QString& path, const std::function<QByteArray()>& render) {
+void ExportFile(const QString& path, const std::function<QByteArray()>& render, const rp::WriteRule& rule) {
   QByteArray bytes;
   try {
     bytes = render();
   } catch (const rp::RosterpadError& e) {
     throw rp::FileError(LocalPath(path), std::string(e.what()) + ": " + LocalPath(path));
   }
-  WriteExportFile(path, bytes);
+  WriteExportFile(path, bytes, rule);
 }
 
 }  // namespace report

@@ -35,11 +35,18 @@ QString ExportExtensionList(const QString& separator, const QString& lastSeparat
 QStringList ExportPages(const PreparedPages& pages, const QString& path, ExportFormat format,
                         const ExportOptions& options) {
   switch (format) {
-    case ExportFormat::Pdf: ExportPdf(pages, path); break;
-    case ExportFormat::Png: return ExportPng(pages, path, options.Dpi);
-    case ExportFormat::Csv: ExportCsv(pages, path, options.Encoding); break;
-    case ExportFormat::Rtf: ExportRtf(pages, path); break;
-    case ExportFormat::Xlsx: ExportXlsx(pages, path); break;
+    case ExportFormat::Pdf: {
+      RenderContext fresh;
+      ExportPdf(pages, path, fresh, options.Rule);
+      break;
+    }
+    case ExportFormat::Png: {
+      RenderContext fresh;
+      return ExportPng(pages, path, options.Dpi, fresh, options.Rule);
+    }
+    case ExportFormat::Csv: ExportCsv(pages, path, options.Encoding, options.Rule); break;
+    case ExportFormat::Rtf: ExportRtf(pages, path, options.Rule); break;
+    case ExportFormat::Xlsx: ExportXlsx(pages, path, options.Rule); break;
   }
   return {path};
 }

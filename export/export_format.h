@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "core/io/atomic_file_writer.h"
 #include "export/csv_export.h"
 #include "report/render/prepared_pages.h"
 
@@ -35,6 +36,7 @@ QString ExportExtensionList(const QString& separator, const QString& lastSeparat
 struct ExportOptions {
   double Dpi = 150;
   CsvEncoding Encoding = CsvEncoding::Utf8;
+  rp::WriteRule Rule;  // what the write may do to a file or link already at the path
 };
 
 // Writes `pages` to `path` in `format` with that format's writer and returns the files written:

@@ -23,10 +23,11 @@ QByteArray RenderPdf(const PreparedPages& pages) {
   return RenderPdf(pages, fresh);
 }
 
-QByteArray RenderPdf(const PreparedPages& pages, RenderContext& context) {
+QByteArray RenderPdf(const PreparedPages& pages, RenderContext& context, const QString& sourceForm) {
   if (pages.Pages.empty()) throw rp::RosterpadError("没有可输出的页面");
   const PreparedPage& first = pages.Pages.front();
   PdfDocument pdf(QSizeF(first.PaperWidth, first.PaperHeight), QStringLiteral("Rosterpad"), context);
+  pdf.SetSourceForm(sourceForm);
   PdfPagePainter painter(pdf, context);
   for (const PreparedPage& page : pages.Pages) painter.Draw(page);
   painter.End();
@@ -38,8 +39,9 @@ void ExportPdf(const PreparedPages& pages, const QString& path) {
   ExportPdf(pages, path, fresh);
 }
 
-void ExportPdf(const PreparedPages& pages, const QString& path, RenderContext& context) {
-  ExportFile(path, [&] { return RenderPdf(pages, context); });
+void ExportPdf(const PreparedPages& pages, const QString& path, RenderContext& context, const rp::WriteRule& rule,
+               const QString& sourceForm) {
+  ExportFile(path, [&] { return RenderPdf(pages, context, sourceForm); }, rule);
 }
 
 QImage RenderPageImage(const PreparedPage& page, double dpi) {
@@ -63,23 +65,26 @@ QImage RenderPageImage(const PreparedPage& page, double dpi, RenderContext& cont
   return image;
 }
 
+QString PngPagePath(const QString& path, int index, int count) {
+  if (count <= 1) return path;
+  const QFileInfo info(path);
+  const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+  const QString stem = suffix.isEmpty() ? path : path.left(path.size() - suffix.size());
+  return stem + QLatin1Char('-') + QString::number(index + 1) + suffix;
+}
+
 QStringList ExportPng(const PreparedPages& pages, const QString& path, double dpi) {
   RenderContext fresh;
   return ExportPng(pages, path, dpi, fresh);
 }
 
-QStringList ExportPng(const PreparedPages& pages, const QString& path, double dpi, RenderContext& context) {
+QStringList ExportPng(const PreparedPages& pages, const QString& path, double dpi, RenderContext& context,
+                      const rp::WriteRule& rule) {
   if (pages.Pages.empty()) throw rp::FileError(LocalPath(path), "没有可输出的页面: " + LocalPath(path));
   QStringList written;
-  const QFileInfo info(path);
   for (std::size_t i = 0; i < pages.Pages.size(); ++i) {
-    QString target = path;
-    if (pages.Pages.size() > 1) {
-      const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-      const QString stem = suffix.isEmpty() ? path : path.left(path.size() - suffix.size());
-      target = stem + QLatin1Char('-') + QString::number(i + 1) + suffix;
-    }
-    ExportFile(target, [&] { return EncodePng(RenderPageImage(pages.Pages[i], dpi, context)); });
+    const QString target = PngPagePath(path, int(i), int(pages.Pages.size()));
+    ExportFile(target, [&] { return EncodePng(RenderPageImage(pages.Pages[i], dpi, context)); }, rule);
     written << target;
   }
   return written;

@@ -49,6 +49,13 @@ void WriteRows(png_structp png, png_infop info, const QImage& rgb, bool grey, st
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (rgb.dotsPerMeterX() > 0 && rgb.dotsPerMeterY() > 0)
     png_set_pHYs(png, info, png_uint_32(rgb.dotsPerMeterX()), png_uint_32(rgb.dotsPerMeterY()), PNG_RESOLUTION_METER);
+  // Ahead of the image data, the mark by which a later render tells its own pages from a user's.
+  png_text mark{};
+  mark.compression = PNG_TEXT_COMPRESSION_NONE;
+  mark.key = const_cast<png_charp>(kPngMarkKey);
+  mark.text = const_cast<png_charp>(kPngMarkText);
+  mark.text_length = sizeof kPngMarkText - 1;
+  png_set_text(png, info, &mark, 1);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, 1);
   png_write_info(png, info);

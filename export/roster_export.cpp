@@ -131,7 +131,7 @@ void WriteSheet(lxw_workbook* book, const RosterSheet& sheet, const QString& pat
 
 }  // namespace
 
-void ExportRosterXlsx(const RosterSheet& sheet, const QString& path) {
+void ExportRosterXlsx(const RosterSheet& sheet, const QString& path, const rp::WriteRule& rule) {
   QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/rosterpad-XXXXXX.xlsx"));
   if (!temp.open()) Fail(path, temp.errorString().toStdString());
   temp.close();
@@ -148,7 +148,7 @@ void ExportRosterXlsx(const RosterSheet& sheet, const QString& path) {
   if (!made.open(QIODevice::ReadOnly)) Fail(path, made.errorString().toStdString());
   const QByteArray bytes = made.readAll();
   if (!bytes.startsWith("PK")) Fail(path, "工作簿不完整");
-  WriteExportFile(path, bytes);
+  WriteExportFile(path, bytes, rule);
 }
 
 QByteArray RenderRosterCsv(const RosterSheet& sheet, CsvEncoding encoding) {
@@ -163,8 +163,9 @@ QByteArray RenderRosterCsv(const RosterSheet& sheet, CsvEncoding encoding) {
   return EncodeCsvText(text, encoding);
 }
 
-void ExportRosterCsv(const RosterSheet& sheet, const QString& path, CsvEncoding encoding) {
-  ExportFile(path, [&] { return RenderRosterCsv(sheet, encoding); });
+void ExportRosterCsv(const RosterSheet& sheet, const QString& path, CsvEncoding encoding,
+                     const rp::WriteRule& rule) {
+  ExportFile(path, [&] { return RenderRosterCsv(sheet, encoding); }, rule);
 }
 
 }  // namespace report

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "core/io/atomic_file_writer.h"
 #include "export/csv_export.h"
 
 namespace report {
@@ -26,13 +27,14 @@ struct RosterSheet {
 // twice), at most 60 characters, longer texts wrapped; printed on A4 landscape, all columns on the
 // width of one page. Made in a temporary file and moved to `path` through the atomic writer when
 // complete. Raises rp::FileError naming `path` when it cannot be made or written.
-void ExportRosterXlsx(const RosterSheet& sheet, const QString& path);
+void ExportRosterXlsx(const RosterSheet& sheet, const QString& path, const rp::WriteRule& rule = rp::WriteRule());
 
 // The sheet as CSV, the header first, written as the page CSV export writes its fields (CsvField,
 // rows ending with CR LF, EncodeCsvText).
 QByteArray RenderRosterCsv(const RosterSheet& sheet, CsvEncoding encoding);
 
 // Writes RenderRosterCsv to `path` through the atomic writer; errors name the file.
-void ExportRosterCsv(const RosterSheet& sheet, const QString& path, CsvEncoding encoding);
+void ExportRosterCsv(const RosterSheet& sheet, const QString& path, CsvEncoding encoding,
+                     const rp::WriteRule& rule = rp::WriteRule());
 
 }  // namespace report

@@ -391,8 +391,8 @@ QByteArray RenderRtf(const PreparedPages& pages) {
   return writer.Document(pages);
 }
 
-void ExportRtf(const PreparedPages& pages, const QString& path) {
-  ExportFile(path, [&] { return RenderRtf(pages); });
+void ExportRtf(const PreparedPages& pages, const QString& path, const rp::WriteRule& rule) {
+  ExportFile(path, [&] { return RenderRtf(pages); }, rule);
 }
 
 }  // namespace report

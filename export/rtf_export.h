@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/io/atomic_file_writer.h"
 #include "report/render/prepared_pages.h"
 
 namespace report {
@@ -20,6 +21,6 @@ namespace report {
 QByteArray RenderRtf(const PreparedPages& pages);
 
 // Writes RenderRtf to `path` through the atomic writer; errors name the file.
-void ExportRtf(const PreparedPages& pages, const QString& path);
+void ExportRtf(const PreparedPages& pages, const QString& path, const rp::WriteRule& rule = rp::WriteRule());
 
 }  // namespace report

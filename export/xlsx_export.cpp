@@ -307,7 +307,7 @@ void WriteSheet(lxw_workbook* book, const PreparedPage& page, int number, double
 
 }  // namespace
 
-void ExportXlsx(const PreparedPages& pages, const QString& path) {
+void ExportXlsx(const PreparedPages& pages, const QString& path, const rp::WriteRule& rule) {
   if (pages.Pages.empty()) Fail(path, "没有可输出的页面");
   QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/rosterpad-XXXXXX.xlsx"));
   if (!temp.open()) Fail(path, temp.errorString().toStdString());
@@ -338,7 +338,7 @@ void ExportXlsx(const PreparedPages& pages, const QString& path) {
     Fail(path, e.what());
   }
   if (bytes.size() < 4 || bytes.compare(0, 2, "PK") != 0) Fail(path, "工作簿不完整");
-  WriteExportFile(path, QByteArray::fromStdString(bytes));
+  WriteExportFile(path, QByteArray::fromStdString(bytes), rule);
 }
 
 }  // namespace report

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "core/io/atomic_file_writer.h"
 #include "report/render/prepared_pages.h"
 
 namespace report {
@@ -17,6 +18,6 @@ namespace report {
 // The workbook is made in a temporary file and moves to `path` through the atomic writer only when
 // it is complete. Raises rp::FileError naming `path` when there is no page or the workbook cannot
 // be made or written; `path` is then left as it was.
-void ExportXlsx(const PreparedPages& pages, const QString& path);
+void ExportXlsx(const PreparedPages& pages, const QString& path, const rp::WriteRule& rule = rp::WriteRule());
 
 }  // namespace report

@@ -58,7 +58,9 @@ QString BackupFor(const ProgramPaths& paths, const QString& templatePath) {
 }
 
 void RestoreTemplate(const QString& backup, const QString& templatePath) {
-  Copy(backup, templatePath);
+  rp::WriteRule rule;
+  rule.followLinks = false;
+  rp::WriteFileAtomically(LocalPath(templatePath), rp::ReadFileBytes(LocalPath(backup)), rp::Durability::Synced, rule);
 }
 
 }  // namespace report

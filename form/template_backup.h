@@ -24,7 +24,8 @@ QString KeepShippedTemplate(const ProgramPaths& paths, const QString& target);
 // the program folder's backup of a template of the same name; empty when there is none.
 QString BackupFor(const ProgramPaths& paths, const QString& templatePath);
 
-// Writes the bytes of `backup` over `templatePath` through the atomic writer. rp::FileError names
+// Writes the bytes of `backup` over `templatePath` through the atomic writer. A symbolic link at
+// `templatePath` is refused, not written through: it may lead to any file. rp::FileError names
 // the file that cannot be read or written.
 void RestoreTemplate(const QString& backup, const QString& templatePath);
 

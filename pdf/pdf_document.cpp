@@ -26,6 +26,10 @@ int PdfDocument::PageCount() const { return engine_->PageCount(); }
 
 void PdfDocument::SetTitle(const QString& title) { engine_->SetTitle(title); }
 
+void PdfDocument::SetSourceForm(const QString& form) { engine_->SetSourceForm(form); }
+
+QByteArray PdfDocument::InfoHead(const QString& form) { return PdfPaintEngine::InfoHead(form); }
+
 void PdfDocument::AddOutlineEntry(const QString& title, int pageIndex) { engine_->AddOutlineEntry(title, pageIndex); }
 
 void PdfDocument::AddPageLabels(int firstPageIndex, const QString& prefix) {

@@ -47,6 +47,12 @@ class PdfDocument : public QPaintDevice {
 
   // The document's title, shown by viewers in place of the file name.
   void SetTitle(const QString& title);
+  // The form the document was made of (its path as the maker names it), kept in the file's
+  // information beside the producer, so that a later run can tell its own file from a user's.
+  void SetSourceForm(const QString& form);
+  // How the information of a file of this writer begins, with SetSourceForm(`form`) when `form`
+  // is not empty: a file that holds these bytes was made by it (of that form).
+  static QByteArray InfoHead(const QString& form);
   // An outline entry (bookmark), after those added before, opening page `pageIndex` (0 for the
   // first), which the document must have by Finish.
   void AddOutlineEntry(const QString& title, int pageIndex);

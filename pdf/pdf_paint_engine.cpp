@@ -603,6 +603,12 @@ void PdfPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
   if (!exact) Out().append("EMC\n");
 }
 
+QByteArray PdfPaintEngine::InfoHead(const QString& sourceForm) {
+  QByteArray head = "<< /Producer " + PdfTextString(QStringLiteral("Rosterpad"));
+  if (!sourceForm.isEmpty()) head.append(" /RosterpadForm " + PdfTextString(sourceForm));
+  return head;
+}
+
 QByteArray PdfPaintEngine::Finish() {
   if (pageObjects_.empty()) throw rp::RosterpadError("PDF 没有页面");
   EndPage();
@@ -637,7 +643,7 @@ QByteArray PdfPaintEngine::Finish() {
   if (!labels_.empty()) catalog.append(" /PageLabels " + PageLabelsDictionary(labels_));
   if (!title_.isEmpty()) catalog.append(" /ViewerPreferences << /DisplayDocTitle true >>");
   w.WriteObject(catalog_, catalog + " >>");
-  QByteArray infoDict = "<< /Producer " + PdfTextString(QStringLiteral("Rosterpad"));
+  QByteArray infoDict = InfoHead(sourceForm_);
   if (!title_.isEmpty()) infoDict.append(" /Title " + PdfTextString(title_));
   if (!creator_.isEmpty()) infoDict.append(" /Creator " + PdfTextString(creator_));
   infoDict.append(" /CreationDate (D:" +

@@ -43,6 +43,10 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   int PageCount() const { return static_cast<int>(pageObjects_.size()); }
   // The document's title (the Info dictionary's /Title, shown by viewers in place of the file name).
   void SetTitle(const QString& title) { title_ = title; }
+  // The form the document was made of, in the Info dictionary right after /Producer.
+  void SetSourceForm(const QString& form) { sourceForm_ = form; }
+  // The start of the Info dictionary: "<< /Producer (...)", then the source form's entry when given.
+  static QByteArray InfoHead(const QString& sourceForm);
   // An entry of the outline (bookmarks), after those added before, that opens page `pageIndex`
   // (0 for the first page), which must exist by Finish.
   void AddOutlineEntry(const QString& title, int pageIndex) { outline_.push_back({title, pageIndex}); }
@@ -152,6 +156,7 @@ class PdfPaintEngine : public QPaintEngine, public JpegPassThrough {
   bool pageOpen_ = false;
   std::vector<int> pageObjects_;   // by page
   QString title_;
+  QString sourceForm_;
   std::vector<PdfOutlineEntry> outline_;
   std::vector<PdfPageLabel> labels_;
 

@@ -85,7 +85,7 @@ void RemoveLeftovers(FileSystem& fs, const std::string& path) {
                        const std::string& temp) {
   if (open) fs.Close(*open);
   if (!temp.empty()) fs.Remove(temp);
-  throw FileError(path, FileErrorMessage("无法写入文件", path, err));
+  throw FileError(path, FileErrorMessage("无法写入文件", path, err), err);
 }
 
 // Creates a temporary file for `file` that no other writer uses; returns its name. A failure is
@@ -103,10 +103,12 @@ std::string CreateTemporaryFile(FileSystem& fs, const std::string& file, const s
 
 // The file a save of `path` replaces (where its symbolic links lead); raises FileError naming
 // `path` when the save would change what that file is rather than its content.
-std::string FileToReplace(FileSystem& fs, const std::string& path) {
+std::string FileToReplace(FileSystem& fs, const std::string& path, const WriteRule& rule) {
   FileSystem::SaveTarget target;
   int err = fs.FindSaveTarget(path, target);
-  if (err == 0 && target.exists) {
+  if (err == 0 && target.link && !rule.followLinks) err = kSymbolicLink;
+  else if (err == 0 && target.exists && !rule.replace) err = kAlreadyThere;
+  else if (err == 0 && target.exists) {
     if (target.folder) err = EISDIR;
     else if (!target.regular) err = kNotRegularFile;
     else if (target.readOnly) err = kReadOnlyFile;
@@ -137,24 +139,28 @@ std::string AtomicTemporaryFileName(const std::string& path, long pid, unsigned 
 
 void SetAtomicWriteFailureForTesting(AtomicWriteStage stage) { g_failAt.store(stage); }
 
-void WriteFileAtomically(const std::string& path, const std::string& bytes, Durability durability) {
-  WriteFileAtomically(NativeFileSystem(), path, bytes, durability);
+void WriteFileAtomically(const std::string& path, const std::string& bytes, Durability durability,
+                         const WriteRule& rule) {
+  WriteFileAtomically(NativeFileSystem(), path, bytes, durability, rule);
 }
 
 void WriteFileAtomically(FileSystem& fs, const std::string& path, const std::string& bytes,
-                         Durability durability) {
-  AtomicFileStream stream(fs, path, durability);
+                         Durability durability, const WriteRule& rule) {
+  AtomicFileStream stream(fs, path, durability, rule);
   stream.Write(bytes.data(), bytes.size());
   stream.Commit();
 }
 
-AtomicFileStream::AtomicFileStream(const std::string& path, Durability durability)
-    : AtomicFileStream(NativeFileSystem(), path, durability) {}
+AtomicFileStream::AtomicFileStream(const std::string& path, Durability durability, const WriteRule& rule)
+    : AtomicFileStream(NativeFileSystem(), path, durability, rule) {}
 
-AtomicFileStream::AtomicFileStream(FileSystem& fs, const std::string& path, Durability durability)
-    : fs_(fs), path_(path), durability_(durability) {
+AtomicFileStream::AtomicFileStream(FileSystem& fs, const std::string& path, Durability durability,
+                                   const WriteRule& rule)
+    : fs_(fs), path_(path), durability_(durability), rule_(rule) {
   // Through a symbolic link the file it leads to is written, in its own folder: the link stays.
-  file_ = FileToReplace(fs, path);
+  // Without following links a link at `path` is refused; one that appears there meanwhile is
+  // replaced by the rename (or, without replacing, kept), never written through.
+  file_ = FileToReplace(fs, path, rule);
   RemoveLeftovers(fs, file_);
   FileSystem::Handle handle = -1;
   temp_ = CreateTemporaryFile(fs, file_, path, handle);
@@ -192,7 +198,8 @@ void AtomicFileStream::Commit() {
   handle_ = -1;
   if (err != 0) Fail(err);
   err = InjectedFailure(AtomicWriteStage::Rename);
-  if (err == 0) err = fs_.Rename(temp_, file_);
+  if (err == 0) err = rule_.replace ? fs_.Rename(temp_, file_) : fs_.RenameNoReplace(temp_, file_);
+  if (err == EEXIST && !rule_.replace) err = kAlreadyThere;
   if (err != 0) Fail(err);
   temp_.clear();
   // Make the rename itself durable; a failure here no longer endangers either version.

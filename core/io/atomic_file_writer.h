@@ -18,6 +18,17 @@ class FileSystem;
 // settings, templates) are synced; exports, which can be made again, need only be whole.
 enum class Durability { Synced, Unsynced };
 
+// What a write may do to what is at its path already. The default is a save: through a symbolic
+// link onto the file it leads to, replacing that file. The command line's outputs take neither.
+struct WriteRule {
+  // false: a file already at the path is left as it is and the write fails (kAlreadyThere).
+  // Decided as the finished file takes its name, so that of two writers racing for one new name
+  // one gets it and the other fails; neither replaces the other's file.
+  bool replace = true;
+  // false: a symbolic link at the path is neither written through nor replaced (kSymbolicLink).
+  bool followLinks = true;
+};
+
 // Replaces the file at `path` with `bytes`. On success the file holds exactly `bytes` (a new file
 // gets mode 0666 less the umask, a replaced one keeps its mode, and its owner and group as far as
 // the system lets this process give them; on Windows either gets the folder's permissions).
@@ -33,12 +44,14 @@ enum class Durability { Synced, Unsynced };
 // A writer that is killed half-way leaves its temporary file behind. Each write first removes
 // the temporary files of `path` whose writer process is gone; those of a running writer, and
 // those of other files, stay.
+// `rule` narrows what the write may do, as WriteRule says; a refusal raises FileError whose
+// reason() is the number above.
 void WriteFileAtomically(const std::string& path, const std::string& bytes,
-                         Durability durability = Durability::Synced);
+                         Durability durability = Durability::Synced, const WriteRule& rule = WriteRule());
 
 // The same through the given file system (NativeFileSystem() for the one above).
 void WriteFileAtomically(FileSystem& fileSystem, const std::string& path, const std::string& bytes,
-                         Durability durability = Durability::Synced);
+                         Durability durability = Durability::Synced, const WriteRule& rule = WriteRule());
 
 // A file written piece by piece, with WriteFileAtomically's promise: the pieces go to a temporary
 // file in the target's folder, and only Commit puts the whole file at `path` (flushed first when
@@ -52,8 +65,10 @@ void WriteFileAtomically(FileSystem& fileSystem, const std::string& path, const 
 //   out.Commit();
 class AtomicFileStream {
  public:
-  explicit AtomicFileStream(const std::string& path, Durability durability = Durability::Synced);
-  AtomicFileStream(FileSystem& fileSystem, const std::string& path, Durability durability = Durability::Synced);
+  explicit AtomicFileStream(const std::string& path, Durability durability = Durability::Synced,
+                            const WriteRule& rule = WriteRule());
+  AtomicFileStream(FileSystem& fileSystem, const std::string& path, Durability durability = Durability::Synced,
+                   const WriteRule& rule = WriteRule());
   ~AtomicFileStream();
   AtomicFileStream(const AtomicFileStream&) = delete;
   AtomicFileStream& operator=(const AtomicFileStream&) = delete;
@@ -72,6 +87,7 @@ class AtomicFileStream {
   std::string temp_;  // empty once committed or failed
   std::intptr_t handle_ = -1;
   Durability durability_;
+  WriteRule rule_;
 };
 
 // Many writes into the same folders, as a batch makes them: while a sweep lives on a thread, each

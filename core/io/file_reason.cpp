@@ -16,6 +16,12 @@ std::string ErrorReason(int err) {
       return "文件是只读的";
     case kHardLinkedFile:
       return "文件有多个硬链接，保存会使其他链接仍是旧内容";
+    case kSymbolicLink:
+      return "是符号链接，不经它写入，也不替换它";
+    case kAlreadyThere:
+      return "文件已存在，未替换";
+    case kInputOfRun:
+      return "是本次运行读取的文件，不写在它上面";
     default:
       return SystemErrorReason(err);
   }

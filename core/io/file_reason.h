@@ -10,6 +10,9 @@ namespace rp {
 constexpr int kNotRegularFile = 0x10001;  // "不是普通文件": a pipe, socket or device, never waited on
 constexpr int kReadOnlyFile = 0x10002;    // "文件是只读的": no write bit for anyone, or not for this user
 constexpr int kHardLinkedFile = 0x10003;  // a save would part the file from its other names
+constexpr int kSymbolicLink = 0x10004;    // "是符号链接": an output that is never written through
+constexpr int kAlreadyThere = 0x10005;    // "文件已存在": a write that may not replace a file
+constexpr int kInputOfRun = 0x10006;      // an output that is a file the same run reads
 
 // "<what>: <path>\n<reason for err>", in UTF-8. `what` is UTF-8, `path` is the file name as the
 // system knows it, shown through PrintableText (a GBK name decoded; control characters and bytes

@@ -23,6 +23,7 @@ class FileSystem {
     // Where the bytes go: `path` itself, or the file at the end of its chain of symbolic links
     // (that file's name even when it does not exist yet).
     std::string path;
+    bool link = false;      // `path` itself is a symbolic link (Windows: a reparse point)
     bool exists = false;    // something is there: a file, a folder, a pipe, ...
     bool folder = false;    // it is a folder
     bool regular = false;   // it is a regular file, not a folder, pipe, socket or device
@@ -50,6 +51,9 @@ class FileSystem {
   // Renames `from` to `to` in one step, replacing a file at `to`. Windows refuses to replace a
   // read-only file (EACCES) and one that another program holds open (EBUSY).
   virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Renames `from` to `to` in one step only when nothing is at `to` (EEXIST otherwise, and
+  // `from` stays): of two writers racing for one name, exactly one gets it.
+  virtual int RenameNoReplace(const std::string& from, const std::string& to) = 0;
   // Removes the file at `path`.
   virtual int Remove(const std::string& path) = 0;
   // Makes the entries of `folder` (a rename into it) durable; best effort, never fails.

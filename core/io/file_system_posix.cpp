@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace rp {
 
@@ -63,6 +64,7 @@ class PosixFileSystem : public FileSystem {
         return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
       }
       if (!S_ISLNK(st.st_mode)) break;
+      target.link = true;
       if (hops == 40) return ELOOP;
       std::string text;
       if (const int err = ReadLink(target.path, st.st_size, text)) return err;
@@ -114,6 +116,16 @@ class PosixFileSystem : public FileSystem {
   int Close(Handle handle) override { return Result(close(static_cast<int>(handle))); }
   int Rename(const std::string& from, const std::string& to) override {
     return Result(rename(from.c_str(), to.c_str()));
+  }
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system that cannot rename so: a second name made only when free, then the first dropped.
+#endif
+    if (link(from.c_str(), to.c_str()) != 0) return errno;
+    unlink(from.c_str());
+    return 0;
   }
   int Remove(const std::string& path) override { return Result(unlink(path.c_str())); }
 

@@ -74,11 +74,13 @@ class WindowsFileSystem : public FileSystem {
       // A link whose target is missing: replaced as a file.
       if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
           (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) {
+        target.link = true;
         return 0;
       }
       return ErrnoFromWindowsError(error);
     }
     int err = 0;
+    target.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileType(file) != FILE_TYPE_DISK) {
       target.exists = true;  // a device or pipe: neither a folder nor a regular file
@@ -136,6 +138,15 @@ class WindowsFileSystem : public FileSystem {
     }
     if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
     return RefusedRename(wideTo, GetLastError());
+  }
+
+  // Without MOVEFILE_REPLACE_EXISTING the move fails when anything is at `to`.
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+    std::wstring wideFrom, wideTo;
+    if (const int err = WidePath(from, wideFrom)) return err;
+    if (const int err = WidePath(to, wideTo)) return err;
+    if (MoveFileExW(wideFrom.c_str(), wideTo.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
+    return ErrnoFromWindowsError(GetLastError());
   }
 
   int Remove(const std::string& path) override {

@@ -218,7 +218,7 @@ bool TPreviewWindow::Print() {
 
 QStringList TPreviewWindow::ExportTo(const QString& path, ExportFormat format, report::CsvEncoding encoding,
                                      double dpi) const {
-  return report::ExportPages(Pages(), path, format, {dpi, encoding});
+  return report::ExportPages(Pages(), path, format, {dpi, encoding, {}});
 }
 
 bool TPreviewWindow::Export() {

@@ -534,7 +534,7 @@ TEST(BadInput, EveryCommandTellsWhatIsWrongAndWhere) {
 // A file the user may not read, given to each command, is refused naming it and the reason.
 TEST(BadInput, UnreadableFilesAreRefusedNamingTheFile) {
   ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
-  if (testsupport::ReadsEveryFile()) GTEST_SKIP() << "skipped: running as root, every file is readable";
+  ROSTERPAD_RUN_UNPRIVILEGED_WHEN_ROOT();  // root reads every file
   const std::string dir = testsupport::MakeTempDir();
   const auto unreadable = [&](const std::string& name, const std::string& bytes) {
     const std::string path = dir + "/" + name;

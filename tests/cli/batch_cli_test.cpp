@@ -194,8 +194,7 @@ TEST(BatchCli, CountsEveryEntryNamedLikeAFormAndNamesPdfsFromTheSameBytes) {
 // (the folder's "closed/" names none) is touched.
 TEST(BatchCli, WhatThisUserMayNotReadIsAFailureWithItsReason) {
   ROSTERPAD_SKIP_WITHOUT_POSIX_FILES();
-  if (testsupport::ReadsEveryFile())
-    GTEST_SKIP() << "running as root, which reads files and folders of mode 0: nothing to refuse";
+  ROSTERPAD_RUN_UNPRIVILEGED_WHEN_ROOT();  // root reads files and folders of mode 0
   const std::string dir = testsupport::MakeTempDir();
   const std::string in = dir + "/in", out = dir + "/out";
   for (const std::string& d : {in, in + "/closed", out}) MakeFolder(d);
@@ -230,13 +229,13 @@ TEST(BatchCli, WritesNothingThroughALinkNorOverAFileItDidNotMakeWithoutOverwrite
        {"skipped a.LRM: @/out/a.pdf is already there (--overwrite replaces it)",
         "FAILED sub/s.LRM: the output folder @/out/sub is a symbolic link; nothing is written through it",
         "FAILED bad.LRM: 无法打开文件: @/in/bad.LRM: 符号链接指向的文件不存在",
-        "@/out/bad.pdf is from an earlier run and was left as it was (--overwrite removes it)",
+        "@/out/bad.pdf 不是本程序由此表生成的 PDF，未删除",
         "batch: 5 forms found, 1 done, 3 failed, 1 skipped"},
        true},
       {"overwrite", {"--overwrite"}, 1,
        {"FAILED sub/s.LRM: the output folder @/out/sub is a symbolic link",
         "FAILED link.LRM: @/out/link.pdf is a symbolic link; nothing is written through it",
-        "removed @/out/bad.pdf of an earlier run", "batch: 5 forms found, 2 done, 3 failed, 0 skipped"},
+        "@/out/bad.pdf 不是本程序由此表生成的 PDF，未删除", "batch: 5 forms found, 2 done, 3 failed, 0 skipped"},
        false},
   };
   for (const OutputCase& c : cases) {
@@ -267,12 +266,12 @@ TEST(BatchCli, WritesNothingThroughALinkNorOverAFileItDidNotMakeWithoutOverwrite
     EXPECT_EQ(elsewhere, (std::set<std::string>{"victim.pdf"})) << "nothing written through out/sub";
     EXPECT_EQ(ReadFileBytes(dir + "/out/mine.pdf"), "no form's") << "no form makes mine.pdf";
     EXPECT_EQ(ReadFileBytes(dir + "/out/b.pdf").substr(0, 5), "%PDF-");
+    // bad.pdf was not made of bad.LRM by this program: named, and left with or without --overwrite.
+    EXPECT_EQ(ReadFileBytes(dir + "/out/bad.pdf"), "an earlier run's") << "named, left";
     if (c.userPdfKept) {
       EXPECT_EQ(ReadFileBytes(dir + "/out/a.pdf"), "the user's own");
-      EXPECT_EQ(ReadFileBytes(dir + "/out/bad.pdf"), "an earlier run's") << "named, left";
     } else {
       EXPECT_EQ(ReadFileBytes(dir + "/out/a.pdf").substr(0, 5), "%PDF-");
-      EXPECT_FALSE(PathExists(dir + "/out/bad.pdf")) << "a PDF of a failed form is not left looking fresh";
     }
   }
 }

@@ -133,8 +133,8 @@ TEST(CombinedPdfCli, AlongsideTheFormsOwnPdfs) {
     EXPECT_EQ(ReadFileBytes(dir + pdf).substr(0, 5), "%PDF-") << pdf;
   }
   // A second run skips the forms' own PDFs that are there, and still puts every form in the
-  // combined file.
-  const auto again = RunCli({"batch", dir + "/round", "-o", dir + "/out", "--combined", dir + "/all.pdf"});
+  // combined file (another one: all.pdf is replaced only with --overwrite).
+  const auto again = RunCli({"batch", dir + "/round", "-o", dir + "/out", "--combined", dir + "/all2.pdf"});
   EXPECT_EQ(again.exitCode, 1);
   EXPECT_TRUE(Contains(again.out, "3 forms, 6 pages")) << again.out;
   EXPECT_TRUE(Contains(again.out, "0 done, 1 failed, 3 skipped")) << again.out;
@@ -155,13 +155,13 @@ TEST(CombinedPdfCli, TheFileIsWholeOrNotThere) {
     std::vector<std::string> args;
     const char* err;
   } cases[] = {
-      {{"batch", bad, "--combined", out}, "no form could be rendered; "},
+      {{"batch", bad, "--combined", out, "--overwrite"}, "no form could be rendered; "},
       {{"batch", dir + "/round", "--combined", dir + "/none/all.pdf"}, "/none/all.pdf"},
       {{"batch", dir + "/round", "--combined", dir + "/all.txt"}, "--combined takes a .pdf file name"},
       {{"batch", dir + "/round"}, "expects DIR and -o OUTDIR or --combined OUT.pdf"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.args.back());
+    SCOPED_TRACE(c.err);
     const auto result = RunCli(c.args);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(Contains(result.err, c.err)) << result.err;

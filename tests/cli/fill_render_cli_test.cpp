@@ -208,13 +208,14 @@ TEST(RenderCli, APhotoAndTemplatesNamedInGbkBytesAreRead) {
   EXPECT_TRUE(Contains(CheckedPdfText(dir + "/f.pdf"), "陈思远"));
 }
 
-// A render to PNG leaves no page file of an earlier render of the same name behind.
+// A render to PNG leaves no page file of an earlier render of the same name behind (the files of
+// other names, and a user's own, are output_safety_cli_test's).
 TEST(RenderCli, PngRemovesThePagesOfAnEarlierRenderItDoesNotWrite) {
   const std::string dir = testsupport::MakeTempDir();
   const std::string x = dir + "/x";
   auto two = RunCli({"render", kSample, "--view", "both", "-o", x + ".png", "--dpi", "20"});
   ASSERT_EQ(two.exitCode, 0) << two.err;
-  WriteFileBytes(x + "-3.png", "a third page of a longer render");
+  WriteFileBytes(x + "-3.png", ReadFileBytes(x + "-2.png"));  // a third page of a longer render
   WriteFileBytes(x + "-5.png", "after a gap: not this name's run");
   auto one = RunCli({"render", kSample, "--view", "front", "-o", x + ".png", "--dpi", "20"});
   ASSERT_EQ(one.exitCode, 0) << one.err;

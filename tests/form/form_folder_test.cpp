@@ -17,6 +17,7 @@
 #include "core/io/file_bytes.h"
 #include "core/io/rosterpad_error.h"
 #include "support/scratch_dir.h"
+#include "support/test_file_system.h"
 
 namespace report {
 namespace {
@@ -103,7 +104,7 @@ TEST(FormFolder, ListsEveryEntryNamedLikeAFormOnceWithTheReasonItCannotBeRead) {
 }
 
 TEST(FormFolder, AnUnreadableFileIsAFailureForAnyoneButRoot) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root, which may read a file of mode 0: nothing to refuse";
+  ROSTERPAD_RUN_UNPRIVILEGED_WHEN_ROOT();  // root reads a file of mode 0
   const std::string base = testsupport::ScratchDir("form-folder");
   Write(base + "/locked.LRM");
   chmod((base + "/locked.LRM").c_str(), 0);
@@ -134,7 +135,7 @@ TEST(FormFolder, ARelativeFolderIsJoinedOnceAndAMissingOneRaises) {
 }
 
 TEST(FormFolder, AFolderThatCannotBeListedIsAFailureNotASilentGap) {
-  if (geteuid() == 0) GTEST_SKIP() << "running as root, which may list a folder of mode 0: nothing to refuse";
+  ROSTERPAD_RUN_UNPRIVILEGED_WHEN_ROOT();  // root lists a folder of mode 0
   const std::string base = testsupport::ScratchDir("form-folder");
   mkdir((base + "/closed").c_str(), 0755);
   Write(base + "/closed/x.LRM");

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -19,7 +20,10 @@ class ScratchDirs {
     static ScratchDirs dirs;
     return dirs;
   }
-  void Add(const std::string& dir) { dirs_.push_back(dir); }
+  void Add(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(mutex_);  // tests that run two commands at once, each from a thread
+    dirs_.push_back(dir);
+  }
   ~ScratchDirs() {
     if (getpid() != owner_) return;
     for (const std::string& dir : dirs_) {
@@ -31,6 +35,7 @@ class ScratchDirs {
  private:
   ScratchDirs() : owner_(getpid()) {}
   pid_t owner_;
+  std::mutex mutex_;
   std::vector<std::string> dirs_;
 };
 

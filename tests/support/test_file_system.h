@@ -41,7 +41,29 @@ bool SetMode(const std::string& path, unsigned mode);
 // Whether this process may read every file whatever its mode (root on POSIX).
 bool ReadsEveryFile();
 
+// Runs the test `suiteDotName` ("Suite.Name") of this test program again, alone, as the
+// unprivileged user nobody (through setpriv), with a scratch folder of that user's as TMPDIR and
+// HOME, and returns what became of it: empty when it passed, "skipped: ..." when it could not be
+// run so or skipped itself, else the failure with what the run printed. For the tests of what a
+// user may not read, which root reads all the same: see ROSTERPAD_RUN_UNPRIVILEGED_WHEN_ROOT.
+std::string RunTestUnprivileged(const std::string& suiteDotName);
+
 }  // namespace testsupport
+
+// In a process that reads every file (root, as CI runs the tests), runs the current test as the
+// user nobody in its place (RunTestUnprivileged) and ends it with that run's outcome; elsewhere
+// does nothing, and the test goes on as this user.
+#define ROSTERPAD_RUN_UNPRIVILEGED_WHEN_ROOT()                                                         \
+  do {                                                                                                \
+    if (::testsupport::ReadsEveryFile()) {                                                            \
+      const ::testing::TestInfo* rosterpad_test_ = ::testing::UnitTest::GetInstance()->current_test_info(); \
+      const std::string rosterpad_outcome_ = ::testsupport::RunTestUnprivileged(                      \
+          std::string(rosterpad_test_->test_suite_name()) + "." + rosterpad_test_->name());           \
+      if (rosterpad_outcome_.rfind("skipped", 0) == 0) GTEST_SKIP() << rosterpad_outcome_;            \
+      EXPECT_EQ(rosterpad_outcome_, "") << "the run as the user nobody failed";                       \
+      return;                                                                                         \
+    }                                                                                                 \
+  } while (false)
 
 // Ends the test as skipped, with the reason, where the POSIX set-ups above cannot be made.
 #define ROSTERPAD_SKIP_WITHOUT_POSIX_FILES()                               \

@@ -2,10 +2,15 @@
 
 #include <dirent.h>
 #include <ftw.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+
+#include "support/child_process.h"
+#include "support/scratch_dir.h"
 
 namespace testsupport {
 
@@ -59,6 +64,32 @@ bool SetMode(const std::string& path, unsigned mode) {
 
 bool ReadsEveryFile() {
   return geteuid() == 0;
+}
+
+std::string RunTestUnprivileged(const std::string& suiteDotName) {
+  const passwd* nobody = getpwnam("nobody");
+  if (!nobody) return "skipped: there is no user nobody to run the test as";
+  if (access("/usr/bin/setpriv", X_OK) != 0) return "skipped: setpriv (util-linux) is not installed";
+  // The user's own scratch folder: the tests make theirs under TMPDIR.
+  const std::string home = ScratchDir("unprivileged");
+  if (chown(home.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return "failed: cannot give " + home + " to nobody";
+  const ChildOutcome run = RunChild(
+      "/usr/bin/setpriv",
+      {"--reuid=" + std::to_string(nobody->pw_uid), "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups",
+       "--", ThisProgram(), "--gtest_filter=" + suiteDotName},
+      {"TMPDIR=" + home, "HOME=" + home}, std::string(), std::chrono::minutes(5));
+  const std::string printed = run.out + run.err;
+  // A folder on the way to the test program closed to other users (a build under /root, say).
+  if (printed.find("failed to execute") != std::string::npos) {
+    return "skipped: the user nobody cannot run " + ThisProgram() + ": " + printed;
+  }
+  if (run.exitCode == 0 && printed.find("[  SKIPPED ] 1 test") != std::string::npos) {
+    return "skipped: as nobody: " + printed;
+  }
+  if (!run.started || run.exitCode != 0 || printed.find("[  PASSED  ] 1 test") == std::string::npos) {
+    return "failed: " + suiteDotName + " as nobody, exit status " + std::to_string(run.exitCode) + ":\n" + printed;
+  }
+  return std::string();
 }
 
 }  // namespace testsupport

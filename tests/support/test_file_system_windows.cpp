@@ -72,4 +72,8 @@ bool ReadsEveryFile() {
   return false;
 }
 
+std::string RunTestUnprivileged(const std::string&) {
+  return "skipped: no user with fewer rights to run the test as on Windows";
+}
+
 }  // namespace testsupport

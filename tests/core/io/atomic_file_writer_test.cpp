@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "core/io/file_bytes.h"
@@ -360,6 +361,61 @@ TEST_F(AtomicWrite, ASaveThroughALinkWritesTheFileItLeadsTo) {
     ADD_FAILURE() << "saved";
   } catch (const FileError& e) {
     EXPECT_EQ(std::string(e.what()), "无法写入文件: " + links + "/loop.LRM\n" + ErrorReason(ELOOP));
+  }
+}
+
+// The command line's outputs: a symbolic link is neither written through nor replaced, and without
+// replacing, a name is taken only when free, also when a file (another run's) appears there while
+// the bytes are written: that file stays and the write fails.
+TEST_F(AtomicWrite, AnOutputRuleNeitherFollowsALinkNorTakesANameThatIsNotFree) {
+  const std::string victim = dir_ + "/victim.LRM";
+  const auto link = [victim](const std::string& path) { ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0); };
+  const auto file = [](const std::string& path) { std::ofstream(path) << "another run's"; };
+  const auto nothing = [](const std::string&) {};
+  const struct {
+    const char* what;
+    bool replace;
+    std::function<void(const std::string&)> before, during;
+    int reason;  // 0: written
+  } cases[] = {
+      {"a link, replacing", true, link, nothing, kSymbolicLink},
+      {"a link, not replacing", false, link, nothing, kSymbolicLink},
+      {"a file, not replacing", false, file, nothing, kAlreadyThere},
+      {"a file appears while writing", false, nothing, file, kAlreadyThere},
+      {"a link appears while writing", false, nothing, link, kAlreadyThere},
+      {"nothing there, not replacing", false, nothing, nothing, 0},
+      {"a link appears while replacing: the link is replaced, not followed", true, nothing, link, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(victim) << "a form";
+    const std::string path = dir_ + "/out.pdf";
+    std::filesystem::remove(path);
+    c.before(path);
+    struct stat before {};
+    const bool there = lstat(path.c_str(), &before) == 0;
+    InterruptedFileSystem racing([&] { c.during(path); });
+    WriteRule rule;
+    rule.replace = c.replace;
+    rule.followLinks = false;
+    try {
+      WriteFileAtomically(racing, path, "output", Durability::Unsynced, rule);
+      EXPECT_EQ(c.reason, 0) << "written";
+      EXPECT_EQ(Read(path), "output");
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.reason(), c.reason) << e.what();
+      EXPECT_EQ(std::string(e.what()), "无法写入文件: " + path + "\n" + ErrorReason(c.reason));
+      struct stat after {};
+      ASSERT_EQ(lstat(path.c_str(), &after), 0);
+      if (there) {
+        EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
+      }
+      if (!S_ISLNK(after.st_mode)) {
+        EXPECT_EQ(Read(path), "another run's");
+      }
+    }
+    EXPECT_EQ(Read(victim), "a form") << "written through the link";
+    EXPECT_EQ(EntriesInDir(), 2) << "the victim and the output only: no temporary file left";
   }
 }
 

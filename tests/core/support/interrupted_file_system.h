@@ -27,6 +27,9 @@ class InterruptedFileSystem : public rp::FileSystem {
   int Sync(Handle handle) override { return native_.Sync(handle); }
   int Close(Handle handle) override { return native_.Close(handle); }
   int Rename(const std::string& from, const std::string& to) override { return native_.Rename(from, to); }
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+    return native_.RenameNoReplace(from, to);
+  }
   int Remove(const std::string& path) override { return native_.Remove(path); }
   void SyncFolder(const std::string& folder) override { native_.SyncFolder(folder); }
   std::vector<std::string> ListFolder(const std::string& folder) override { return native_.ListFolder(folder); }
