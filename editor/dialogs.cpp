@@ -57,6 +57,8 @@ bool Dialogs::AskRecover(QWidget* parent, const QString& text) {
   return AskYesNo(parent, QStringLiteral("恢复表格"), text);
 }
 
+void Dialogs::TellDamagedRecovery(QWidget* parent, const QString& text) { ShowError(parent, text); }
+
 QtDialogs::QtDialogs(const QString& settingsFile) : folders_(settingsFile) {}
 
 QString QtDialogs::StartFolder(FileKind kind) const {
@@ -118,6 +120,10 @@ bool QtDialogs::AskRecover(QWidget* parent, const QString& text) {
   // No escape button: Esc does not throw the kept form away.
   return AskWithButtons(parent, QMessageBox::Question, QStringLiteral("恢复表格"), text,
                         {{"恢复", QMessageBox::AcceptRole}, {"丢弃", QMessageBox::DestructiveRole}}, 0, -1) == 0;
+}
+
+void QtDialogs::TellDamagedRecovery(QWidget* parent, const QString& text) {
+  AskWithButtons(parent, QMessageBox::Warning, QStringLiteral("恢复表格"), text, {{"丢弃", QMessageBox::AcceptRole}}, 0, 0);
 }
 
 QString QtDialogs::ChooseFileToOpen(QWidget* parent, const QString& filters) {

@@ -32,6 +32,9 @@ class Dialogs {
   // Asks whether to restore a form kept before the program ended unexpectedly: 恢复 (true) or
   // 丢弃 (false). The default asks it as a yes/no question.
   virtual bool AskRecover(QWidget* parent, const QString& text);
+  // Tells that a kept form is damaged and is thrown away: the box offers 丢弃 only. The default
+  // shows it as an error.
+  virtual void TellDamagedRecovery(QWidget* parent, const QString& text);
   // The open dialog for documents with the given Qt filter list; empty when cancelled.
   virtual QString ChooseFileToOpen(QWidget* parent, const QString& filters) = 0;
   // The save dialog for documents: no filter, no default extension, confirms replacing an
@@ -85,6 +88,7 @@ class QtDialogs : public Dialogs {
   SaveAnswer AskSaveChanges(QWidget* parent, const QString& text) override;
   ChangedFileAnswer AskChangedFile(QWidget* parent, const QString& text) override;
   bool AskRecover(QWidget* parent, const QString& text) override;
+  void TellDamagedRecovery(QWidget* parent, const QString& text) override;
   QString ChooseFileToOpen(QWidget* parent, const QString& filters) override;
   QString ChooseFileToSave(QWidget* parent) override;
   QString ChoosePictureToOpen(QWidget* parent) override;

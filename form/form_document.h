@@ -2,14 +2,18 @@
 // The form document: one person's record, the names of its .LRM file and of the photo sidecar
 // beside it, whether either has changes not yet written, the photo's bytes, the appointment
 // matters, the paper, margins and view, and for each of the three reports its template and the
-// copy filled last. The window shows it and asks the questions; the document does the work that
-// needs no window, and tells its watchers what changed through its signals.
+// copy filled last. The document decides what may be written: it holds the lock of its file (or
+// knows why it may only read it), the bytes of the file as it read them, the recovery file of its
+// unsaved changes, and writes the form and its photo together or not at all. The window shows it
+// and asks the questions; the document does the work that needs no window, and tells its watchers
+// what changed through its signals.
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,8 @@
 #include "core/lrm_store_check.h"
 #include "core/rmspb_record.h"
 #include "form/both_sides.h"
+#include "form/form_lock.h"
+#include "form/form_recovery.h"
 #include "form/fill/fill_inputs.h"
 #include "form/fill/view_mode.h"
 #include "form/template_loading.h"
@@ -32,6 +38,28 @@ struct SaveCheck {
   rp::TRmspbRecord Cleaned;                    // the record with '"', '#', '@' replaced where the file needs it
   std::vector<rp::StoreProblem> Replaced;      // the replacements made in Cleaned
   std::vector<rp::StoreProblem> Unstorable;    // what the file cannot hold at all: the save must stop
+};
+
+// What came of a save.
+enum class SaveResult {
+  Written,        // everything changed is in the files (nothing changed: nothing written)
+  NeedsName,      // a document never saved: SaveAs with a name chosen
+  HeldByOther,    // the file is another's (or may not be locked here): Reason says whose, nothing written
+  ChangedOnDisk,  // another program changed the file since it was read here: Save(true) overwrites
+  Failed,         // Reason says why; nothing was written
+};
+
+struct SaveOutcome {
+  SaveResult Result = SaveResult::Written;
+  QString Reason;                            // for HeldByOther and Failed, a message for the user
+  std::vector<rp::StoreProblem> Replaced;    // Written: the characters replaced in the record
+};
+
+// How Open treats the lock of the file.
+enum class Locking {
+  None,      // reads the file only (a check, the command line): no lock taken, none held
+  Hold,      // takes the lock unless another holds it; then, or when the lock cannot be made, read-only
+  TakeOver,  // takes the lock over from whoever holds it (the user said so)
 };
 
 // Copies `templ`, runs the fillers of `viewMode` on the copy and returns it; `templ` is never
@@ -80,9 +108,55 @@ class FormDocument : public QObject {
   void New();
 
   // Reads the .LRM file at `path` and makes it the document: its record, its name and the name of
-  // its photo sidecar. A file that cannot be read raises its error and leaves the document as it
-  // was. The changed flags are not touched.
-  void Open(const QString& path);
+  // its photo sidecar; the lock as `locking` says. A file that cannot be read raises its error and
+  // leaves the document as it was. The changed flags are not touched.
+  void Open(const QString& path, Locking locking = Locking::None);
+
+  // ---- the lock
+
+  // Who holds `path` besides this document (another window or user), as its lock file says.
+  std::optional<FormLockHolder> OtherHolder(const QString& path) const { return lock_.OtherHolder(path); }
+  // Why this document may not write its file (it is another's, or no lock could be made for it),
+  // for messages; empty when it may. readOnlyChanged when it turns.
+  const QString& ReadOnlyReason() const { return readOnlyReason_; }
+  bool IsReadOnly() const { return !readOnlyReason_.isEmpty(); }
+
+  // ---- saving
+
+  // Writes what changed (the record, the photo or both) to FileName() and its sidecar, both or
+  // neither, and then holds no changes and keeps no recovery file. Nothing is written when the
+  // document is read-only, when the record holds what the file cannot, when it has no name yet
+  // (NeedsName; a changed photo alone fails: a form is named by saving its record), or, unless
+  // `overwriteChanged`, when another program changed the file since it was read here.
+  SaveOutcome Save(bool overwriteChanged = false);
+  // Writes the record, and the photo when `withPhoto` (the form has a picture of its own), to
+  // `fileName` (".LRM" added as SetFileName adds it), both or neither; then that file is the
+  // document's, held by its lock. A file another window or user holds is not written. A failed
+  // write leaves the document as it was: its name, the bytes it read, its flags, its lock.
+  SaveOutcome SaveAs(const QString& fileName, bool withPhoto);
+
+  // ---- recovery
+
+  // Where the recovery file is kept (FormRecovery::DefaultFolder() unless set).
+  void UseRecoveryFolder(const QString& folder);
+  const QString& RecoveryFolder() const { return recovery_.Folder(); }
+  // Keeps the unsaved changes in the recovery file, as the save would write them, or takes the
+  // file away when there are none. A failure is not raised: RecoveryProblem() says it until a
+  // later keeping succeeds (recoveryProblemChanged when it turns).
+  void KeepForRecovery();
+  // Takes the recovery file away: the changes are given up or written.
+  void DropRecovery() { recovery_.Remove(); }
+  const QString& RecoveryProblem() const { return recoveryProblem_; }
+  // Makes the kept form `kept` the document: its record, name and photo change, with its changes
+  // still to be saved and the bytes of the file as they were when the changes began (a save then
+  // asks when another program has changed the file since). The lock as `locking` says; the kept
+  // files become this document's recovery file.
+  void Recover(const RecoveredForm& kept, Locking locking);
+  // The form's file as this document read or wrote it last: size (-1: none) and SHA-256; false
+  // from OpenedBytesKnown when the document came from a kept form that did not record them.
+  qint64 OpenedFileSize() const { return fileSize_; }
+  const QByteArray& OpenedFileSha256() const { return fileDigest_; }
+  bool OpenedBytesKnown() const { return fileSize_ != kUnknownSize; }
 
   // What writing the record would store: Uncollected() plus what the file cannot hold after the
   // replacements.
@@ -94,7 +168,8 @@ class FormDocument : public QObject {
   // Whether another program or window changed FileName() since this document read or wrote it:
   // its bytes are no longer those (compared by size and SHA-256). False for a document without a
   // file, for a file that is gone or cannot be read, and after SetFileName gave the document
-  // another file (nothing of it was read here).
+  // another file (nothing of it was read here). True for any readable file when the bytes read
+  // are not known (a kept form of an older version).
   bool FileChangedOnDisk() const;
 
   // ---- the photo
@@ -107,7 +182,7 @@ class FormDocument : public QObject {
   // otherwise `nonPhotoPath`.
   QString PhotoToShow(const QString& nonPhotoPath) const;
   // Writes Photo() to the sidecar when the photo changed, then clears the photo's flag. Raises,
-  // with the flag still set, when the document has no name yet or the write fails.
+  // with the flag still set, when the document has no name yet, is read-only, or the write fails.
   void WritePhoto();
 
   // ---- what the fill reads besides the record
@@ -179,6 +254,8 @@ class FormDocument : public QObject {
   void modifiedChanged(bool modified);
   void fileNameChanged(const QString& fileName);
   void recordChanged();
+  void readOnlyChanged(bool readOnly);
+  void recoveryProblemChanged(const QString& problem);
 
  private:
   std::size_t IndexOf(ViewMode view) const;
@@ -189,10 +266,26 @@ class FormDocument : public QObject {
   bool photoModified_ = false;
   QString fileName_;
   QString photoFileName_;
-  // FileName()'s bytes as this document last read or wrote them: size and SHA-256; empty: none.
+  // FileName()'s bytes as this document last read or wrote them: size and SHA-256; -1: none;
+  // kUnknownSize: there were some, but which is not known.
+  static constexpr qint64 kUnknownSize = -2;
   qint64 fileSize_ = -1;
   QByteArray fileDigest_;
   void RememberFileBytes();
+  // Takes or leaves the lock of `path` as `locking` says and sets the read-only reason.
+  void Lock(const QString& path, Locking locking);
+  void SetReadOnlyReason(const QString& reason);
+  // Writes the record to `file` (when `record` is given) and the photo to `photoFile` (when
+  // `photo`): both or, restoring what the first write replaced, neither. Raises the failure.
+  void WriteBoth(const QString& file, const rp::TRmspbRecord* record, const QString& photoFile, bool photo);
+  // The document's file is written: the record as written, the bytes remembered, nothing modified.
+  void Written(const SaveCheck& check);
+  void SetRecoveryProblem(const QString& problem);
+
+  FormLock lock_;
+  QString readOnlyReason_;
+  FormRecovery recovery_;
+  QString recoveryProblem_;
   std::vector<rp::StoreProblem> uncollected_;
 
   QByteArray photo_;

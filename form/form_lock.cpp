@@ -36,6 +36,7 @@ std::optional<FormLockHolder> ParseHolder(const QString& text) {
     if (key == QLatin1String("user")) holder.User = value;
     if (key == QLatin1String("machine")) holder.Machine = value;
     if (key == QLatin1String("pid")) holder.Pid = value.toLong(&pidRead);
+    if (key == QLatin1String("started")) holder.Started = value;
     if (key == QLatin1String("since")) holder.Since = QDateTime::fromString(value, Qt::ISODate);
     if (key == QLatin1String("token")) holder.Token = value;
   }
@@ -49,8 +50,16 @@ FormLock::FormLock() : token_(QUuid::createUuid().toString(QUuid::WithoutBraces)
 
 FormLock::~FormLock() { Release(); }
 
-QString FormLock::LockFileFor(const QString& formPath) {
+QString FormLock::RealPath(const QString& formPath) {
   const QFileInfo form(formPath);
+  const QString real = form.canonicalFilePath();
+  if (!real.isEmpty()) return real;
+  const QString folder = QFileInfo(form.path()).canonicalFilePath();
+  return folder.isEmpty() ? formPath : folder + QLatin1Char('/') + form.fileName();
+}
+
+QString FormLock::LockFileFor(const QString& formPath) {
+  const QFileInfo form(RealPath(formPath));
   return form.path() + QStringLiteral("/.~") + form.fileName() + QLatin1Char('#');
 }
 
@@ -66,19 +75,32 @@ std::optional<FormLockHolder> FormLock::OtherHolder(const QString& formPath) con
   return holder;
 }
 
-bool FormLock::IsStale(const FormLockHolder& holder) {
-  return holder.Machine == QSysInfo::machineHostName() && !rp::NativeFileSystem().ProcessIsAlive(holder.Pid);
+FormLock::HolderState FormLock::StateOf(const FormLockHolder& holder) {
+  if (holder.Machine != QSysInfo::machineHostName()) return HolderState::Elsewhere;
+  rp::FileSystem& fs = rp::NativeFileSystem();
+  if (!fs.ProcessIsAlive(holder.Pid)) return HolderState::Gone;
+  // A lock of an older version has no start time: its id alone decides.
+  if (!holder.Started.isEmpty() && QString::fromStdString(fs.ProcessStartTime(holder.Pid)) != holder.Started) {
+    return HolderState::Gone;
+  }
+  return HolderState::Working;
 }
 
-bool FormLock::Take(const QString& formPath) {
+bool FormLock::Take(const QString& formPath, QString* reason) {
   Release();
-  const QString text = QStringLiteral("user=%1\nmachine=%2\npid=%3\nsince=%4\ntoken=%5\n")
-                           .arg(UserName(), QSysInfo::machineHostName())
-                           .arg(rp::NativeFileSystem().ProcessId())
-                           .arg(QDateTime::currentDateTime().toString(Qt::ISODate), token_);
+  rp::FileSystem& fs = rp::NativeFileSystem();
+  // Put together piece by piece: a user's name may hold anything, "%1" included.
+  const QString text = QStringLiteral("user=") + UserName() + QStringLiteral("\nmachine=") + QSysInfo::machineHostName() +
+                       QStringLiteral("\npid=") + QString::number(fs.ProcessId()) + QStringLiteral("\nstarted=") +
+                       QString::fromStdString(fs.ProcessStartTime(fs.ProcessId())) + QStringLiteral("\nsince=") +
+                       QDateTime::currentDateTime().toString(Qt::ISODate) + QStringLiteral("\ntoken=") + token_ +
+                       QLatin1Char('\n');
   try {
-    rp::WriteFileAtomically(LocalPath(LockFileFor(formPath)), text.toUtf8().toStdString(), rp::Durability::Unsynced);
-  } catch (const std::exception&) {
+    lockFile_ = LockFileFor(formPath);
+    rp::WriteFileAtomically(LocalPath(lockFile_), text.toUtf8().toStdString(), rp::Durability::Unsynced);
+  } catch (const std::exception& e) {
+    lockFile_.clear();
+    if (reason) *reason = QString::fromUtf8(e.what());
     return false;
   }
   held_ = formPath;
@@ -87,8 +109,9 @@ bool FormLock::Take(const QString& formPath) {
 
 void FormLock::Release() {
   if (held_.isEmpty()) return;
-  const QString lockFile = LockFileFor(held_);
+  const QString lockFile = lockFile_;  // the file the form was held by, wherever its links point now
   held_.clear();
+  lockFile_.clear();
   std::string bytes;
   try {
     bytes = rp::ReadFileBytes(LocalPath(lockFile));

@@ -65,6 +65,10 @@ class FileSystem {
   virtual long ProcessId() = 0;
   // Whether a process with id `pid` is running (also one this process may not signal).
   virtual bool ProcessIsAlive(long pid) = 0;
+  // When the process with id `pid` was started, as a text that tells it from a later process given
+  // the same id (compared, never read); empty when there is no such process or the system does not
+  // say.
+  virtual std::string ProcessStartTime(long pid) { (void)pid; return std::string(); }
 };
 
 // The file system of the platform the program was built for.

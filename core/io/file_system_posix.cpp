@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -152,6 +153,40 @@ class PosixFileSystem : public FileSystem {
   bool ProcessIsAlive(long pid) override {
     if (pid <= 0 || static_cast<long>(static_cast<pid_t>(pid)) != pid) return false;
     return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+  }
+  // The boot's id and the start time in clock ticks after the boot (field 22 of /proc/<pid>/stat,
+  // counted after the name in parentheses, which may hold blanks). Empty without /proc.
+  std::string ProcessStartTime(long pid) override {
+    if (pid <= 0) return std::string();
+    const std::string stat = ReadSmallFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return std::string();
+    std::size_t at = close + 1;
+    for (int field = 3; field <= 22; ++field) {  // the state is field 3
+      while (at < stat.size() && stat[at] == ' ') ++at;
+      const std::size_t end = std::min(stat.find(' ', at), stat.size());
+      if (field == 22) {
+        if (end == at) return std::string();
+        std::string boot = ReadSmallFile("/proc/sys/kernel/random/boot_id");
+        while (!boot.empty() && (boot.back() == '\n' || boot.back() == ' ')) boot.pop_back();
+        return boot + ":" + stat.substr(at, end - at);
+      }
+      at = end;
+    }
+    return std::string();
+  }
+
+ private:
+  // The first few kilobytes of a small system file; empty when it cannot be read.
+  static std::string ReadSmallFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::string();
+    char buffer[4096];
+    std::string text;
+    ssize_t n = 0;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0 && text.size() < 16384) text.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    return text;
   }
 };
 

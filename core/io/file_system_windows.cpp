@@ -190,6 +190,17 @@ class WindowsFileSystem : public FileSystem {
     CloseHandle(process);
     return alive;
   }
+  // The creation time of the process, in 100-nanosecond steps since 1601.
+  std::string ProcessStartTime(long pid) override {
+    if (pid <= 0 || static_cast<unsigned long>(pid) > std::numeric_limits<DWORD>::max()) return std::string();
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!process) return std::string();
+    FILETIME created{}, exited{}, kernel{}, user{};
+    const bool known = GetProcessTimes(process, &created, &exited, &kernel, &user);
+    CloseHandle(process);
+    if (!known) return std::string();
+    return std::to_string((static_cast<unsigned long long>(created.dwHighDateTime) << 32) | created.dwLowDateTime);
+  }
 };
 
 }  // namespace

@@ -92,14 +92,13 @@ class TMainForm : public QMainWindow {
   bool ConfirmLeave();
   // The question ConfirmLeave asks: the person's 姓名, else the file's name, else "新表格".
   QString SaveChangesQuestion() const;
-  // Save: the record (asking for a name when the form has none) and then the photo. True when
-  // nothing is left unsaved; raises what stops the save.
+  // Save: the record and the photo together (asking for a name when the form has none, and before
+  // writing over a file another program changed). True when nothing is left unsaved; false when
+  // the user cancelled; raises what stops the save (a read-only form, a failed write).
   bool SaveDocument();
-  void WriteLrmFile();
   // Shows the document's photo sidecar, else the NonPhoto placeholder; false when the sidecar
   // could not be shown (damaged, not a picture, unreadable): the photo is then empty.
   bool LoadPhoto();
-  void SavePhoto();
   // Shows the picture file at `path` in the photo control and makes its bytes the document's photo
   // (none when the file cannot be read or decoded: then false).
   bool ShowPhotoFile(const QString& path);
@@ -137,9 +136,10 @@ class TMainForm : public QMainWindow {
   // and open (main_form_documents.cpp).
   void ConnectDocumentStatus();
   void ShowDocumentStatus();
-  // With `hold`, the window takes `path`'s lock and may save it; without, it gives up its lock and
-  // shows `path` read-only (another window or user holds it).
-  void HoldForm(const QString& path, bool hold);
+  // How to open `path` when another window or user holds it: read-only when its holder is at work;
+  // taken over when the holder is gone or of another machine and the user says so (`caption`
+  // titles the question); with `takeOverGone`, a holder that is gone is taken over unasked.
+  report::Locking AskAboutLock(const QString& path, const QString& caption, bool takeOverGone = false);
   // Recovery after a crash (main_form_recovery.cpp): while the form has unsaved changes its state
   // is kept every 30 seconds and shortly after each change; a save or leaving the form takes it
   // away; at the first showing, forms kept by a process that has ended are offered, 恢复 / 丢弃.
@@ -154,6 +154,11 @@ class TMainForm : public QMainWindow {
   // 另存为: the form and its photo written under a name the user chooses, which becomes the
   // document's file; a failed write leaves the document under its old name.
   void SaveAsClicked();
+  // The save dialog, then everything written under the name chosen; false when cancelled.
+  bool SaveAsChosenFile();
+  // True for a save that wrote (showing the characters it replaced); false for one that needs a
+  // question answered first; raises the reason of one held by another or failed.
+  bool ShowSaveOutcome(const report::SaveOutcome& outcome);
   // The save dialog for a form: the name chosen with ".LRM" added, asked before replacing a file
   // of that name the dialog did not confirm; empty when cancelled.
   QString ChooseNewFormFile();
@@ -247,14 +252,8 @@ class TMainForm : public QMainWindow {
   QPushButton* saveButton_ = nullptr;
   QPushButton* saveAsButton_ = nullptr;
   QLabel* documentStatus_ = nullptr;  // in the status line: the file and 已修改
-  // The lock of the form shown; a form another window or user holds is shown read-only: it is not
-  // saved over (另存为 saves it elsewhere and takes that file's lock).
-  report::FormLock lock_;
-  QString readOnlyPath_;
-  report::FormRecovery recovery_;
-  QTimer* recoveryTimer_ = nullptr;     // every 30 seconds
-  QTimer* recoveryDebounce_ = nullptr;  // shortly after a change
-  bool recoveryFailed_ = false;         // told once that the state cannot be kept
+  QTimer* recoveryTimer_ = nullptr;     // keeps the document for recovery every 30 seconds
+  QTimer* recoveryDebounce_ = nullptr;  // and shortly after a change
   QPushButton* newButton_ = nullptr;
   QToolButton* printBothButton_ = nullptr;
   QToolButton* printPreviewButton_ = nullptr;

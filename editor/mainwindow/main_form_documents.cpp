@@ -54,14 +54,6 @@ const char kOpenFilters[] = "干部任免审批表 (*.LRM *.lrm);;所有文件 (
 // The Chinese name of a record field for messages; family entries as "家庭成员第3行的姓名".
 QString FieldCaption(const std::string& field) { return QString::fromUtf8(rp::FieldCaption(field)); }
 
-QString DescribeUnstorable(const std::vector<rp::StoreProblem>& problems) {
-  QString text = QStringLiteral("无法保存：下列字符不能存入 LRM 文件，文件没有写入。请修改后再保存。");
-  for (const auto& p : problems) {
-    text += QStringLiteral("\n%1：字符“%2”").arg(FieldCaption(p.field), QString::fromUtf8(p.character));
-  }
-  return text;
-}
-
 QString DescribeReplaced(const std::vector<rp::StoreProblem>& replaced) {
   QString text = QStringLiteral("下列字段中的字符会破坏 LRM 文件的格式，已替换为全角字符后保存：");
   for (const auto& p : replaced) {
@@ -90,8 +82,6 @@ QString FileNameLabelText(const QString& path) {
 
 void TMainForm::NewClicked() {
   if (!ConfirmLeave()) return;
-  lock_.Release();
-  readOnlyPath_.clear();
   document_.New();
   previewPane_->ClearTextOverflows();  // the status line spoke of the form that was open
   recordEditors_->PhotoBox()->Clear();
@@ -132,19 +122,36 @@ bool TMainForm::AcceptFormFile(const QString& path) {
   return false;
 }
 
+report::Locking TMainForm::AskAboutLock(const QString& path, const QString& caption, bool takeOverGone) {
+  const std::optional<report::FormLockHolder> holder = document_.OtherHolder(path);
+  if (!holder) return report::Locking::Hold;
+  const QString name = QFileInfo(path).fileName();
+  QString text;
+  switch (report::FormLock::StateOf(*holder)) {
+    case report::FormLock::HolderState::Working:
+      return report::Locking::Hold;  // read-only: the document says by whom
+    case report::FormLock::HolderState::Gone:
+      if (takeOverGone) return report::Locking::TakeOver;
+      text = QStringLiteral("“%1”曾由 %2打开，那个程序已经结束。\n要接管这份表格吗？选“否”则以只读方式打开。")
+                 .arg(name, report::DescribeHolder(*holder));
+      break;
+    case report::FormLock::HolderState::Elsewhere:
+      text = QStringLiteral("“%1”由另一台计算机上的 %2打开，无法确认那里是否仍在编辑它。\n"
+                            "若确知那边已不再使用（例如那台计算机上的程序意外结束），可以接管这份表格；两处同时编辑会互相覆盖。\n"
+                            "要接管吗？选“否”则以只读方式打开。")
+                 .arg(name, report::DescribeHolder(*holder));
+      break;
+  }
+  return dialogs_->AskYesNo(this, caption, text) ? report::Locking::TakeOver : report::Locking::Hold;
+}
+
 void TMainForm::OpenDocument(const QString& path) {
   if (!AcceptFormFile(path)) return;
   if (!ConfirmLeave()) return;
-  // A form another window or user holds opens read-only; one whose holder is gone may be taken over.
-  const std::optional<report::FormLockHolder> holder = lock_.OtherHolder(path);
-  const QString name = QFileInfo(path).fileName();
-  const bool takeOver =
-      holder && report::FormLock::IsStale(*holder) &&
-      dialogs_->AskYesNo(this, QStringLiteral("打开确认"),
-                         QStringLiteral("“%1”曾由 %2 打开，那个程序已经结束。\n要接管这份表格吗？选“否”则以只读方式打开。")
-                             .arg(name, report::DescribeHolder(*holder)));
-  document_.Open(path);  // a file that cannot be read raises here and the document stays as it was
-  HoldForm(path, !holder || takeOver);
+  // A form another window or user holds opens read-only; one whose holder is gone, or is of
+  // another machine, may be taken over.
+  const report::Locking locking = AskAboutLock(path, QStringLiteral("打开确认"));
+  document_.Open(path, locking);  // a file that cannot be read raises here and the document stays as it was
   folderPane_->SetFileNameText(FileNameLabelText(path));
   dialogs_->RememberFile(FileKind::Form, path);  // a new form is saved beside it
   folderPane_->Reveal(path);
@@ -157,21 +164,10 @@ void TMainForm::OpenDocument(const QString& path) {
   }
   document_.SetRecordModified(false);
   if (!photoShown) ReportUnshownPhoto(document_.PhotoFileName());
-  if (!readOnlyPath_.isEmpty()) {
-    dialogs_->ShowInfo(this, QStringLiteral("“%1”正由 %2打开。\n本窗口以只读方式打开它：可以查看、打印和另存为，不能保存到这个文件。")
-                                 .arg(name, report::DescribeHolder(*holder)));
+  if (document_.IsReadOnly()) {
+    dialogs_->ShowInfo(this, QStringLiteral("“%1”以只读方式打开（%2）。\n可以查看、打印和另存为，不能保存到这个文件。")
+                                 .arg(QFileInfo(path).fileName(), document_.ReadOnlyReason()));
   }
-}
-
-void TMainForm::HoldForm(const QString& path, bool hold) {
-  if (hold) {
-    lock_.Take(path);
-    readOnlyPath_.clear();
-  } else {
-    lock_.Release();
-    readOnlyPath_ = path;
-  }
-  ShowDocumentStatus();
 }
 
 void TMainForm::SaveClicked() { SaveDocument(); }
@@ -191,26 +187,36 @@ QString TMainForm::ChooseNewFormFile() {
 
 void TMainForm::SaveAsClicked() {
   recordEditors_->TakePendingEdit();
+  SaveAsChosenFile();
+}
+
+bool TMainForm::SaveAsChosenFile() {
   const QString fileName = ChooseNewFormFile();
-  if (fileName.isEmpty()) return;
-  const QString oldName = document_.FileName();
-  const bool recordModified = document_.IsRecordModified();
-  const bool photoModified = document_.IsPhotoModified();
-  document_.SetFileName(fileName);
+  if (fileName.isEmpty()) return false;
   // Everything goes to the new file, changed or not; the placeholder of a form without a photo
   // does not become its photo.
-  document_.SetRecordModified(true);
-  document_.SetPhotoModified(HasPhoto());
-  try {
-    WriteLrmFile();
-    SavePhoto();
-  } catch (...) {
-    document_.SetFileName(oldName);
-    document_.SetRecordModified(recordModified);
-    document_.SetPhotoModified(photoModified);
-    throw;
-  }
+  if (!ShowSaveOutcome(document_.SaveAs(fileName, HasPhoto()))) return false;
   dialogs_->RememberFile(FileKind::Form, fileName);
+  return true;
+}
+
+bool TMainForm::ShowSaveOutcome(const report::SaveOutcome& outcome) {
+  switch (outcome.Result) {
+    case report::SaveResult::Written:
+      if (!outcome.Replaced.empty()) {
+        for (const auto& p : outcome.Replaced) recordEditors_->ShowRecordField(p.field);
+        dialogs_->ShowInfo(this, DescribeReplaced(outcome.Replaced));
+      }
+      recordEditors_->ClearModifiedFlags();  // what the editors show is now what the file holds
+      return true;
+    case report::SaveResult::NeedsName:
+    case report::SaveResult::ChangedOnDisk:
+      return false;  // the callers ask
+    case report::SaveResult::HeldByOther:
+    case report::SaveResult::Failed:
+      break;
+  }
+  throw rp::RosterpadError(outcome.Reason.toUtf8().toStdString());
 }
 
 void TMainForm::ConnectDocumentStatus() {
@@ -218,6 +224,8 @@ void TMainForm::ConnectDocumentStatus() {
   documentStatus_->setObjectName(QStringLiteral("DocumentStatus"));
   statusBar()->addWidget(documentStatus_, 1);
   connect(&document_, &report::FormDocument::modifiedChanged, this, [this] { ShowDocumentStatus(); });
+  connect(&document_, &report::FormDocument::readOnlyChanged, this, [this] { ShowDocumentStatus(); });
+  connect(&document_, &report::FormDocument::recoveryProblemChanged, this, [this] { ShowDocumentStatus(); });
   connect(&document_, &report::FormDocument::fileNameChanged, this, [this](const QString& fileName) {
     // 新建 leaves the label and the tree as they were; a form saved or opened under a name shows it.
     if (!fileName.isEmpty()) {
@@ -232,18 +240,37 @@ void TMainForm::ConnectDocumentStatus() {
 void TMainForm::ShowDocumentStatus() {
   const QString fileName = document_.FileName();
   QString text = fileName.isEmpty() ? QStringLiteral("新表格") : QDir::toNativeSeparators(fileName);
-  if (!readOnlyPath_.isEmpty() && fileName == readOnlyPath_) text += QStringLiteral("    只读");
+  if (document_.IsReadOnly()) text += QStringLiteral("    只读");
   if (document_.IsModified()) text += QStringLiteral("    已修改");
+  if (!document_.RecoveryProblem().isEmpty()) {
+    text += QStringLiteral("    无法保存恢复文件，程序意外结束时未保存的修改将无法恢复：") + document_.RecoveryProblem();
+  }
   documentStatus_->setText(text);
 }
 
 bool TMainForm::SaveDocument() {
   recordEditors_->TakePendingEdit();
-  WriteLrmFile();
-  SavePhoto();
-  if (document_.IsModified()) return false;
-  recovery_.Remove();  // everything is in the file now
-  return true;
+  const report::SaveOutcome outcome = document_.Save();
+  switch (outcome.Result) {
+    case report::SaveResult::NeedsName:
+      return SaveAsChosenFile();
+    case report::SaveResult::ChangedOnDisk: {
+      // A file someone else changed since it was read here is not overwritten without asking.
+      const QString text = QStringLiteral("“%1”在打开后已被其他程序或窗口修改。\n覆盖它会丢失那些修改；也可以另存为其他文件。")
+                               .arg(QDir::toNativeSeparators(document_.FileName()));
+      switch (dialogs_->AskChangedFile(this, text)) {
+        case ChangedFileAnswer::Overwrite:
+          return ShowSaveOutcome(document_.Save(true));
+        case ChangedFileAnswer::SaveAs:
+          return SaveAsChosenFile();
+        case ChangedFileAnswer::Cancel:
+          return false;  // nothing written, the photo neither
+      }
+      return false;
+    }
+    default:
+      return ShowSaveOutcome(outcome);
+  }
 }
 
 QString TMainForm::SaveChangesQuestion() const {
@@ -266,54 +293,8 @@ bool TMainForm::ConfirmLeave() {
         break;
     }
   }
-  recovery_.Remove();  // the form is left: saved, given up, or without changes
+  document_.DropRecovery();  // the form is left: saved, given up, or without changes
   return true;
-}
-
-void TMainForm::WriteLrmFile() {
-  if (!document_.IsRecordModified()) return;
-  if (!readOnlyPath_.isEmpty() && document_.FileName() == readOnlyPath_) {
-    throw rp::RosterpadError(QStringLiteral("“%1”以只读方式打开（另一个窗口或用户正在编辑它），不能保存到这个文件。请用“另存为”保存到其他文件。")
-                                 .arg(QFileInfo(readOnlyPath_).fileName()).toUtf8().toStdString());
-  }
-
-  // What the file cannot hold stops the save before anything is asked or written.
-  report::SaveCheck check = document_.CheckForSave();
-  if (!check.Unstorable.empty()) {
-    throw rp::RosterpadError(DescribeUnstorable(check.Unstorable).toUtf8().toStdString());
-  }
-
-  // A file someone else changed since it was read here is not overwritten without asking.
-  if (document_.FileChangedOnDisk()) {
-    const QString text = QStringLiteral("“%1”在打开后已被其他程序或窗口修改。\n覆盖它会丢失那些修改；也可以另存为其他文件。")
-                             .arg(QDir::toNativeSeparators(document_.FileName()));
-    switch (dialogs_->AskChangedFile(this, text)) {
-      case ChangedFileAnswer::Overwrite:
-        break;
-      case ChangedFileAnswer::SaveAs:
-        SaveAsClicked();
-        return;
-      case ChangedFileAnswer::Cancel:
-        return;
-    }
-  }
-
-  QString fileName = document_.FileName();
-  if (fileName.isEmpty()) {
-    fileName = ChooseNewFormFile();
-    if (fileName.isEmpty()) return;
-  }
-  document_.SetFileName(fileName);
-
-  if (!check.Replaced.empty()) {
-    document_.SetRecord(std::move(check.Cleaned));
-    for (const auto& p : check.Replaced) recordEditors_->ShowRecordField(p.field);
-    dialogs_->ShowInfo(this, DescribeReplaced(check.Replaced));
-  }
-  document_.WriteRecord();
-  // Saved under a new name: that file is this window's now.
-  if (lock_.Held() != document_.FileName()) HoldForm(document_.FileName(), true);
-  recordEditors_->ClearModifiedFlags();  // what the editors show is now what the file holds
 }
 
 // ------------------------------------------------------------------------------ photo
@@ -334,8 +315,6 @@ bool TMainForm::ShowPhotoFile(const QString& path) {
 void TMainForm::ReportUnshownPhoto(const QString& path) {
   dialogs_->ShowError(this, QStringLiteral("照片文件“%1”已损坏或不是图片，按无照片显示。").arg(QFileInfo(path).fileName()));
 }
-
-void TMainForm::SavePhoto() { document_.WritePhoto(); }
 
 void TMainForm::LoadPhotoFromFile() {
   const QString path = dialogs_->ChoosePictureToOpen(this);

@@ -29,53 +29,43 @@ void TMainForm::ConnectRecovery() {
 void TMainForm::KeepForRecovery() {
   recordEditors_->MarkFocusedEdit();  // a text still being typed is kept too
   recordEditors_->CollectRecord();
-  try {
-    if (document_.IsModified()) {
-      recovery_.Write(document_);
-    } else {
-      recovery_.Remove();
-    }
-  } catch (const std::exception& e) {
-    if (recoveryFailed_) return;  // said once; the work goes on without it
-    recoveryFailed_ = true;
-    dialogs_->ShowError(this, QStringLiteral("无法保存恢复文件，程序意外结束时未保存的修改将无法恢复：%1")
-                                  .arg(QString::fromUtf8(e.what())));
-  }
+  // A failure stays in the status line until a later keeping succeeds.
+  document_.KeepForRecovery();
 }
 
 void TMainForm::OfferRecovery() {
-  for (const report::RecoveredForm& kept : report::FormRecovery::LeftBehind()) {
+  for (const report::RecoveredForm& kept : report::FormRecovery::LeftBehind(document_.RecoveryFolder())) {
+    const QString where = kept.FileName.isEmpty() ? QStringLiteral("从未保存") : kept.FileName;
+    const QString when = kept.SavedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!kept.Problem.isEmpty()) {
+      // Nothing of a damaged kept form is shown or written: its record may be anything.
+      dialogs_->TellDamagedRecovery(
+          this, QStringLiteral("程序上次意外结束时保存的恢复文件（%1，记录于 %2）已损坏，无法恢复：%3\n它将被丢弃。")
+                    .arg(where, when, kept.Problem));
+      report::FormRecovery::Discard(kept.Id, document_.RecoveryFolder());
+      continue;
+    }
     QString name = report::FromGbk(kept.Record.Name).trimmed();
     if (name.isEmpty()) name = kept.FileName.isEmpty() ? QStringLiteral("新表格") : QFileInfo(kept.FileName).fileName();
-    const QString where = kept.FileName.isEmpty() ? QStringLiteral("从未保存") : kept.FileName;
     const QString text = QStringLiteral("程序上次意外结束时，表格“%1”（%2）有未保存的修改，记录于 %3。\n要恢复它吗？")
-                             .arg(name, where, kept.SavedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                             .arg(name, where, when);
     if (!dialogs_->AskRecover(this, text)) {
-      report::FormRecovery::Discard(kept.Id);
+      report::FormRecovery::Discard(kept.Id, document_.RecoveryFolder());
       continue;
     }
     // The kept state becomes the form shown, with its changes still to be saved; the other kept
-    // forms wait for the next start.
-    document_.New();
-    document_.SetFileName(kept.FileName);
-    document_.SetRecord(kept.Record);
+    // forms wait for the next start. The lock the crash left behind is taken over; a form another
+    // window holds now stays read-only.
+    const report::Locking locking =
+        kept.FileName.isEmpty() ? report::Locking::None : AskAboutLock(kept.FileName, QStringLiteral("恢复表格"), true);
+    document_.Recover(kept, locking);
     if (kept.PhotoChanged) {
       recordEditors_->PhotoBox()->LoadFromBytes(kept.Photo);
-      document_.SetPhoto(kept.Photo);
     } else {
       LoadPhoto();
     }
     recordEditors_->ShowRecord();
-    // The lock the crash left behind is taken over; a form another window holds now stays read-only.
-    if (!kept.FileName.isEmpty()) {
-      const std::optional<report::FormLockHolder> holder = lock_.OtherHolder(kept.FileName);
-      HoldForm(kept.FileName, !holder || report::FormLock::IsStale(*holder));
-    }
-    document_.SetRecordModified(true);
-    document_.SetPhotoModified(kept.PhotoChanged);
-    report::FormRecovery::Discard(kept.Id);
     ShowDocumentStatus();
-    KeepForRecovery();  // kept again, now as this window's
     return;
   }
 }

@@ -98,5 +98,24 @@ TEST_F(FormLockTest, ALockWhoseProcessIsGoneMayBeTakenOver) {
   }
 }
 
+TEST_F(FormLockTest, AnotherMachinesLockIsNamedWithItsTimeAndMayBeTakenOver) {
+  for (const bool takeOver : {true, false}) {
+    SCOPED_TRACE(takeOver);
+    const QString path = CopyFixture("full_sample.LRM", QStringLiteral("别处.LRM"));
+    const QString lockFile = report::FormLock::LockFileFor(path);
+    rp::WriteFileAtomically(Local(lockFile), QByteArray("user=李四\nmachine=财务科电脑\npid=4242\nsince=2026-10-01T08:00:00\ntoken=left\n")
+                                                 .toStdString());
+    dialogs->yesNo = {takeOver};
+    form->OpenDocument(path);
+    ASSERT_TRUE(dialogs->yesNo.empty()) << "not asked";
+    EXPECT_TRUE(dialogs->questions.last().contains(QStringLiteral("李四（财务科电脑）自 2026-10-01 08:00 起")))
+        << U8(dialogs->questions.last());
+    EXPECT_EQ(form->Document().IsReadOnly(), !takeOver);
+    EXPECT_EQ(ReadBytes(lockFile).contains("token=left"), !takeOver);
+    EXPECT_EQ(dialogs->infos.size(), takeOver ? 0 : 1) << "read-only is said";
+    dialogs->infos.clear();
+  }
+}
+
 }  // namespace
 }  // namespace gui_test

@@ -11,11 +11,23 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <QLabel>
+#include <QSysInfo>
+#include <QUrl>
+
 #include "form/form_recovery.h"
 #include "support/main_form_fixture.h"
+#include "support/planted_processes.h"
 
 namespace gui_test {
 namespace {
+
+// A file of the test's making.
+void Plant(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+}
 
 class RecoveryTest : public MainFormTest {
  protected:
@@ -110,6 +122,47 @@ TEST_F(RecoveryTest, DiscardingThrowsTheKeptFormAwayAndLeavingAFormTakesItsState
   EXPECT_TRUE(Kept().isEmpty());
   EXPECT_TRUE(form->Document().Record().Name.empty());
   EXPECT_FALSE(form->Document().IsModified());
+}
+
+TEST_F(RecoveryTest, ADamagedKeptFormIsOnlyThrownAwayAndAFailureToKeepStaysInTheStatusLine) {
+  const QString path = CopyFixture("full_sample.LRM", QStringLiteral("坏.LRM"));
+  ASSERT_TRUE(QDir().mkpath(Folder()));
+  Plant(Folder() + QStringLiteral("/damaged.LRM"), QByteArray());  // an empty record
+  Plant(Folder() + QStringLiteral("/damaged.ini"),
+                      "path=" + QUrl::toPercentEncoding(path) + "\nsaved=2026-12-01T09:00:00\nmachine=" +
+                          QSysInfo::machineHostName().toUtf8() + "\npid=" +
+                          QByteArray::number(qint64(test_support::EndedProcessId())) + "\nphoto=0\n");
+  const QByteArray before = ReadBytes(path);
+  form.reset();
+  StartAgain(true);
+  EXPECT_EQ(dialogs->yesNo.size(), 1u) << "not offered for restoring";
+  dialogs->yesNo.clear();
+  ASSERT_EQ(dialogs->errors.size(), 1);
+  EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("已损坏")) && dialogs->errors[0].contains(path))
+      << U8(dialogs->errors[0]);
+  EXPECT_TRUE(Kept().isEmpty()) << "thrown away";
+  EXPECT_FALSE(form->Document().IsModified());
+  EXPECT_EQ(ReadBytes(path), before);
+
+  // A file where the recovery folder should be: the status line says so until it is gone.
+  ASSERT_TRUE(QDir(Folder()).removeRecursively());
+  Plant(Folder(), QByteArray("in the way"));
+  QLabel* status = Find<QLabel>("DocumentStatus");
+  const auto waitForStatus = [status](bool told) {
+    for (int i = 0; i < 200 && status->text().contains(QStringLiteral("无法保存恢复文件")) != told; ++i) {
+      QApplication::processEvents();
+      QThread::msleep(50);
+    }
+    return status->text().contains(QStringLiteral("无法保存恢复文件")) == told;
+  };
+  Focus(Find<QLineEdit>("cxTextEditName"));
+  TypeText(QApplication::focusWidget(), QStringLiteral("新人"));
+  EXPECT_TRUE(waitForStatus(true)) << U8(status->text());
+  EXPECT_TRUE(dialogs->errors.size() == 1) << "told in the status line, not by a box at every try";
+  ASSERT_TRUE(QFile::remove(Folder()));
+  TypeText(QApplication::focusWidget(), QStringLiteral("甲"));
+  EXPECT_TRUE(waitForStatus(false)) << U8(status->text());
+  EXPECT_FALSE(Kept().isEmpty());
 }
 
 }  // namespace
