@@ -138,5 +138,26 @@ TEST_F(CheckPanelTest, RuleHintsAreListedApartAndADoubleClickGoesToTheResumeLine
   EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
 }
 
+TEST_F(CheckPanelTest, TheUsersRulesFileGoesFirstAndWhatItCannotUseIsNamed) {
+  // The user's own copy switches 现任职务 off and garbles the switch of 简历至今 (kept on).
+  const QString user = dir.filePath(QStringLiteral("user"));
+  ASSERT_TRUE(QDir().mkpath(user + QStringLiteral("/Data")));
+  QFile rules(user + QStringLiteral("/Data/填表规则.ini"));
+  ASSERT_TRUE(rules.open(QIODevice::WriteOnly));
+  rules.write(QByteArray::fromStdString(rp::Gbk("[现任职务]\r\n启用=否\r\n[简历至今]\r\n启用=也许\r\n")));
+  rules.close();
+  form.reset();
+  CreateForm(report::ProgramPaths::ForFolder(BuildDir(), user + QLatin1Char('/')));
+
+  RunCheck(Forms());
+  auto* hints = Find<QTreeWidget>("CheckHintList");
+  QStringList ruleNames;
+  for (int i = 0; i < hints->topLevelItemCount(); ++i) ruleNames << hints->topLevelItem(i)->text(3);
+  EXPECT_EQ(ruleNames, (QStringList{QStringLiteral("简历至今"), QStringLiteral("简历至今"), QStringLiteral("简历至今")}));
+  EXPECT_EQ(Find<QLabel>("CheckHintSummary")->text(),
+            QStringLiteral("填表规则：3 份表格有 3 条提示（不影响打印）\n规则文件 %1 第 4 行 [简历至今] 启用=也许：应为 是 或 否，仍按默认值 是")
+                .arg(QDir::toNativeSeparators(user + QStringLiteral("/Data/填表规则.ini"))));
+}
+
 }  // namespace
 }  // namespace gui_test
