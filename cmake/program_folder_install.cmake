@@ -6,6 +6,7 @@
 function(rosterpad_install_program_folder destination)
   install(TARGETS rosterpad rosterpad-cli RUNTIME DESTINATION ${destination})
   install(FILES ${ROSTERPAD_TEMPLATES} DESTINATION ${destination}/Data)
+  install(FILES ${ROSTERPAD_DATA_SETTINGS} DESTINATION ${destination}/Data)
   foreach(f Zolv.ini DevLocal.ini NonPhoto.Jpg Splash.png)
     install(FILES ${CMAKE_SOURCE_DIR}/resources/${f} DESTINATION ${destination})
   endforeach()

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,8 +24,10 @@ namespace ui {
 namespace {
 
 enum Column { kFile, kName, kCaption, kMessage };
+enum HintColumn { kHintFile, kHintName, kHintCaption, kHintRule, kHintMessage };
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kFieldRole = Qt::UserRole + 1;
+constexpr int kLineRole = Qt::UserRole + 2;
 
 // What is wrong, without the caption that begins the message when the caption has its own column.
 QString MessageAfterCaption(const std::string& caption, const std::string& message) {
@@ -50,13 +53,53 @@ CheckPanel::CheckPanel(QWidget* parent) : QDockWidget(QStringLiteral("检查表�
   list_->setHeaderLabels({QStringLiteral("文件"), QStringLiteral("姓名"), QStringLiteral("栏目"), QStringLiteral("问题")});
   list_->header()->setStretchLastSection(true);
   list_->setToolTip(QStringLiteral("双击一行，打开这份表格并转到这一栏目"));
-  layout->addWidget(summary_);
-  layout->addWidget(list_, 1);
+  hintSummary_ = new QLabel(body);
+  hintSummary_->setObjectName(QStringLiteral("CheckHintSummary"));
+  hintSummary_->setWordWrap(true);
+  hintList_ = new QTreeWidget(body);
+  hintList_->setObjectName(QStringLiteral("CheckHintList"));
+  hintList_->setRootIsDecorated(false);
+  hintList_->setUniformRowHeights(true);
+  hintList_->setHeaderLabels({QStringLiteral("文件"), QStringLiteral("姓名"), QStringLiteral("栏目"),
+                              QStringLiteral("填表规则"), QStringLiteral("提示")});
+  hintList_->header()->setStretchLastSection(true);
+  hintList_->setToolTip(QStringLiteral("双击一行，打开这份表格并转到这一栏目（简历转到这一行）"));
+  // The print problems above, the rules' hints below; the clerk may move the line between them.
+  auto* split = new QSplitter(Qt::Vertical, body);
+  split->setObjectName(QStringLiteral("CheckSplit"));
+  auto* problems = new QWidget(split);
+  auto* problemsLayout = new QVBoxLayout(problems);
+  problemsLayout->setContentsMargins(0, 0, 0, 0);
+  problemsLayout->addWidget(summary_);
+  problemsLayout->addWidget(list_, 1);
+  auto* hints = new QWidget(split);
+  auto* hintsLayout = new QVBoxLayout(hints);
+  hintsLayout->setContentsMargins(0, 0, 0, 0);
+  hintsLayout->addWidget(hintSummary_);
+  hintsLayout->addWidget(hintList_, 1);
+  split->addWidget(problems);
+  split->addWidget(hints);
+  split->setChildrenCollapsible(false);
+  layout->addWidget(split, 1);
   setWidget(body);
   connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { RowDoubleClicked(item); });
+  connect(hintList_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { RowDoubleClicked(item); });
 }
 
 void CheckPanel::AddRow(const Row& row) {
+  if (!row.Rule.empty()) {
+    auto* item = new QTreeWidgetItem(hintList_);
+    item->setText(kHintFile, row.File);
+    item->setText(kHintName, row.Name);
+    item->setText(kHintCaption, QString::fromUtf8(row.Caption));
+    item->setText(kHintRule, QString::fromStdString(report::RuleName(row.Rule)));
+    item->setText(kHintMessage, MessageAfterCaption(row.Caption, row.Message));
+    item->setToolTip(kHintMessage, QString::fromUtf8(row.Message));
+    item->setData(kFile, kPathRole, row.Path);
+    item->setData(kFile, kFieldRole, QString::fromStdString(row.Field));
+    item->setData(kFile, kLineRole, row.Line);
+    return;
+  }
   auto* item = new QTreeWidgetItem(list_);
   item->setText(kFile, row.File);
   item->setText(kName, row.Name);
@@ -71,6 +114,8 @@ void CheckPanel::CheckFolder(const QString& folder, report::FormChecker& checker
   const std::string local = report::LocalPath(folder);
   const report::FormFolderListing listing = report::ListFormFolder(local);
   list_->clear();
+  hintList_->clear();
+  hintSummary_->clear();
   const int count = static_cast<int>(listing.Forms.size());
   if (count == 0) {
     summary_->setText(QStringLiteral("文件夹 %1 中没有任免审批表（.LRM 文件）。").arg(QDir::toNativeSeparators(folder)));
@@ -78,7 +123,7 @@ void CheckPanel::CheckFolder(const QString& folder, report::FormChecker& checker
   }
   summary_->setText(QStringLiteral("正在检查 %1 份表格…").arg(count));
   // The forms are checked off the window's thread; each form's rows are added here as it is done.
-  std::atomic<int> withProblems{0};
+  std::atomic<int> withProblems{0}, withHints{0}, hintCount{0};
   const RoundProgress went = RunRoundOffThread(
       progress, count,
       [&](int i) {
@@ -92,14 +137,20 @@ void CheckPanel::CheckFolder(const QString& folder, report::FormChecker& checker
         if (!form.Failure.empty()) {
           std::string reason = form.Failure;
           for (std::size_t pos; (pos = reason.find('\n')) != std::string::npos;) reason.replace(pos, 1, "：");
-          rows.push_back({path, file, QString(), "", "文件", "文件：" + reason});
+          rows.push_back({path, file, QString(), "", "文件", "文件：" + reason, "", 0});
         } else {
           const report::CheckedForm result = checker.CheckForm(form.Path);
           const QString name = report::FromGbk(result.Name).trimmed();
-          for (const report::FormProblem& p : result.Problems) rows.push_back({path, file, name, p.Field, p.Caption, p.Message});
+          for (const report::FormProblem& p : result.Problems) rows.push_back({path, file, name, p.Field, p.Caption, p.Message, "", 0});
+          if (!rows.empty()) ++withProblems;
+          for (const report::RuleHint& h : result.Hints) {
+            rows.push_back({path, file, name, h.Field, h.Caption, h.Message, h.Rule, h.Line});
+          }
+          if (!result.Hints.empty()) ++withHints;
+          hintCount += static_cast<int>(result.Hints.size());
         }
         if (rows.empty()) return;
-        ++withProblems;
+        if (!form.Failure.empty()) ++withProblems;
         QMetaObject::invokeMethod(
             this, [this, rows = std::move(rows)] {
               for (const Row& row : rows) AddRow(row);
@@ -111,14 +162,19 @@ void CheckPanel::CheckFolder(const QString& folder, report::FormChecker& checker
   QString text = QStringLiteral("共检查 %1 份表格，%2 份有问题").arg(went.Handled).arg(withProblems.load());
   if (went.Cancelled) text += QStringLiteral("（已取消，还有 %1 份未检查）").arg(count - went.Handled);
   summary_->setText(text);
+  QString hints = hintCount == 0 ? QStringLiteral("填表规则：没有提示")
+                                 : QStringLiteral("填表规则：%1 份表格有 %2 条提示（不影响打印）").arg(withHints.load()).arg(hintCount.load());
+  for (const QString& problem : rulesFileProblems_) hints += QLatin1Char('\n') + problem;
+  hintSummary_->setText(hints);
   for (int column : {kFile, kName, kCaption}) list_->resizeColumnToContents(column);
+  for (int column : {kHintFile, kHintName, kHintCaption, kHintRule}) hintList_->resizeColumnToContents(column);
 }
 
 void CheckPanel::RowDoubleClicked(QTreeWidgetItem* item) {
   if (!item) return;
   const QString path = item->data(kFile, kPathRole).toString();
   const std::string field = item->data(kFile, kFieldRole).toString().toStdString();
-  emit fieldRequested(path, field);
+  emit fieldRequested(path, field, item->data(kFile, kLineRole).toInt());
 }
 
 }  // namespace ui

@@ -177,6 +177,12 @@ QWidget* TMainForm::BuildPageControl() {
   mainTabs_ = Named(new QTabWidget(this), "bsSkinPageControl1");
   editingSheet_ = Named(new QWidget(mainTabs_), "bsSkinTabSheetEdit");
   recordEditors_ = new RecordEditors(document_, *dialogs_, editingSheet_);
+  // The resume is marked by the office's rules from the start; a rules file that cannot be read
+  // is named when the forms are checked.
+  try {
+    recordEditors_->SetFillingRules(ReadFillingRules(nullptr));
+  } catch (const std::exception&) {
+  }
   recordEditors_->setGeometry(0, 0, kInnerPageWidth, 600);
   editingSheet_->installEventFilter(this);
   mainTabs_->addTab(editingSheet_, QStringLiteral("编辑信息"));

@@ -19,6 +19,7 @@
 #include "core/rmspb_record.h"
 #include "editor/dialogs.h"
 #include "editor/mainwindow/paper_warnings.h"
+#include "form/check/filling_rules.h"
 #include "form/fill/fill_inputs.h"
 #include "form/form_document.h"
 #include "form/form_lock.h"
@@ -238,7 +239,12 @@ class TMainForm : public QMainWindow {
   void ReportRound(const RoundResult& result, qsizetype forms, const QString& done, bool problems = false);
   // A double click in the check panel: opens the form at `path` as the open command does (asking
   // to save first), then gives the focus to the editor of `field` (none: the form is only opened).
-  void OpenFormAtField(const QString& path, const std::string& field);
+  // At the 1-based line `line` of the resume when `field` is 简历 and `line` is not 0.
+  void OpenFormAtField(const QString& path, const std::string& field, int line = 0);
+  // The filling rules of Data/填表规则.ini (the user's copy first; missing: the defaults), with
+  // `problems` (when given) naming each value that could not be used. Raises rp::FileError when
+  // the file exists but cannot be read.
+  report::FillingRules ReadFillingRules(QStringList* problems);
 
   report::ProgramPaths paths_;
   std::unique_ptr<Dialogs> dialogs_;

@@ -1,5 +1,6 @@
 // TMainForm: 检查表格, the check of the forms of a folder, and going from a problem to its field.
 
+#include <QDir>
 #include <QProgressDialog>
 
 #include <utility>
@@ -7,7 +8,9 @@
 #include "core/clock.h"
 #include "editor/mainwindow/check_panel.h"
 #include "editor/mainwindow/main_form.h"
+#include "editor/mainwindow/record_editors.h"
 #include "form/check/form_check.h"
+#include "report/model/local_path.h"
 
 namespace ui {
 
@@ -24,15 +27,20 @@ void TMainForm::CheckFolder(const QString& folder) {
   setup.Today = rp::Today();
   setup.Paths = paths_;
   setup.Paths.NonPhotoPath = NonPhotoPath;
+  QStringList rulesProblems;
+  setup.Rules = ReadFillingRules(&rulesProblems);
+  recordEditors_->SetFillingRules(*setup.Rules);
   report::FormChecker checker(std::move(setup));
 
   if (!checkPanel_) {
     checkPanel_ = new CheckPanel(this);
     addDockWidget(Qt::BottomDockWidgetArea, checkPanel_);
-    connect(checkPanel_, &CheckPanel::fieldRequested, this, [this](const QString& path, const std::string& field) {
-      Guard([this, path, field] { OpenFormAtField(path, field); });
-    });
+    connect(checkPanel_, &CheckPanel::fieldRequested, this,
+            [this](const QString& path, const std::string& field, int line) {
+              Guard([this, path, field, line] { OpenFormAtField(path, field, line); });
+            });
   }
+  checkPanel_->SetRulesFileProblems(rulesProblems);
   checkPanel_->show();
   checkPanel_->raise();
   QProgressDialog progress(QStringLiteral("正在检查表格…"), QStringLiteral("取消"), 0, 0, this);
@@ -42,9 +50,22 @@ void TMainForm::CheckFolder(const QString& folder) {
   checkPanel_->CheckFolder(folder, checker, progress);
 }
 
-void TMainForm::OpenFormAtField(const QString& path, const std::string& field) {
+void TMainForm::OpenFormAtField(const QString& path, const std::string& field, int line) {
   OpenDocument(path);
   if (!field.empty()) GoToOverflowTarget(OverflowTarget{std::string(), field});
+  if (field == "GZJL" && line > 0) recordEditors_->GoToResumeLine(line);
+}
+
+report::FillingRules TMainForm::ReadFillingRules(QStringList* problems) {
+  const QString path = paths_.SettingReadPath(QString::fromUtf8(report::kFillingRulesFile));
+  const report::FillingRulesReading reading = report::LoadFillingRules(report::LocalPath(path));
+  if (problems) {
+    for (const std::string& line : report::FillingRulesProblemLines(
+             QDir::toNativeSeparators(path).toStdString(), reading.Problems)) {
+      *problems << QString::fromStdString(line);
+    }
+  }
+  return reading.Rules;
 }
 
 }  // namespace ui

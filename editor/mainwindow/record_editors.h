@@ -20,6 +20,7 @@ class QPushButton;
 
 namespace report {
 class FormDocument;
+struct FillingRules;
 }
 
 namespace ui {
@@ -30,6 +31,7 @@ class TDateEdit;
 class TFamilyGrid;
 class TMemoEdit;
 class TPhotoBox;
+class ResumeLineMarks;
 struct OverflowTarget;
 
 class RecordEditors : public QTabWidget {
@@ -74,6 +76,14 @@ class RecordEditors : public QTabWidget {
   QWidget* EditorOf(const OverflowTarget& target);
   // Makes the tab that holds `editor` current and gives `editor` the focus.
   void FocusEditor(QWidget* editor);
+  // Puts the cursor at the start of 1-based `line` of the resume (the last line when there are
+  // fewer) and scrolls it into view; the focus is left where it is.
+  void GoToResumeLine(int line);
+
+  // The filling rules by which the resume's lines are marked as they are typed (the defaults
+  // until set; record_editors_checks.cpp).
+  void SetFillingRules(const report::FillingRules& rules);
+  ResumeLineMarks* ResumeMarks() const { return resumeMarks_; }
 
   // The photo's frame is made 4:5 of its height (once the tab has its size).
   void FitPhotoPanel();
@@ -148,6 +158,7 @@ class RecordEditors : public QTabWidget {
   QPushButton* deleteRowButton_ = nullptr;
   QPushButton* insertRowButton_ = nullptr;
   TFamilyGrid* familyGrid_ = nullptr;
+  ResumeLineMarks* resumeMarks_ = nullptr;
 };
 
 }  // namespace ui

@@ -2,9 +2,11 @@
 // members' 出生年月 are checked as the clerk types, by the rule the fill itself applies: an editor
 // is framed red when the printed form would refuse its text, amber when it would print another
 // year-month than was typed (or an age outside 0-120), with what will print as the tooltip.
-// Nothing typed is changed.
+// Nothing typed is changed. The resume's lines are marked where an entry leaves a gap after the
+// one before it or overlaps it (resume_line_marks.h).
 
 #include <QLineEdit>
+#include <QTextBlock>
 
 #include <optional>
 
@@ -12,6 +14,7 @@
 #include "editor/mainwindow/family_grid.h"
 #include "editor/mainwindow/field_marks.h"
 #include "editor/mainwindow/record_editors.h"
+#include "editor/mainwindow/resume_line_marks.h"
 #include "form/fill/print_warnings.h"
 #include "form/fill/year_month_field.h"
 #include "report/model/gbk_text.h"
@@ -62,11 +65,32 @@ void RecordEditors::ConnectFieldChecks() {
     }
     check();
   }
+  for (const auto& b : fieldEditors_) {
+    if (std::string(b.field->name) != "GZJL") continue;
+    if (auto* resume = qobject_cast<QPlainTextEdit*>(b.editor)) {
+      resumeMarks_ = new ResumeLineMarks(resume, report::FillingRules::Defaults(), this);
+    }
+  }
   const int birthColumn = FamilyBirthColumn();
   familyGrid_->SetCellCheck([birthColumn](int col, int row, const QString& text) {
     return col == birthColumn ? ProblemOf(report::YearMonthField::FamilyBirth, text, row)
                               : TFamilyGrid::CellCheckResult{};
   });
+}
+
+void RecordEditors::SetFillingRules(const report::FillingRules& rules) {
+  if (resumeMarks_) resumeMarks_->SetRules(rules);
+}
+
+void RecordEditors::GoToResumeLine(int line) {
+  for (const auto& b : fieldEditors_) {
+    auto* resume = qobject_cast<QPlainTextEdit*>(b.editor);
+    if (std::string(b.field->name) != "GZJL" || !resume) continue;
+    QTextBlock block = resume->document()->findBlockByNumber(line - 1);
+    if (!block.isValid()) block = resume->document()->lastBlock();
+    resume->setTextCursor(QTextCursor(block));
+    resume->ensureCursorVisible();
+  }
 }
 
 }  // namespace ui

@@ -1,66 +1,24 @@
 #include "editor/mainwindow/value_lists.h"
 
+#include "core/value_lists.h"
+
 namespace ui {
 
 namespace {
 
-QStringList FromUtf8(std::initializer_list<const char*> items) {
+QStringList FromUtf8(const std::vector<std::string>& items) {
   QStringList list;
-  for (const char* item : items) list << QString::fromUtf8(item);
+  for (const std::string& item : items) list << QString::fromStdString(item);
   return list;
 }
 
 }  // namespace
 
-QStringList SexList() {
-  return FromUtf8({
-      "男", "女"
-  });
-}
-
-QStringList EthnicGroupList() {
-  return FromUtf8({
-      "汉族", "蒙古族", "回族", "藏族", "维吾尔族", "苗族", "彝族", "壮族", "布依族", "朝鲜族", "满族", "侗族", "瑶族", "白族",
-      "土家族", "哈尼族", "哈萨克族", "傣族", "黎族", "傈僳族", "佤族", "畲族", "高山族", "拉祜族", "水族", "东乡族", "纳西族", "景颇族",
-      "柯尔克孜族", "土族", "达斡尔族", "仫佬族", "羌族", "布朗族", "撒拉族", "毛南族", "仡佬族", "锡伯族", "阿昌族", "普米族", "塔吉克族",
-      "怒族", "乌孜别克族", "俄罗斯族", "鄂温克族", "德昂族", "保安族", "裕固族", "京族", "塔塔尔族", "独龙族", "鄂伦春族", "赫哲族",
-      "门巴族", "珞巴族", "基诺族", "其他族", "外国血统", "外国民族"
-  });
-}
-
-QStringList HealthList() {
-  return FromUtf8({
-      "健康", "一般", "有慢性病", "心血管病", "脑血管病", "慢性呼吸病", "慢性消化病", "慢性肾炎", "结核病", "糖尿病", "精神疾病", "其他慢性病",
-      "有生理缺陷", "有生理缺陷", "聋哑", "盲人", "高度近视", "其他缺陷", "残废", "残废", "特等残废", "一等残废", "二等甲残", "二等乙残",
-      "三等甲残", "三等乙残", "其他残废"
-  });
-}
-
-QStringList EducationLevelList() {
-  return FromUtf8({
-      "研究生", "中央党校研究生", "省委党校研究生", "市地委党校研究生", "研究生班", "研究生肄业", "大学", "中央党校大学", "省委党校大学",
-      "市地委党校大学", "省业余大学", "大学普通班", "相当大学", "大学肄业", "大专", "大专结业", "中央党校大专", "省委党校大专", "市地委党校大专",
-      "省业余大专", "市委党校大专", "相当大专", "大专肄业", "中专", "中技", "中专结业", "相当中专", "中专肄业", "技校", "技校肄业", "高中",
-      "职业高中", "农业高中", "相当高中", "高中肄业", "初中", "职业初中", "农业初中", "相当初中", "初中肄业", "小学", "高小", "相当小学",
-      "小学肄业", "文盲半文盲...", "文盲半文盲", "其他"
-  });
-}
-
-QStringList DegreeList() {
-  return FromUtf8({
-      "名誉博士", "哲学博士", "经济学博士", "法学博士", "教育学博士", "文学博士", "历史学博士", "理学博士", "工学博士", "农学博士", "医学博士",
-      "军事学博士", "管理学博士", "临床医学博士专业", "兽医博士专业", "口腔医学博士专业", "哲学硕士", "经济学硕士", "法学硕士", "教育学硕士", "文学硕士",
-      "历史学硕士", "理学硕士", "工学硕士", "农学硕士", "医学硕士", "军事学硕士", "管理学硕士", "法律硕士专业", "教育硕士专业", "工程硕士专业",
-      "建筑学硕士专业", "临床医学硕士专业", "工商管理硕士专业", "农业推广硕士专业", "兽医硕士专业", "公共管理硕士专业", "口腔医学硕士专业", "公共卫生硕士专业",
-      "军士硕士专业", "哲学学士", "经济学学士", "法学学士", "教育学学士", "文学学士", "历史学学士", "理学学士", "工学学士", "农学学士", "医学学士",
-      "军事学学士", "管理学学士", "建筑学学士专业"
-  });
-}
-
-QStringList AppointmentReasonList() {
-  return FromUtf8({
-      "工作需要", "任职年龄到限", "任职年龄到改非领导职务限制", "任届期满", "不胜任本职工作需作调整", "因身体健康原因本人请求辞去职务"
-  });
-}
+QStringList SexList() { return FromUtf8(rp::SexValues()); }
+QStringList EthnicGroupList() { return FromUtf8(rp::EthnicGroupValues()); }
+QStringList HealthList() { return FromUtf8(rp::HealthValues()); }
+QStringList EducationLevelList() { return FromUtf8(rp::EducationLevelValues()); }
+QStringList DegreeList() { return FromUtf8(rp::DegreeValues()); }
+QStringList AppointmentReasonList() { return FromUtf8(rp::AppointmentReasonValues()); }
 
 }  // namespace ui

@@ -106,6 +106,10 @@ CheckedForm FormChecker::CheckForm(const std::string& path) {
     problems.push_back({name, caption, "empty", caption + "：未填写"});
   }
   const rp::TRmspbRecord record = inputs.Record;
+  if (setup_.Rules) {
+    const rp::DayNumber formDate = setup_.Matters.Date != rp::kEmptyDate ? setup_.Matters.Date : setup_.Today;
+    checked.Hints = CheckFillingRules(record, *setup_.Rules, formDate);
+  }
   CheckYearMonths(inputs.Record, inputs.Today, problems);
 
   for (ViewMode view : {ViewMode::Front, ViewMode::Back}) {

@@ -5,11 +5,14 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/day_number.h"
 #include "core/layout_settings.h"
+#include "form/check/filling_rules.h"
+#include "form/check/rule_check.h"
 #include "form/fill/fill_inputs.h"
 #include "form/program_paths.h"
 #include "report/model/report.h"
@@ -36,12 +39,17 @@ struct FormCheckSetup {
   AppointmentMatters Matters;
   rp::DayNumber Today = 0;
   ProgramPaths Paths;
+  // The filling rules the forms are also checked against; none: only what would go wrong in print.
+  std::optional<FillingRules> Rules;
 };
 
 // One form checked: whose it is and what is wrong with it.
 struct CheckedForm {
   std::string Name;                   // 姓名 as the form holds it (GBK); empty when it cannot be read
   std::vector<FormProblem> Problems;  // as FormChecker::Check lists them
+  std::vector<RuleHint> Hints;        // by the setup's filling rules (CheckFillingRules), the form's
+                                      // date its 呈报日期 when the setup has one, else Today; empty
+                                      // for a form that cannot be read
 };
 
 class FormChecker {

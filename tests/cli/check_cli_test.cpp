@@ -1,6 +1,7 @@
 // rosterpad-cli check: a folder of forms, each made to show one problem (one clean), listed with
 // exactly their problems, as text and as JSON, with the exit status that says whether any form has
-// one; and check, batch and roster taking a folder given relative to the working folder in every
+// one; the hints of the filling rules after them, counted in the exit status only with --strict;
+// and check, batch and roster taking a folder given relative to the working folder in every
 // spelling.
 #include <gtest/gtest.h>
 
@@ -122,6 +123,17 @@ void WriteForms(const std::string& dir) {
   }
 }
 
+// A rules file in `dir` with every rule switched off, for the checks of what goes wrong in print.
+std::string RulesOff(const std::string& dir) {
+  std::string text;
+  for (const char* rule : {"简历时间格式", "简历衔接", "简历至今", "现任职务", "参加工作时间", "入党时间", "日期不晚于填表日期",
+                           "父母子女年龄", "家庭成员称谓", "家庭成员政治面貌", "家庭成员工作单位", "取值列表", "应填无"}) {
+    text += std::string("[") + rule + "]\r\n启用=否\r\n";
+  }
+  WriteFileBytes(dir + "/rules_off.ini", rp::Gbk(text));
+  return dir + "/rules_off.ini";
+}
+
 std::string JsonString(const std::string& s) {
   return "\"" + Replaced(Replaced(s, "\\", "\\\\"), "\"", "\\\"") + "\"";
 }
@@ -129,7 +141,8 @@ std::string JsonString(const std::string& s) {
 TEST(CheckCli, EachFormIsListedWithExactlyItsProblems) {
   const std::string dir = testsupport::MakeTempDir();
   WriteForms(dir);
-  const std::vector<std::string> args = {"check", dir, "--today", "2026-12-14"};
+  const std::string off = RulesOff(dir);
+  const std::vector<std::string> args = {"check", dir, "--today", "2026-12-14", "--rules", off};
 
   std::string text, json = "[";
   int withProblems = 0;
@@ -151,25 +164,26 @@ TEST(CheckCli, EachFormIsListedWithExactlyItsProblems) {
   }
   json += "\n]\n";
   const std::string summary = "check: " + std::to_string(Forms().size()) + " forms checked, " +
-                              std::to_string(withProblems) + " with problems\n";
+                              std::to_string(withProblems) + " with problems, 0 with rule hints\n";
 
   const auto r = RunCli(args);
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_EQ(r.out, text + summary);
-  const auto j = RunCli({"check", dir, "--today", "2026-12-14", "--json"});
+  const auto j = RunCli({"check", dir, "--today", "2026-12-14", "--json", "--rules", off});
   EXPECT_EQ(j.exitCode, 1) << j.err;
   EXPECT_EQ(j.out, json);
   EXPECT_EQ(j.err, summary) << "stdout holds the JSON alone";
 
   // Files given directly are checked as given; the clean one alone exits 0.
-  const auto clean = RunCli({"check", dir + "/a_clean.LRM", "--today", "2026-12-14"});
+  const auto clean = RunCli({"check", dir + "/a_clean.LRM", "--today", "2026-12-14", "--rules", off});
   EXPECT_EQ(clean.exitCode, 0) << clean.out << clean.err;
-  EXPECT_EQ(clean.out, dir + "/a_clean.LRM\n  没有问题\ncheck: 1 forms checked, 0 with problems\n");
-  const auto quiet = RunCli({"check", dir + "/a_clean.LRM", dir + "/f_age.LRM", "--today", "2026-12-14", "--quiet"});
+  EXPECT_EQ(clean.out, dir + "/a_clean.LRM\n  没有问题\ncheck: 1 forms checked, 0 with problems, 0 with rule hints\n");
+  const auto quiet =
+      RunCli({"check", dir + "/a_clean.LRM", dir + "/f_age.LRM", "--today", "2026-12-14", "--quiet", "--rules", off});
   EXPECT_EQ(quiet.exitCode, 1);
   EXPECT_EQ(quiet.out, dir +
                            "/f_age.LRM\n  出生年月：将打印为 1985.03，年龄 1941 岁（请写作 1985.03）\n"
-                           "check: 2 forms checked, 1 with problems\n");
+                           "check: 2 forms checked, 1 with problems, 0 with rule hints\n");
 }
 
 TEST(CheckCli, OverflowFollowsThePaper) {
@@ -200,6 +214,8 @@ TEST(CheckCli, WhatCannotBeCheckedExitsTwo) {
       {{"check", dir, "--today"}, 2, "--today needs a value"},
       {{"check", dir, "--data", dir + "/none"}, 2, "no templates for this paper"},
       {{"check", dir, "--settings", dir + "/missing.ini"}, 2, "missing.ini"},
+      {{"check", dir, "--rules", dir + "/no_rules.ini"}, 2, "no_rules.ini"},
+      {{"check", dir, "--rules"}, 2, "--rules needs a value"},
       // A path that is neither a folder nor a form is a form that cannot be read: a problem.
       {{"check", dir + "/none.LRM"}, 1, ""},
   };
@@ -218,7 +234,65 @@ TEST(CheckCli, WhatCannotBeCheckedExitsTwo) {
   MakeFolder(dir + "/empty");
   const auto empty = RunCli({"check", dir + "/empty"});
   EXPECT_EQ(empty.exitCode, 1);
-  EXPECT_EQ(empty.out, dir + "/empty\n  文件夹：其中没有 .LRM 文件\ncheck: 1 forms checked, 1 with problems\n");
+  EXPECT_EQ(empty.out,
+            dir + "/empty\n  文件夹：其中没有 .LRM 文件\ncheck: 1 forms checked, 1 with problems, 0 with rule hints\n");
+}
+
+TEST(CheckCli, RuleHintsFollowTheProblemsAndCountOnlyWhenStrict) {
+  const std::string dir = testsupport::MakeTempDir();
+  rp::TRmspbRecord sample = rp::ReadLrmFile(kSample);
+  KeepFamily(sample, 7);
+  rp::WriteLrmRecord(dir + "/a.LRM", sample);
+  sample.Name.clear();
+  sample.JCQK.clear();
+  rp::WriteLrmRecord(dir + "/b.LRM", sample);
+  for (const char* pic : {"/a.pic", "/b.pic"}) WriteFileBytes(dir + pic, ReadFileBytes(kPhoto));
+  // The sample's resume stops at 2016.07 and its last entry holds another post than 现任职务.
+  const std::string ended = "简历第 28 行：最后一条止于 2016.07；应写到现在：“2015.07--”或止于填表月份 2026.12";
+  const std::string post = "现任职务：“某市委组织部副部长”没有出现在简历最后一条（第 28 行）中";
+  const std::string none = "奖惩情况：空着；没有内容时应填写“无”";
+
+  const auto text = RunCli({"check", dir, "--today", "2026-12-14"});
+  EXPECT_EQ(text.exitCode, 1) << "b.LRM has a problem" << text.err;
+  EXPECT_EQ(text.out, dir + "/a.LRM\n  提示：" + ended + "\n  提示：" + post + "\n" + dir +
+                          "/b.LRM\n  姓名：未填写\n  提示：" + ended + "\n  提示：" + post + "\n  提示：" + none +
+                          "\ncheck: 2 forms checked, 1 with problems, 2 with rule hints\n");
+  // Hints alone leave the exit status 0, unless --strict.
+  const auto hintsOnly = RunCli({"check", dir + "/a.LRM", "--today", "2026-12-14"});
+  EXPECT_EQ(hintsOnly.exitCode, 0) << hintsOnly.out << hintsOnly.err;
+  const auto strict = RunCli({"check", dir + "/a.LRM", "--today", "2026-12-14", "--strict"});
+  EXPECT_EQ(strict.exitCode, 1) << strict.out << strict.err;
+  EXPECT_EQ(strict.out, hintsOnly.out);
+
+  const auto json = RunCli({"check", dir + "/b.LRM", "--today", "2026-12-14", "--json"});
+  EXPECT_EQ(json.exitCode, 1);
+  EXPECT_EQ(json.out, "[\n  {\"file\": " + JsonString(dir + "/b.LRM") +
+                          ", \"problems\": [\n"
+                          "    {\"field\": \"Name\", \"caption\": \"姓名\", \"kind\": \"empty\", \"message\": \"姓名：未填写\"},\n"
+                          "    {\"field\": \"GZJL\", \"caption\": \"简历第 28 行\", \"kind\": \"rule\", \"rule\": "
+                          "\"resume_present\", \"line\": 28, \"message\": " +
+                          JsonString(ended) +
+                          "},\n"
+                          "    {\"field\": \"XRZW\", \"caption\": \"现任职务\", \"kind\": \"rule\", \"rule\": "
+                          "\"current_post\", \"line\": 0, \"message\": " +
+                          JsonString(post) +
+                          "},\n"
+                          "    {\"field\": \"JCQK\", \"caption\": \"奖惩情况\", \"kind\": \"rule\", \"rule\": "
+                          "\"write_none\", \"line\": 0, \"message\": " +
+                          JsonString(none) + "}\n  ]}\n]\n");
+
+  // The form's date is --date when given: a resume that ends in its month reaches the present.
+  const auto dated = RunCli({"check", dir + "/a.LRM", "--today", "2026-12-14", "--date", "2016-07-20"});
+  EXPECT_EQ(dated.out, dir + "/a.LRM\n  提示：" + post + "\ncheck: 1 forms checked, 0 with problems, 1 with rule hints\n");
+
+  // Another rules file: one rule off, one switch garbled (named once for both forms, its default
+  // kept: the rule stays on).
+  WriteFileBytes(dir + "/rules.ini", rp::Gbk("[简历至今]\r\n启用=否\r\n[现任职务]\r\n启用=也许\r\n"));
+  const auto ruled = RunCli({"check", dir, "--today", "2026-12-14", "--rules", dir + "/rules.ini"});
+  EXPECT_EQ(ruled.out, dir + "/a.LRM\n  提示：" + post + "\n" + dir + "/b.LRM\n  姓名：未填写\n  提示：" + post +
+                           "\n  提示：" + none + "\ncheck: 2 forms checked, 1 with problems, 2 with rule hints\n");
+  EXPECT_EQ(ruled.err, "warning: 规则文件 " + dir +
+                           "/rules.ini 第 4 行 [现任职务] 启用=也许：应为 是 或 否，仍按默认值 是\n");
 }
 
 // check, batch and roster over a folder named relative to the working folder, in each spelling.
@@ -242,10 +316,10 @@ TEST(CheckCli, RelativeFoldersInEverySpelling) {
   int run = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.spelling);
-    const auto check = RunCli({"check", c.spelling, "--today", "2026-12-14"}, root);
+    const auto check = RunCli({"check", c.spelling, "--today", "2026-12-14", "--rules", RulesOff(root)}, root);
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
     EXPECT_EQ(check.out, std::string(c.shownPrefix) + "a.LRM\n  没有问题\n" + c.shownPrefix +
-                             "deeper/b.LRM\n  没有问题\ncheck: 2 forms checked, 0 with problems\n");
+                             "deeper/b.LRM\n  没有问题\ncheck: 2 forms checked, 0 with problems, 0 with rule hints\n");
 
     const std::string out = "out" + std::to_string(++run);
     const auto batch = RunCli({"batch", c.spelling, "-o", out, "--combined", out + ".pdf"}, root);

@@ -1,12 +1,16 @@
 // The folder tree's 检查表格 command: a folder of three forms (one clean, one without 姓名, one
 // whose 出生年月 the fill refuses) listed in the check panel docked at the bottom, one row per
-// problem with the summary; a double click on a row opens that form at its field.
+// problem with the summary; the hints of the filling rules listed apart below them; a double click
+// on a row opens that form at its field, and at the resume's line for a hint about one.
 
 #include <QAction>
+#include <QDate>
 #include <QDockWidget>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTextBlock>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -101,6 +105,60 @@ TEST_F(CheckPanelTest, ADoubleClickOnARowOpensThatFormWithTheFocusInTheField) {
   EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
 }
 
+TEST_F(CheckPanelTest, RuleHintsAreListedApartAndADoubleClickGoesToTheResumeLine) {
+  RunCheck(Forms());
+  auto* hints = Find<QTreeWidget>("CheckHintList");
+  QStringList rows;
+  for (int i = 0; i < hints->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = hints->topLevelItem(i);
+    rows << QStringList{item->text(0), item->text(2), item->text(3), item->text(4)}.join(QLatin1Char('|'));
+  }
+  // The sample's resume stops at 2016.07 and its last entry holds another post than 现任职务.
+  QStringList expected;
+  for (const char* file : {"a_clean.LRM", "b_no_name.LRM", "c_birth.LRM"}) {
+    expected << QString::fromUtf8(file) + QStringLiteral("|简历第 28 行|简历至今|最后一条止于 2016.07；应写到现在：“2015.07--”或止于填表月份 %1")
+                                              .arg(QDate::currentDate().toString(QStringLiteral("yyyy.MM")))
+             << QString::fromUtf8(file) + QStringLiteral("|现任职务|现任职务|“某市委组织部副部长”没有出现在简历最后一条（第 28 行）中");
+  }
+  EXPECT_EQ(rows, expected) << U8(rows.join(QLatin1Char('\n')));
+  EXPECT_EQ(Find<QLabel>("CheckHintSummary")->text(), QStringLiteral("填表规则：3 份表格有 6 条提示（不影响打印）"));
+  EXPECT_EQ(Find<QTreeWidget>("CheckList")->topLevelItemCount(), 2) << "the print problems stay in their own list";
+
+  QTreeWidgetItem* resumeHint = hints->topLevelItem(0);
+  hints->scrollToItem(resumeHint);
+  const QPoint at = hints->visualItemRect(resumeHint).center();
+  QTest::mouseClick(hints->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(hints->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QApplication::processEvents();
+
+  EXPECT_EQ(form->Document().FileName(), Forms() + QStringLiteral("/a_clean.LRM"));
+  auto* resume = Find<QPlainTextEdit>("cxRichEditGZJL");
+  EXPECT_EQ(QApplication::focusWidget(), resume);
+  EXPECT_EQ(resume->textCursor().blockNumber(), 27) << "the cursor on line 28";
+  EXPECT_TRUE(resume->textCursor().block().text().startsWith(QStringLiteral("2015.07--2016.07")));
+  EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
+}
+
+TEST_F(CheckPanelTest, TheUsersRulesFileGoesFirstAndWhatItCannotUseIsNamed) {
+  // The user's own copy switches 现任职务 off and garbles the switch of 简历至今 (kept on).
+  const QString user = dir.filePath(QStringLiteral("user"));
+  ASSERT_TRUE(QDir().mkpath(user + QStringLiteral("/Data")));
+  QFile rules(user + QStringLiteral("/Data/填表规则.ini"));
+  ASSERT_TRUE(rules.open(QIODevice::WriteOnly));
+  rules.write(QByteArray::fromStdString(rp::Gbk("[现任职务]\r\n启用=否\r\n[简历至今]\r\n启用=也许\r\n")));
+  rules.close();
+  form.reset();
+  CreateForm(report::ProgramPaths::ForFolder(BuildDir(), user + QLatin1Char('/')));
+
+  RunCheck(Forms());
+  auto* hints = Find<QTreeWidget>("CheckHintList");
+  QStringList ruleNames;
+  for (int i = 0; i < hints->topLevelItemCount(); ++i) ruleNames << hints->topLevelItem(i)->text(3);
+  EXPECT_EQ(ruleNames, (QStringList{QStringLiteral("简历至今"), QStringLiteral("简历至今"), QStringLiteral("简历至今")}));
+  EXPECT_EQ(Find<QLabel>("CheckHintSummary")->text(),
+            QStringLiteral("填表规则：3 份表格有 3 条提示（不影响打印）\n规则文件 %1 第 4 行 [简历至今] 启用=也许：应为 是 或 否，仍按默认值 是")
+                .arg(QDir::toNativeSeparators(user + QStringLiteral("/Data/填表规则.ini"))));
+}
 
 // A family member's problem leads to that member's row of the family table (entry 2 is the table's
 // second row, not the third).

@@ -1,7 +1,7 @@
 // Makes the screenshots of the user guide: the main window on a sample form, each editing tab and
 // each preview, and the windows its commands open (the print dialog, the open dialog, the report
-// designer, the print-both-sides window), the 检查表格 panel and a round of forms (the folder's
-// menu, an export running), saved as PNG files.
+// designer, the print-both-sides window), the 检查表格 panel with its rule hints, a round of forms
+// (the folder's menu, an export running) and the resume marking a gap, saved as PNG files.
 // usage: rosterpad-screenshots PROGRAM_FOLDER FORM.LRM OUTPUT_FOLDER
 
 #include <QAbstractButton>
@@ -10,12 +10,17 @@
 #include <QFileSystemModel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QToolTip>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QTreeView>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QDialog>
+#include <QDockWidget>
+#include <QHelpEvent>
 #include <QDir>
 #include <QTabWidget>
 #include <QTest>
@@ -29,6 +34,7 @@
 #include "core/lrm_file.h"
 #include "editor/mainwindow/folder_pane.h"
 #include "editor/mainwindow/main_form.h"
+#include "report/model/gbk_text.h"
 #include "report/model/local_path.h"
 #include "form/fonts.h"
 
@@ -127,15 +133,29 @@ int main(int argc, char** argv) {
   const QString round = roundFolder.filePath(QStringLiteral("第一批"));
   QDir().mkpath(round);
   const rp::TRmspbRecord record = rp::ReadLrmFile(report::LocalPath(QFileInfo(args[2]).absoluteFilePath()));
+  // Some copies break a filling rule too: a resume with a gap, no 奖惩情况.
   const struct {
     const char* file;
     const char* name;
     const char* birth;
-  } copies[] = {{"01.LRM", nullptr, nullptr}, {"02.LRM", "李明", "1968-05"}, {"03.LRM", "", nullptr}, {"04.LRM", "赵强", "85.03"}};
+    bool gap;
+    bool noRewards;
+  } copies[] = {{"01.LRM", nullptr, nullptr, false, false},
+                {"02.LRM", "李明", "1968-05", true, false},
+                {"03.LRM", "", nullptr, false, true},
+                {"04.LRM", "赵强", "85.03", false, false}};
+  const auto withGap = [](std::string resume) {
+    const std::string from = rp::Gbk("1995.03--2001.06"), to = rp::Gbk("1996.01--2001.06");
+    const std::size_t at = resume.find(from);
+    if (at != std::string::npos) resume.replace(at, from.size(), to);
+    return resume;
+  };
   for (const auto& copy : copies) {
     rp::TRmspbRecord changed = record;
     if (copy.name) changed.Name = rp::Gbk(copy.name);
     if (copy.birth) changed.Csny = rp::Gbk(copy.birth);
+    if (copy.gap) changed.GZJL = withGap(changed.GZJL);
+    if (copy.noRewards) changed.JCQK.clear();
     const QString path = round + QLatin1Char('/') + QString::fromUtf8(copy.file);
     rp::WriteLrmRecord(report::LocalPath(path), changed);
     QFile::copy(report::FromLocalPath(rp::PhotoFileNameFor(report::LocalPath(QFileInfo(args[2]).absoluteFilePath()))),
@@ -196,6 +216,22 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   if (!progressShot) std::fprintf(stderr, "FAILED round-progress.png: the round's progress was not seen\n");
   ok &= progressShot && QFile::exists(pdf);
+
+  // The resume marking a gap as it is typed, the hint shown over the line.
+  if (auto* panel = form.findChild<QDockWidget*>(QStringLiteral("CheckPanel"))) panel->hide();
+  tabs("bsSkinPageControl1")->setCurrentIndex(0);
+  tabs("bsSkinPageControlEdit")->setCurrentIndex(0);
+  auto* resume = form.findChild<QPlainTextEdit*>(QStringLiteral("cxRichEditGZJL"));
+  resume->setFocus();
+  resume->setPlainText(report::FromGbk(withGap(record.GZJL)));
+  QApplication::processEvents();
+  const QTextCursor gapLine(resume->document()->findBlockByNumber(2));
+  const QPoint over = resume->cursorRect(gapLine).center() + QPoint(60, 0);
+  QHelpEvent help(QEvent::ToolTip, over, resume->viewport()->mapToGlobal(over));
+  QApplication::sendEvent(resume->viewport(), &help);
+  QTest::qWait(600);
+  ok &= SaveScreenOver(form, out, "resume-gap.png");
+  QToolTip::hideText();
   form.Document().SetRecordModified(false);
   form.Document().SetPhotoModified(false);
   return ok ? 0 : 1;
