@@ -10,13 +10,16 @@ namespace rp {
 constexpr int kNotRegularFile = 0x10001;  // "不是普通文件": a pipe, socket or device, never waited on
 constexpr int kReadOnlyFile = 0x10002;    // "文件是只读的": no write bit for anyone, or not for this user
 constexpr int kHardLinkedFile = 0x10003;  // a save would part the file from its other names
+constexpr int kFileTooLarge = 0x10004;    // "文件太大": larger than any file of its kind (file_bytes.h)
 
-// "<what>: <path>\n<reason for err>", in UTF-8. `what` is UTF-8, `path` is the file name as the
-// system knows it, shown through PrintableText (a GBK name decoded; control characters and bytes
-// neither UTF-8 nor GBK as "\xNN").
+// "<what>: <path>: <reason for err>", one line in UTF-8. `what` is UTF-8, `path` is the file name as
+// the system knows it, shown through PrintableText (a GBK name decoded; control characters and
+// bytes neither UTF-8 nor GBK as "\xNN").
 std::string FileErrorMessage(const std::string& what, const std::string& path, int err);
 
-// The reason for `err`: the program's own text for the numbers above, else SystemErrorReason.
+// The reason for `err` in Chinese, as the program's other messages: its own words for the numbers
+// above and for the system's errors the file calls give; any other number as
+// "系统错误 <n>（<SystemErrorReason>）".
 std::string ErrorReason(int err);
 
 // The system's reason for the <cerrno> number `err`, one file per platform: strerror on POSIX
