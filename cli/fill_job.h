@@ -67,16 +67,17 @@ FillOptions TakeFillOptions(QStringList& args, bool allowBoth);
 // Reads and checks the photo given by --photo and the layout settings (--settings, else the program
 // folder's) once, for every form filled with `options` afterwards, so that a run of many forms
 // stops at once with one message when one of them cannot be used. Raises rp::RosterpadError as
-// LoadFillInputs does for them.
+// LoadFillInputs does for them; settings values that cannot be used are replaced by their defaults
+// with one warning on stderr for the run.
 void LoadGivenFiles(FillOptions& options);
 
 // The record of `lrmPath` with everything the fillers read besides it. Raises rp::RosterpadError
 // naming the file and the reason when the form cannot be read or is not a form (rp::ReadLrmForm:
 // empty, truncated, not this format), when a photo given by --photo cannot be read, cannot be
 // decoded or has more than report::kLargestPhotoPixels, and when a settings file cannot be read, is empty,
-// has none of the layout sections or holds a size pair that is not an integer. What does not stop
-// the fill is added to `warnings`, one line each naming the file: fields whose bytes are not GBK
-// (the form is still filled), a photo beside the form that cannot be shown (left out).
+// or has none of the layout sections. What does not stop the fill is added to `warnings`, each
+// naming the file: fields whose bytes are not GBK (the form is still filled), a photo beside the
+// form that cannot be shown (left out), settings values that cannot be used (the defaults used).
 report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& options,
                                   std::vector<std::string>& warnings);
 
