@@ -1,6 +1,7 @@
 #include "core/integer_conversion.h"
 
 #include "core/io/gbk.h"
+#include "core/io/printable_text.h"
 #include "core/io/rosterpad_error.h"
 
 namespace rp {
@@ -57,7 +58,7 @@ bool TryStrToInt(std::string_view s, std::int32_t& value) {
 std::int32_t StrToInt(const std::string& gbkText) {
   std::int32_t value = 0;
   if (!TryStrToInt(gbkText, value)) {
-    throw ConversionError("'" + Utf8(gbkText) + "' is not a valid integer value");
+    throw ConversionError("'" + EchoedText(Utf8(gbkText)) + "' is not a valid integer value");
   }
   return value;
 }

@@ -45,7 +45,7 @@ QByteArray ReadFormPhoto(const std::string& form, const std::string& nonPhotoPat
   // By the bytes of the names: a sidecar named in GBK is as much the form's photo as any.
   for (const std::string& candidate : {rp::PhotoFileNameFor(form), nonPhotoPath}) {
     if (rp::StatPath(candidate, true).kind != rp::PathKind::Regular) continue;
-    QByteArray photo = QByteArray::fromStdString(rp::ReadFileBytes(candidate));
+    QByteArray photo = QByteArray::fromStdString(rp::ReadFileBytes(candidate, rp::kPhotoFileLimit));
     const std::string problem = PhotoProblem(photo);
     if (!problem.empty()) {
       warnings.push_back(rp::PrintableText(candidate) + "：照片" + problem + "，不印照片");

@@ -195,7 +195,7 @@ Report ReadTemplate(const QByteArray& bytes, const QString& fileName, std::vecto
 }
 
 Report ReadTemplateFile(const QString& path, std::vector<std::string>* warnings) {
-  return ReadTemplate(QByteArray::fromStdString(rp::ReadFileBytes(LocalPath(path))), path, warnings);
+  return ReadTemplate(QByteArray::fromStdString(rp::ReadFileBytes(LocalPath(path), rp::kTemplateFileLimit)), path, warnings);
 }
 
 bool LoadReportFile(Report& report, const QString& path, std::vector<std::string>* warnings) {
