@@ -117,13 +117,18 @@ void TMainForm::OpenFromFolderPane(const QString& path) {
 }
 
 bool TMainForm::AcceptFormFile(const QString& path) {
-  const rp::LrmFormCheck check = rp::CheckLrmBytes(rp::ReadFileBytes(report::LocalPath(path)));
+  const rp::LrmFormCheck check = rp::CheckLrmBytes(rp::ReadFileBytes(report::LocalPath(path), rp::kFormFileLimit));
   const QString reason = QString::fromUtf8(check.reason);
   switch (check.kind) {
     case rp::LrmFileKind::Form:
       return true;
     case rp::LrmFileKind::NotAForm:
       dialogs_->ShowError(this, QStringLiteral("“%1”不是任免审批表文件（%2）").arg(QFileInfo(path).fileName(), reason));
+      return false;
+    case rp::LrmFileKind::Utf8Text:
+      // Shown as they stand its fields would be garbled, and a save would keep them so.
+      dialogs_->ShowError(this, QStringLiteral("“%1”是 UTF-8 编码的，任免审批表文件是 GBK 编码的（%2），不能打开。")
+                                    .arg(QFileInfo(path).fileName(), reason));
       return false;
     case rp::LrmFileKind::Damaged:
       return dialogs_->AskYesNo(this, QStringLiteral("打开确认"),
