@@ -36,7 +36,9 @@ int ListFolder(Walk& walk, const std::string& path, const std::string& relative)
   for (const std::string& name : names) {
     const std::string entryPath = rp::JoinPath(path, name);
     const std::string entryRelative = relative.empty() ? name : relative + "/" + name;
-    const rp::PathStatus status = rp::StatPath(entryPath, true);
+    // Looked at from its folder: an entry deeper than the longest path the system takes is still
+    // told apart (and listed as a failure with that reason when it is a form or a folder).
+    const rp::PathStatus status = rp::StatEntry(path, name, true);
     const bool form = LooksLikeForm(name);
     if (status.error != 0) {
       if (!form) continue;  // nothing that says it is a form or a folder of forms
