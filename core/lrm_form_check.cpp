@@ -125,7 +125,8 @@ bool ReadsAsUncommonGbk(std::string_view text) {
 LrmFormCheck CheckEncoding(std::string_view bytes, LrmFormCheck check) {
   if (IsAscii(bytes) || !IsValidUtf8(bytes) || !HasCjkInUtf8(bytes) || !ReadsAsUncommonGbk(bytes)) return check;
   std::string example;
-  ForEachRecordText(ParseLrmBytes(bytes), [&](const std::string& name, const std::string& value, FieldStorage) {
+  const TRmspbRecord record = ParseLrmBytes(bytes);
+  ForEachRecordText(record, [&](const std::string& name, const std::string& value, FieldStorage) {
     if (!example.empty() || IsAscii(value)) return;
     example = NamedField(name) + "按 UTF-8 读是“" + EchoedText(value, 20) + "”，按 GBK 读是“" +
               EchoedText(GbkToUtf8(value).utf8, 20) + "”";

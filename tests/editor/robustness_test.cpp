@@ -138,7 +138,7 @@ TEST_F(RobustnessTest, BadFilesAreRefusedOrOpenOnRequestWithoutBringingTheEditor
     ADD_FAILURE() << "opened";
   } catch (const rp::FileError& e) {
     EXPECT_EQ(QString::fromUtf8(e.what()),
-              QStringLiteral("无法打开文件: ") + dir.filePath(QStringLiteral("folder.LRM")) + QStringLiteral("\nIs a directory"));
+              QStringLiteral("无法打开文件: ") + dir.filePath(QStringLiteral("folder.LRM")) + QStringLiteral(": 这是一个文件夹"));
   }
   EXPECT_EQ(form->Document().FileName(), before);
   // A photo sidecar that is not a picture, or a picture cut short (which would draw half of it),
