@@ -57,6 +57,7 @@ struct Row {
   std::vector<std::string> said;  // each in standard output or error ("@" for the folder)
   std::string notWritten;         // a file the run must not have made ("@" for the folder)
   std::size_t longestOutput = 4000;  // bytes of both outputs together: no value echoed whole
+  std::vector<std::string> notSaid;  // in neither output
 };
 
 void RunRows(const std::vector<Row>& rows) {
@@ -73,6 +74,7 @@ void RunRows(const std::vector<Row>& rows) {
       const std::string expected = Replaced(s, "@", dir);
       EXPECT_NE(both.find(expected), std::string::npos) << "missing: " << expected << "\n" << both.substr(0, 2000);
     }
+    for (const std::string& s : row.notSaid) EXPECT_EQ(both.find(s), std::string::npos) << "said: " << s << "\n" << both;
     if (!row.notWritten.empty()) EXPECT_FALSE(PathExists(Replaced(row.notWritten, "@", dir))) << "written";
     EXPECT_LE(both.size(), row.longestOutput) << both.substr(0, 2000);
   }
@@ -83,8 +85,8 @@ void RunRows(const std::vector<Row>& rows) {
 TEST(InputChecks, SizesBeyondAnyRealFileOrValue) {
   const std::string tooLargeForm = "无法打开文件: @/big.LRM: 文件太大（任免审批表文件不会超过 1 MB，这个文件更大）";
   const auto bigForm = [](const std::string& dir) { WriteGrown(dir + "/big.LRM", ReadFileBytes(kSample), 2 * kMiB); };
-  const std::string longDate(100000, '9');
-  const std::string shortened = std::string(80, '9') + "…";
+  const std::string longDate(100000, 'x');
+  const std::string shortened = std::string(80, 'x') + "…";
   std::string front = ReadFileBytes(kFront);
   const std::string width = "PaperWidth=\"210\"";
   front.replace(front.find(width), width.size(), "PaperWidth=\"1e308\"");
@@ -128,9 +130,9 @@ TEST(InputChecks, SizesBeyondAnyRealFileOrValue) {
        {"render", "@/f.LRM", "--view", "front", "-o", "@/o.pdf"}, 1, {"出生年月：'" + shortened + "' 不是 年.月"},
        "@/o.pdf"},
       {"a settings value of 100,000 characters: the default is used",
-       [&](const std::string& dir) { WriteFileBytes(dir + "/z.ini", rp::Gbk("[A4简历]\r\nLine1=") + longDate + "\r\n"); },
+       [&](const std::string& dir) { WriteFileBytes(dir + "/z.ini", rp::Gbk("[A4简历]\r\nLine1=24,") + longDate + "\r\n"); },
        {"fill", kSample, "--view", "front", "--settings", "@/z.ini"}, 0,
-       {"warning: 设置文件 @/z.ini 中有无法使用的值，已改用默认值：", "第 2 行 [A4简历] Line1=" + shortened + "："},
+       {"warning: 设置文件 @/z.ini 中有无法使用的值，已改用默认值：", "第 2 行 [A4简历] Line1=24," + std::string(77, 'x') + "…："},
        "", 400000},
   });
 }
@@ -153,8 +155,12 @@ TEST(InputChecks, TextInAnotherEncodingOrHalfACharacter) {
        "@/o.pdf"},
       {"a UTF-8 form in a roster", utf8Form, {"roster", "@", "-o", "@/r.csv"}, 1, {"FAILED u.LRM: " + saidUtf8}},
       {"a UTF-8 form in a check", utf8Form, {"check", "@"}, 1, {"文件：无法读取：" + saidUtf8}},
-      {"a UTF-8 form in a batch", utf8Form, {"batch", "@", "-o", "@/out"}, 1, {"FAILED u.LRM: " + saidUtf8},
-       "@/out/u.pdf"},
+      {"a UTF-8 form in a batch",
+       [](const std::string& dir) {
+         MakeFolder(dir + "/in");
+         WriteFileBytes(dir + "/in/u.LRM", rp::Utf8(ReadFileBytes(kSample)));
+       },
+       {"batch", "@/in", "-o", "@/out"}, 1, {"FAILED u.LRM: " + Replaced(saidUtf8, "@/u.LRM", "@/in/u.LRM")}, "@/out/u.pdf"},
       {"half a pair in a field", json("{\"MZ\": \"\\ud800x\"}"), {"import", "@/r.json", "-o", "@/o.LRM"}, 1,
        {"@/r.json:1: field \"MZ\" holds \\ud800, half of a surrogate pair without its other half"}, "@/o.LRM"},
       {"a high half before another character", json("{\n\"Name\": \"\\uD83D\\u0041\"}"),
@@ -195,7 +201,7 @@ TEST(InputChecks, PhotoCutShortOrNoFileIsNamed) {
          form(dir);
          WriteFileBytes(dir + "/f.pic", photo + "trailing bytes");
        },
-       {"check", "@", "--today", "2026-12-14"}, 0, {"没有问题"}},
+       {"render", "@/f.LRM", "--view", "front", "-o", "@/o.pdf"}, 0, {"wrote @/o.pdf"}, "", 4000, {"照片"}},
       {"a folder for the photo", [&](const std::string& dir) {
          form(dir);
          MakeFolder(dir + "/f.pic");
