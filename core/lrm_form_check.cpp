@@ -171,6 +171,29 @@ LrmFormCheck CheckLrmBytes(std::string_view bytes) {
   return CheckEncoding(bytes, std::move(check));
 }
 
+bool ConvertUtf8Record(TRmspbRecord& record, std::vector<std::string>& unconvertible) {
+  TRmspbRecord converted = record;
+  unconvertible.clear();
+  ForEachRecordText(converted, [&](const std::string& name, std::string& value, FieldStorage) {
+    GbkEncoding gbk = Utf8ToGbk(value);
+    for (const UnencodableChar& c : gbk.unencodable) unconvertible.push_back(FieldCaption(name) + "：" + PrintableText(c.character));
+    value = std::move(gbk.gbk);
+  });
+  if (!unconvertible.empty()) return false;
+  record = std::move(converted);
+  return true;
+}
+
+std::string Utf8RecordPreview(const TRmspbRecord& utf8Record, std::size_t lines) {
+  std::string preview;
+  std::size_t shown = 0;
+  ForEachRecordText(utf8Record, [&](const std::string& name, const std::string& value, FieldStorage) {
+    if (shown == lines || value.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    preview += (shown++ ? "\n" : "") + FieldCaption(name) + "：" + EchoedText(value, 30);
+  });
+  return preview;
+}
+
 TRmspbRecord ReadLrmForm(const std::string& path, LrmFormCheck* check) {
   const std::string bytes = ReadFileBytes(path, kFormFileLimit);
   LrmFormCheck found = CheckLrmBytes(bytes);

@@ -69,6 +69,16 @@ class NotAFormError : public RosterpadError {
   LrmFormCheck check_;
 };
 
+// The record of a form saved in UTF-8 (LrmFileKind::Utf8Text), read by ParseLrmBytes, with every
+// text turned into GBK: what the editor offers when such a form is opened. False when a character
+// has no GBK form; each is listed in `unconvertible` as "<caption>：<character>", and the record is
+// left as it was.
+bool ConvertUtf8Record(TRmspbRecord& record, std::vector<std::string>& unconvertible);
+
+// The first `lines` fields of `utf8Record` that are not empty, one line each as "<caption>：<text>"
+// (UTF-8, each text cut by EchoedText): a preview of what a conversion gives.
+std::string Utf8RecordPreview(const TRmspbRecord& utf8Record, std::size_t lines);
+
 // Reads the form at `path`: FileError as ReadLrmFile when the file cannot be read (one larger than
 // kFormFileLimit included), NotAFormError unless CheckLrmBytes finds a Form. `check`, when given, receives the check (for its warnings).
 TRmspbRecord ReadLrmForm(const std::string& path, LrmFormCheck* check = nullptr);

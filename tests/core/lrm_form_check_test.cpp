@@ -150,6 +150,26 @@ TEST(LrmFormCheck, AFormSavedInUtf8IsToldApartFromAGbkForm) {
             0u);
 }
 
+// The editor's conversion of such a form: every text into GBK, or nothing when a character has no
+// GBK form, naming it.
+TEST(LrmFormCheck, AFormSavedInUtf8ConvertsToTheGbkForm) {
+  const std::string gbk = Fixture("full_sample.LRM");
+  TRmspbRecord record = ParseLrmBytes(Utf8(gbk));
+  EXPECT_EQ(Utf8RecordPreview(record, 2), "姓名：王建国\n性别：男");
+  std::vector<std::string> unconvertible;
+  ASSERT_TRUE(ConvertUtf8Record(record, unconvertible));
+  EXPECT_TRUE(unconvertible.empty());
+  EXPECT_EQ(record, ParseLrmBytes(gbk));
+
+  TRmspbRecord emoji;
+  emoji.MZ = "汉族";
+  emoji.CYXM[1] = "王\xF0\x9F\x98\x80";  // U+1F600
+  const TRmspbRecord before = emoji;
+  EXPECT_FALSE(ConvertUtf8Record(emoji, unconvertible));
+  EXPECT_EQ(unconvertible, (std::vector<std::string>{"家庭成员第2行的姓名：\xF0\x9F\x98\x80"}));
+  EXPECT_EQ(emoji, before) << "left as it was";
+}
+
 // What the program writes it reads back as a form, whatever the values hold.
 TEST(LrmFormCheck, EveryRecordTheFileCanHoldIsWrittenAsAForm) {
   TRmspbRecord r;
