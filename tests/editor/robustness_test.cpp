@@ -243,7 +243,7 @@ TEST_F(RobustnessTest, ASaveThatWouldChangeWhatTheFileIsIsRefusedAndShown) {
     dialogs->errors.clear();
     Click(Find<QPushButton>("bsSkinButtonSave"));
     ASSERT_EQ(dialogs->errors.size(), 1);
-    EXPECT_EQ(dialogs->errors[0], QStringLiteral("无法写入文件: ") + path + QStringLiteral("\n") + QString::fromUtf8(c.reason));
+    EXPECT_EQ(dialogs->errors[0], QStringLiteral("无法写入文件: ") + path + QStringLiteral(": ") + QString::fromUtf8(c.reason));
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_TRUE(form->Document().IsRecordModified());
     EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("失败"));
@@ -269,7 +269,7 @@ TEST_F(RobustnessTest, APipeNamedLikeAFormOrItsPhotoDoesNotHoldTheEditor) {
     form->OpenDocument(pipe);
     ADD_FAILURE() << "opened";
   } catch (const rp::FileError& e) {
-    EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("无法打开文件: ") + pipe + QStringLiteral("\n不是普通文件"));
+    EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("无法打开文件: ") + pipe + QStringLiteral(": 不是普通文件"));
   }
   const QString withPhoto = CopyFixture("full_sample.LRM", QStringLiteral("photo.LRM"));
   ASSERT_EQ(mkfifo(Local(dir.filePath(QStringLiteral("photo.pic"))).c_str(), 0600), 0);
