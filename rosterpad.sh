@@ -136,6 +136,8 @@ sanitized_checks() {
     case "${name#fuzz_}" in
       template_reader) cp templates/*.fr3 "$work"/ ;;
       lrm_reader|gbk) cp tests/fixtures/*.LRM "$work"/ ;;
+      record_json) cp tests/fixtures/*.json "$work"/ ;;
+      photo_header) cp tests/fixtures/*.jpg tests/fixtures/*.pic "$work"/ ;;
     esac
     local dict=()
     [ -f "tests/fuzz/${name#fuzz_}.dict" ] && dict=("-dict=tests/fuzz/${name#fuzz_}.dict")

@@ -19,7 +19,7 @@ const char kDumpHelp[] =
     "warning on stderr naming the field.\n"
     "\n"
     "A file that is no form at all (empty, binary, no quoted fields, text before the first field)\n"
-    "is refused. A damaged form (truncated, fewer fields than a form holds) is printed as far as it\n"
+    "is refused, and so is a form saved in UTF-8 (its fields would be garbled). A damaged form (truncated, fewer fields than a form holds) is printed as far as it\n"
     "can be read, after a warning giving the reason.\n";
 
 int RunDump(const QStringList& args) {
@@ -27,9 +27,11 @@ int RunDump(const QStringList& args) {
     throw UsageError("expects exactly one .LRM file");
   }
   const std::string path = report::LocalPath(args[0]);
-  const std::string bytes = rp::ReadFileBytes(path);
+  const std::string bytes = rp::ReadFileBytes(path, rp::kFormFileLimit);
   const rp::LrmFormCheck check = rp::CheckLrmBytes(bytes);
-  if (check.kind == rp::LrmFileKind::NotAForm) throw rp::NotAFormError(path, check);
+  if (check.kind == rp::LrmFileKind::NotAForm || check.kind == rp::LrmFileKind::Utf8Text) {
+    throw rp::NotAFormError(path, check);
+  }
   if (check.kind == rp::LrmFileKind::Damaged) {
     std::fprintf(stderr, "rosterpad-cli dump: warning: %s; what can be read follows\n", check.Refusal(path).c_str());
   }

@@ -47,13 +47,15 @@ std::string GbkOption(const QString& option, const QString& value) {
   return e.gbk;
 }
 
-QByteArray ReadWhole(const QString& path) {
-  return QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(path)));
+QByteArray ReadWholePhoto(const QString& path) {
+  return QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(path), rp::kPhotoFileLimit));
 }
 
 // Reads the layout settings at `path` into `settings`. A file given on the command line must be
 // there and hold at least one layout section; the program folder's may be missing (defaults).
-void LoadLayoutSettings(const QString& path, bool given, report::LayoutSettings& settings) {
+// Values that cannot be used are replaced by their defaults, as the editor replaces them: the
+// returned warning names each with its line (empty when every value was used).
+std::string LoadLayoutSettings(const QString& path, bool given, report::LayoutSettings& settings) {
   const std::string local = report::LocalPath(path);
   report::IniFile file;
   if (given) {
@@ -79,20 +81,18 @@ void LoadLayoutSettings(const QString& path, bool given, report::LayoutSettings&
     file = report::IniFile::Load(local);
   }
   std::vector<report::LayoutSettingProblem> problems = report::ReadLayoutSettings(file, settings);
-  if (problems.empty()) return;
-  // The command line does not print with values it could not use: it names them, with their
-  // lines, and stops.
+  if (problems.empty()) return std::string();
   std::string bytes;
   if (rp::ReadFileBytesIfPresent(local, bytes)) {
     for (report::LayoutSettingProblem& p : problems) p.Line = report::LineOfIniKey(bytes, p.Section, p.Key);
   }
-  throw rp::ConversionError(report::LayoutSettingProblemsMessage(local, problems));
+  return report::LayoutSettingProblemsMessage(local, problems);
 }
 
 // The photo given by --photo, checked: raises rp::RosterpadError naming the file when it cannot be
 // used.
 QByteArray ReadGivenPhoto(const QString& path) {
-  QByteArray photo = ReadWhole(path);
+  QByteArray photo = ReadWholePhoto(path);
   const std::string problem = report::PhotoProblem(photo);
   if (!problem.empty()) throw rp::RosterpadError("无法使用照片 " + ShownPath(path) + "：" + problem);
   return photo;
@@ -104,8 +104,10 @@ void LoadGivenFiles(FillOptions& options) {
   GivenFiles given;
   if (!options.photoPath.isEmpty()) given.photo = ReadGivenPhoto(options.photoPath);
   const bool settingsGiven = !options.settingsPath.isEmpty();
-  LoadLayoutSettings(settingsGiven ? options.settingsPath : options.paths.ExePath + QStringLiteral("Zolv.ini"),
-                     settingsGiven, given.settings);
+  const std::string warning = LoadLayoutSettings(
+      settingsGiven ? options.settingsPath : options.paths.ExePath + QStringLiteral("Zolv.ini"), settingsGiven,
+      given.settings);
+  if (!warning.empty()) std::fprintf(stderr, "warning: %s\n", warning.c_str());  // once for the whole run
   options.given = std::make_shared<const GivenFiles>(std::move(given));
 }
 
@@ -173,8 +175,9 @@ report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& opt
   } else {
     const bool settingsGiven = !options.settingsPath.isEmpty();
     report::LayoutSettings settings;
-    LoadLayoutSettings(settingsGiven ? options.settingsPath : paths.ExePath + QStringLiteral("Zolv.ini"),
-                       settingsGiven, settings);
+    const std::string warning = LoadLayoutSettings(
+        settingsGiven ? options.settingsPath : paths.ExePath + QStringLiteral("Zolv.ini"), settingsGiven, settings);
+    if (!warning.empty()) warnings.push_back(warning);
     document.SetLayout(std::move(settings));
   }
   document.SetMatters(options.matters);

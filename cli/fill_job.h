@@ -51,33 +51,37 @@ FillOptions TakeFillOptions(QStringList& args, bool allowBoth);
   "  --margins mirrored|equal margins of the two sides (default mirrored)\n"                      \
   "  --today YYYY-MM-DD       the day ages are counted to (default: today)\n"                     \
   "  --settings PATH          layout settings (default: Zolv.ini in the program folder); a file\n" \
-  "                           given here must hold at least one of its sections\n"               \
+  "                           given here must hold at least one of its sections; a value that\n" \
+  "                           cannot be used is replaced by its default, with a warning\n"      \
   "  --photo PATH             photo (default: the form's .pic file, else NonPhoto.Jpg); refused\n" \
-  "                           when it does not decode or has more than 50 megapixels\n"          \
+  "                           when it does not decode, is a JPEG cut short, has more than 50\n"  \
+  "                           megapixels or is a file of more than 64 MB\n"                      \
   "  --reason T, --opinion T, --filler T\n"                                                       \
   "                           the appointment reason, the reporting unit's opinion and the\n"     \
   "                           person filling in the form (default: empty)\n"                      \
   "  --date YYYY-MM-DD        the reporting date (default: none, printed as a blank)\n"           \
   "  --data DIR               the templates (default: Data/ in the program folder)\n"          \
   "\n"                                                                                            \
-  "A file that is not a whole form (empty, truncated, no quoted fields, another format) is\n"      \
-  "refused with the reason. A form whose fields hold bytes that are not GBK is filled all the\n"  \
+  "A file that is not a whole form (empty, truncated, no quoted fields, another format, more\n"   \
+  "than 1 MB) is refused with the reason, and so is a form saved in UTF-8, whose fields would\n"  \
+  "print garbled. A form whose fields hold other bytes that are not GBK is filled all the\n"      \
   "same, with a warning naming the fields. A date field that is no year-month stops the fill\n"   \
   "with a message naming the field.\n"
 
 // Reads and checks the photo given by --photo and the layout settings (--settings, else the program
 // folder's) once, for every form filled with `options` afterwards, so that a run of many forms
 // stops at once with one message when one of them cannot be used. Raises rp::RosterpadError as
-// LoadFillInputs does for them.
+// LoadFillInputs does for them; settings values that cannot be used are replaced by their defaults
+// with one warning on stderr for the run.
 void LoadGivenFiles(FillOptions& options);
 
 // The record of `lrmPath` with everything the fillers read besides it. Raises rp::RosterpadError
 // naming the file and the reason when the form cannot be read or is not a form (rp::ReadLrmForm:
 // empty, truncated, not this format), when a photo given by --photo cannot be read, cannot be
 // decoded or has more than report::kLargestPhotoPixels, and when a settings file cannot be read, is empty,
-// has none of the layout sections or holds a size pair that is not an integer. What does not stop
-// the fill is added to `warnings`, one line each naming the file: fields whose bytes are not GBK
-// (the form is still filled), a photo beside the form that cannot be shown (left out).
+// or has none of the layout sections. What does not stop the fill is added to `warnings`, each
+// naming the file: fields whose bytes are not GBK (the form is still filled), a photo beside the
+// form that cannot be shown (left out), settings values that cannot be used (the defaults used).
 report::FillInputs LoadFillInputs(const QString& lrmPath, const FillOptions& options,
                                   std::vector<std::string>& warnings);
 

@@ -48,7 +48,7 @@ int RunImport(const QStringList& args) {
   }
   if (input.isEmpty() || output.isEmpty()) throw UsageError("expects FILE.json and -o OUT.LRM");
 
-  const QByteArray json = QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(input)));
+  const QByteArray json = QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(input), rp::kRecordJsonLimit));
   std::vector<rp::StoreProblem> problems;
   rp::TRmspbRecord record = RecordFromJson(json, input, problems);
 

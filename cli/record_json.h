@@ -19,7 +19,9 @@ std::string RecordToJson(const rp::TRmspbRecord& record, std::vector<std::string
 
 // The record of a JSON object. Missing keys are empty; a family array shorter than 12 is padded.
 // Raises RosterpadError naming `source` and the fault for text that is not such an object (not
-// JSON, unknown key, a value that is not a string, more than 12 family entries). Characters GBK
+// JSON, unknown key, a value that is not a string, more than 12 family entries), and for what the
+// JSON reader would take silently changed: a key given twice in one object (naming the key) and a
+// \u escape of half a surrogate pair (naming the field), each with its line. Characters GBK
 // cannot hold are left out and listed in `problems`.
 rp::TRmspbRecord RecordFromJson(const QByteArray& json, const QString& source,
                                 std::vector<rp::StoreProblem>& problems);

@@ -88,10 +88,11 @@ int RunRoster(const QStringList& args) {
 
   const report::RosterSheet sheet{QStringLiteral("花名册"), report::RosterHeader(), table.Rows, table.UnreadRows};
   // The forms are never written over: OUT's extension is not theirs, and no link is followed.
+  QStringList warnings = table.Warnings;
   if (o.csv) report::ExportRosterCsv(sheet, o.out, o.encoding, OutputRule(true));
-  else report::ExportRosterXlsx(sheet, o.out, OutputRule(true));
+  else warnings << report::ExportRosterXlsx(sheet, o.out, OutputRule(true));
 
-  for (const QString& w : table.Warnings) std::fprintf(stderr, "warning: %s\n", w.toUtf8().constData());
+  for (const QString& w : warnings) std::fprintf(stderr, "warning: %s\n", w.toUtf8().constData());
   for (const QString& f : table.Failures) std::fprintf(stderr, "FAILED %s\n", f.toUtf8().constData());
   const int found = static_cast<int>(table.Rows.size()), failed = static_cast<int>(table.Failures.size());
   std::fprintf(stderr, "wrote %s: %d forms found, %d done, %d failed\n",

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "core/io/printable_text.h"
 #include "core/io/rosterpad_error.h"
 
 namespace rp {
@@ -59,7 +60,7 @@ DayNumber ParseIsoDate(const std::string& text) {
   }
   DayNumber day = 0;
   if (!shaped || !TryEncodeDate(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2), day)) {
-    throw RosterpadError("'" + text + "' is not a valid date (expected YYYY-MM-DD)");
+    throw RosterpadError("'" + EchoedText(text) + "' is not a valid date (expected YYYY-MM-DD)");
   }
   return day;
 }

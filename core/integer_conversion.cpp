@@ -1,6 +1,7 @@
 #include "core/integer_conversion.h"
 
 #include "core/io/gbk.h"
+#include "core/io/printable_text.h"
 #include "core/io/rosterpad_error.h"
 
 namespace rp {
@@ -57,7 +58,15 @@ bool TryStrToInt(std::string_view s, std::int32_t& value) {
 std::int32_t StrToInt(const std::string& gbkText) {
   std::int32_t value = 0;
   if (!TryStrToInt(gbkText, value)) {
-    throw ConversionError("'" + Utf8(gbkText) + "' is not a valid integer value");
+    // The text as it is (its own message keeps it so), cut with "…" when too long to show.
+    std::string shown = Utf8(gbkText);
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < shown.size() && characters < kLongestEchoedText; ++characters) {
+      do ++end;
+      while (end < shown.size() && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80);
+    }
+    if (end < shown.size()) shown = shown.substr(0, end) + "…";
+    throw ConversionError("'" + shown + "' is not a valid integer value");
   }
   return value;
 }

@@ -9,6 +9,7 @@
 #include "core/integer_conversion.h"
 #include "core/io/file_bytes.h"
 #include "core/io/gbk.h"
+#include "core/io/printable_text.h"
 #include "core/io/rosterpad_error.h"
 
 namespace report {
@@ -265,7 +266,7 @@ std::string LayoutSettingProblemsMessage(const std::string& zolvPath, const std:
   for (const LayoutSettingProblem& p : problems) {
     message += "\n";
     if (p.Line > 0) message += "第 " + std::to_string(p.Line) + " 行 ";
-    message += "[" + rp::Utf8(p.Section) + "] " + rp::Utf8(p.Key) + "=" + rp::Utf8(p.Value) + "：" + p.Expected;
+    message += "[" + rp::Utf8(p.Section) + "] " + rp::Utf8(p.Key) + "=" + rp::EchoedText(rp::Utf8(p.Value)) + "：" + p.Expected;
     if (!p.Default.empty()) message += "；已改用默认值 " + p.Default;
   }
   return message;

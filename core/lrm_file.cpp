@@ -162,7 +162,7 @@ std::string FormatLrmBytes(const TRmspbRecord& r) {
   return out;
 }
 
-TRmspbRecord ReadLrmFile(const std::string& path) { return ParseLrmBytes(ReadFileBytes(path)); }
+TRmspbRecord ReadLrmFile(const std::string& path) { return ParseLrmBytes(ReadFileBytes(path, kFormFileLimit)); }
 
 void WriteLrmRecord(const std::string& path, const TRmspbRecord& record, const WriteRule& rule) {
   auto problems = FindLrmProblems(record);

@@ -22,12 +22,18 @@ enum class LrmFileKind {
              // held a '"'): what can be read is still read, but not all of the form is there
   NotAForm,  // empty, marked as UTF-8, or not starting with a quoted field (binary: a zero byte; no
              // quoted field at all; other text first): a photo, a text file or another program's
-             // file renamed. Every record FindLrmProblems accepts is written as a Form.
+             // file renamed.
+  Utf8Text,  // shaped as a form (or a damaged one), but its text is UTF-8: every byte is valid
+             // UTF-8, Chinese characters among them, and read as GBK the fields would be other
+             // characters (bytes that are not GBK, or characters outside the common set GB2312
+             // that real text hardly uses). Printed as it stands it would show garbled text.
 };
+// Every record FindLrmProblems accepts is written as a Form, unless its texts are UTF-8 (Utf8Text).
 
 struct LrmFormCheck {
   LrmFileKind kind = LrmFileKind::Form;
-  std::string reason;  // UTF-8, why the file is not a Form ("文件是空的"); empty for a Form
+  std::string reason;  // UTF-8, why the file is not a Form ("文件是空的"); empty for a Form. For
+                       // Utf8Text, the first field that is not ASCII as UTF-8 and as GBK read it.
   int fieldCount = 0;  // the quoted fields found, a last one without its closing quote included
   // Fields whose bytes are not GBK, named as ForEachRecordText names them ("Name", "CYXM[3]"), in
   // declared order. Such a form is still a Form: stored forms may hold such bytes.
@@ -39,8 +45,8 @@ struct LrmFormCheck {
   bool IsForm() const { return kind == LrmFileKind::Form; }
 
   // The message that refuses the file at `path` (UTF-8, the path shown by PrintableText):
-  // "<path> 不是任免审批表文件（<reason>）" or "文件不完整，可能已损坏：<path>（<reason>）".
-  // Empty for a Form.
+  // "<path> 不是任免审批表文件（<reason>）", "文件不完整，可能已损坏：<path>（<reason>）" or
+  // "<path> 是 UTF-8 编码的，任免审批表文件是 GBK 编码的（<reason>）". Empty for a Form.
   std::string Refusal(const std::string& path) const;
 
   // One line naming every field of nonGbkFields by caption and name:
@@ -63,8 +69,18 @@ class NotAFormError : public RosterpadError {
   LrmFormCheck check_;
 };
 
-// Reads the form at `path`: FileError as ReadLrmFile when the file cannot be read, NotAFormError
-// unless CheckLrmBytes finds a Form. `check`, when given, receives the check (for its warnings).
+// The record of a form saved in UTF-8 (LrmFileKind::Utf8Text), read by ParseLrmBytes, with every
+// text turned into GBK: what the editor offers when such a form is opened. False when a character
+// has no GBK form; each is listed in `unconvertible` as "<caption>：<character>", and the record is
+// left as it was.
+bool ConvertUtf8Record(TRmspbRecord& record, std::vector<std::string>& unconvertible);
+
+// The first `lines` fields of `utf8Record` that are not empty, one line each as "<caption>：<text>"
+// (UTF-8, each text cut by EchoedText): a preview of what a conversion gives.
+std::string Utf8RecordPreview(const TRmspbRecord& utf8Record, std::size_t lines);
+
+// Reads the form at `path`: FileError as ReadLrmFile when the file cannot be read (one larger than
+// kFormFileLimit included), NotAFormError unless CheckLrmBytes finds a Form. `check`, when given, receives the check (for its warnings).
 TRmspbRecord ReadLrmForm(const std::string& path, LrmFormCheck* check = nullptr);
 
 }  // namespace rp

@@ -131,7 +131,22 @@ void WriteSheet(lxw_workbook* book, const RosterSheet& sheet, const QString& pat
 
 }  // namespace
 
-void ExportRosterXlsx(const RosterSheet& sheet, const QString& path, const rp::WriteRule& rule) {
+QStringList ExportRosterXlsx(const RosterSheet& given, const QString& path, const rp::WriteRule& rule) {
+  RosterSheet sheet = given;
+  QStringList warnings;
+  const QString mark = QString::fromUtf16(kCutCellMark);
+  for (QStringList& row : sheet.Rows) {
+    for (qsizetype c = 0; c < row.size(); ++c) {
+      QString& text = row[c];
+      if (text.size() <= kLargestWorkbookCell) continue;
+      const qsizetype length = text.size();
+      qsizetype keep = kLargestWorkbookCell - mark.size();
+      if (text[keep - 1].isHighSurrogate()) --keep;  // never half a character
+      text = text.left(keep) + mark;
+      warnings << row.last() + QStringLiteral(": ") + (c < sheet.Header.size() ? sheet.Header[c] : QString()) +
+                      QStringLiteral(" 有 %1 个字符，表格的单元格最多容纳 %2 个，已截断").arg(length).arg(kLargestWorkbookCell);
+    }
+  }
   QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/rosterpad-XXXXXX.xlsx"));
   if (!temp.open()) Fail(path, temp.errorString().toStdString());
   temp.close();
@@ -149,6 +164,7 @@ void ExportRosterXlsx(const RosterSheet& sheet, const QString& path, const rp::W
   const QByteArray bytes = made.readAll();
   if (!bytes.startsWith("PK")) Fail(path, "工作簿不完整");
   WriteExportFile(path, bytes, rule);
+  return warnings;
 }
 
 QByteArray RenderRosterCsv(const RosterSheet& sheet, CsvEncoding encoding) {

@@ -27,7 +27,14 @@ struct RosterSheet {
 // twice), at most 60 characters, longer texts wrapped; printed on A4 landscape, all columns on the
 // width of one page. Made in a temporary file and moved to `path` through the atomic writer when
 // complete. Raises rp::FileError naming `path` when it cannot be made or written.
-void ExportRosterXlsx(const RosterSheet& sheet, const QString& path, const rp::WriteRule& rule = rp::WriteRule());
+// A cell can hold at most kLargestWorkbookCell characters: a longer text is cut to fit, ending in
+// kCutCellMark, and the returned list has a line for it: "<the row's last cell>: <column title>
+// 有 N 个字符，…已截断" (for the roster, the last cell is the form's file).
+QStringList ExportRosterXlsx(const RosterSheet& sheet, const QString& path,
+                             const rp::WriteRule& rule = rp::WriteRule());
+
+constexpr int kLargestWorkbookCell = 32767;
+inline constexpr char16_t kCutCellMark[] = u"…（已截断）";
 
 // The sheet as CSV, the header first, written as the page CSV export writes its fields (CsvField,
 // rows ending with CR LF, EncodeCsvText).

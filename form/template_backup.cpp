@@ -6,6 +6,9 @@
 #include "core/io/atomic_file_writer.h"
 #include "core/io/file_bytes.h"
 #include "core/io/file_system_entries.h"
+#include "core/io/printable_text.h"
+#include "core/io/rosterpad_error.h"
+#include "report/fr3/template_reader.h"
 #include "report/model/local_path.h"
 
 namespace report {
@@ -58,9 +61,23 @@ QString BackupFor(const ProgramPaths& paths, const QString& templatePath) {
 }
 
 void RestoreTemplate(const QString& backup, const QString& templatePath) {
+  const std::string bytes = rp::ReadFileBytes(LocalPath(backup), rp::kTemplateFileLimit);
+  // A kept copy that is damaged (emptied, cut short, written over by something else) would put a
+  // template that cannot be read in place of one that may still print.
+  std::string problem;
+  try {
+    const Report kept = ReadTemplate(QByteArray::fromStdString(bytes), backup);
+    if (kept.Pages.size() < 2) problem = "没有可以打印的页";
+  } catch (const rp::RosterpadError& e) {
+    problem = e.what();
+  }
+  if (!problem.empty()) {
+    throw rp::RosterpadError("保存的原始模板 " + rp::PrintableText(LocalPath(backup)) + " 不是可用的模板（" + problem +
+                             "），没有恢复 " + rp::PrintableText(LocalPath(templatePath)));
+  }
   rp::WriteRule rule;
   rule.followLinks = false;
-  rp::WriteFileAtomically(LocalPath(templatePath), rp::ReadFileBytes(LocalPath(backup)), rp::Durability::Synced, rule);
+  rp::WriteFileAtomically(LocalPath(templatePath), bytes, rp::Durability::Synced, rule);
 }
 
 }  // namespace report

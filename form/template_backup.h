@@ -24,8 +24,10 @@ QString KeepShippedTemplate(const ProgramPaths& paths, const QString& target);
 // the program folder's backup of a template of the same name; empty when there is none.
 QString BackupFor(const ProgramPaths& paths, const QString& templatePath);
 
-// Writes the bytes of `backup` over `templatePath` through the atomic writer. A symbolic link at
-// `templatePath` is refused, not written through: it may lead to any file. rp::FileError names
+// Writes the bytes of `backup` over `templatePath` through the atomic writer, once they have been
+// read as a template with a page to print; a backup that is not one (empty, cut short, another
+// file) raises rp::RosterpadError naming it and the reason, and nothing is written. A symbolic link
+// at `templatePath` is refused, not written through: it may lead to any file. rp::FileError names
 // the file that cannot be read or written.
 void RestoreTemplate(const QString& backup, const QString& templatePath);
 

@@ -47,14 +47,34 @@ bool TakeNumber(std::string& rest, const std::string& end, unsigned long long& n
   return true;
 }
 
+// The longest file name the file systems take, in bytes (UTF-8 on Windows, where the limit is
+// 255 UTF-16 units: never fewer than as many bytes).
+constexpr std::size_t kLongestFileName = 255;
+
+// The part of `base` a temporary file name of the writer `pid` and `serial` keeps: all of it when
+// the name fits in kLongestFileName, else as much of it as fits, never ending inside a UTF-8
+// character.
+std::string KeptBaseName(const std::string& base, const std::string& tail) {
+  const std::size_t room = kLongestFileName - 1 - tail.size();  // the leading dot
+  if (base.size() <= room) return base;
+  std::size_t cut = room;
+  while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+  return base.substr(0, cut);
+}
+
 // The writer's process id when `name` is a temporary file of the file named `base`, otherwise 0.
 long WriterOfTemporaryFile(const std::string& name, const std::string& base) {
-  const std::string prefix = "." + base + ".";
-  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
-  std::string rest = name.substr(prefix.size());
-  unsigned long long pid = 0, serial = 0;
-  if (!TakeNumber(rest, ".", pid) || !TakeNumber(rest, ".tmp", serial) || !rest.empty()) return 0;
-  return static_cast<long>(pid);
+  if (name.size() < 2 || name[0] != '.') return 0;
+  // The base first, then "." pid "." serial ".tmp"; the base cut short when it had to be.
+  for (std::size_t dot = name.size(); (dot = name.rfind('.', dot - 1)) != std::string::npos && dot > 0;) {
+    std::string rest = name.substr(dot + 1);
+    unsigned long long pid = 0, serial = 0;
+    if (!TakeNumber(rest, ".", pid) || !TakeNumber(rest, ".tmp", serial) || !rest.empty()) continue;
+    const std::string tail = name.substr(dot);
+    if (name.substr(1, dot - 1) != KeptBaseName(base, tail)) return 0;
+    return static_cast<long>(pid);
+  }
+  return 0;
 }
 
 bool EndsWith(const std::string& name, const std::string& end) {
@@ -133,8 +153,8 @@ std::vector<std::string>* AtomicWriteSweep::TemporaryFilesIn(FileSystem& fs, con
 }
 
 std::string AtomicTemporaryFileName(const std::string& path, long pid, unsigned long serial) {
-  return FolderOf(path) + "/." + BaseNameOf(path) + "." + std::to_string(pid) + "." + std::to_string(serial) +
-         ".tmp";
+  const std::string tail = "." + std::to_string(pid) + "." + std::to_string(serial) + ".tmp";
+  return FolderOf(path) + "/." + KeptBaseName(BaseNameOf(path), tail) + tail;
 }
 
 void SetAtomicWriteFailureForTesting(AtomicWriteStage stage) { g_failAt.store(stage); }

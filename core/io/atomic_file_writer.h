@@ -109,7 +109,9 @@ class AtomicWriteSweep : public ThreadScope<AtomicWriteSweep> {
 
 // The name of a temporary file that the writer in process `pid` uses for `path`; `serial` tells
 // apart the writes of one process. It lies in the folder of `path`, begins with a dot and ends in
-// ".tmp", so that it is hidden and never taken for a form.
+// ".tmp", so that it is hidden and never taken for a form. It is no longer than the longest name a
+// file system takes (255 bytes): of a long file name it keeps only as much as fits, so a file whose
+// own name is that long can still be written.
 std::string AtomicTemporaryFileName(const std::string& path, long pid, unsigned long serial);
 
 // Stages of a write, for tests that make one of them fail.

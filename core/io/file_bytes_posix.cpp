@@ -21,10 +21,11 @@ int KindError(const struct stat& st) {
   return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
 }
 
-int ReadOpenFile(int fd, std::string& bytes) {
+int ReadOpenFile(int fd, std::string& bytes, std::uint64_t largest) {
   struct stat st {};
   if (fstat(fd, &st) != 0) return errno;
   if (const int err = KindError(st)) return err;
+  if (static_cast<std::uint64_t>(st.st_size) > largest) return kFileTooLarge;
   // A regular file never blocks; the flag only kept the open from waiting.
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
@@ -38,19 +39,21 @@ int ReadOpenFile(int fd, std::string& bytes) {
       return errno;
     }
     if (n == 0) return 0;
+    if (bytes.size() + static_cast<size_t>(n) > largest) return kFileTooLarge;  // it grew meanwhile
     bytes.append(buf, static_cast<size_t>(n));
   }
 }
 
 }  // namespace
 
-int ReadWholeFile(const std::string& path, std::string& bytes) {
+int ReadWholeFile(const std::string& path, std::string& bytes, std::uint64_t largest) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return errno;
   if (const int err = KindError(st)) return err;
+  if (static_cast<std::uint64_t>(st.st_size) > largest) return kFileTooLarge;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return errno;
-  const int err = ReadOpenFile(fd, bytes);
+  const int err = ReadOpenFile(fd, bytes, largest);
   close(fd);
   return err;
 }

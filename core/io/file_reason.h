@@ -13,13 +13,16 @@ constexpr int kHardLinkedFile = 0x10003;  // a save would part the file from its
 constexpr int kSymbolicLink = 0x10004;    // "是符号链接": an output that is never written through
 constexpr int kAlreadyThere = 0x10005;    // "文件已存在": a write that may not replace a file
 constexpr int kInputOfRun = 0x10006;      // an output that is a file the same run reads
+constexpr int kFileTooLarge = 0x10007;    // "文件太大": larger than any file of its kind (file_bytes.h)
 
-// "<what>: <path>\n<reason for err>", in UTF-8. `what` is UTF-8, `path` is the file name as the
-// system knows it, shown through PrintableText (a GBK name decoded; control characters and bytes
-// neither UTF-8 nor GBK as "\xNN").
+// "<what>: <path>: <reason for err>", one line in UTF-8. `what` is UTF-8, `path` is the file name as
+// the system knows it, shown through PrintableText (a GBK name decoded; control characters and
+// bytes neither UTF-8 nor GBK as "\xNN").
 std::string FileErrorMessage(const std::string& what, const std::string& path, int err);
 
-// The reason for `err`: the program's own text for the numbers above, else SystemErrorReason.
+// The reason for `err` in Chinese, as the program's other messages: its own words for the numbers
+// above and for the system's errors the file calls give; any other number as
+// "系统错误 <n>（<SystemErrorReason>）".
 std::string ErrorReason(int err);
 
 // The system's reason for the <cerrno> number `err`, one file per platform: strerror on POSIX

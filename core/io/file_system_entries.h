@@ -31,6 +31,12 @@ struct PathStatus {
 // kind Missing and error ENOENT). Not following: the entry itself (a link is kind Other, link true).
 PathStatus StatPath(const std::string& path, bool follow);
 
+// What is at `name` in the folder `folder`, as StatPath(JoinPath(folder, name), follow) tells it,
+// but looked up from the folder itself where the system has such calls (POSIX), so that an entry
+// whose whole path is longer than the system takes (ENAMETOOLONG) is still told apart: a folder,
+// a file, ... (`error` stays ENAMETOOLONG only when even that fails).
+PathStatus StatEntry(const std::string& folder, const std::string& name, bool follow);
+
 // The names of the entries of `folder` ("." and ".." left out), as the system gives them, in
 // the system's order. Returns 0 or an error number (ENOENT, ENOTDIR, EACCES, ...).
 int ListFolderNames(const std::string& folder, std::vector<std::string>& names);

@@ -2,6 +2,7 @@
 #include "core/io/file_system_entries.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,27 @@ PathStatus StatPath(const std::string& path, bool follow) {
   status.kind = status.link && !follow ? PathKind::Other : KindOf(st);
   status.device = static_cast<std::uint64_t>(st.st_dev);
   status.inode = static_cast<std::uint64_t>(st.st_ino);
+  return status;
+}
+
+PathStatus StatEntry(const std::string& folder, const std::string& name, bool follow) {
+  PathStatus status = StatPath(JoinPath(folder, name), follow);
+  if (status.error != ENAMETOOLONG) return status;
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return status;
+  struct stat st {};
+  if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    status = PathStatus();
+    status.link = S_ISLNK(st.st_mode);
+    if (status.link && follow && fstatat(dir, name.c_str(), &st, 0) != 0) {
+      status.error = errno;
+    } else {
+      status.kind = status.link && !follow ? PathKind::Other : KindOf(st);
+      status.device = static_cast<std::uint64_t>(st.st_dev);
+      status.inode = static_cast<std::uint64_t>(st.st_ino);
+    }
+  }
+  close(dir);
   return status;
 }
 

@@ -59,6 +59,11 @@ PathStatus StatPath(const std::string& path, bool follow) {
 }
 
 // Names that UTF-8 cannot hold (a lone surrogate) are left out: no path could name them.
+// The path as it is: the Windows file calls have no lookup relative to an open folder here.
+PathStatus StatEntry(const std::string& folder, const std::string& name, bool follow) {
+  return StatPath(JoinPath(folder, name), follow);
+}
+
 int ListFolderNames(const std::string& folder, std::vector<std::string>& names) {
   names.clear();
   std::wstring pattern;

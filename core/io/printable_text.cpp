@@ -90,6 +90,23 @@ std::string PrintableText(std::string_view text) {
   return out;
 }
 
+std::string EchoedText(std::string_view text, std::size_t longest) {
+  std::string shown = PrintableText(text);
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < shown.size();) {
+    if (characters == longest) {
+      shown.resize(i);
+      return shown + "…";
+    }
+    // PrintableText gives valid UTF-8; an escape counts as one character.
+    const unsigned char lead = static_cast<unsigned char>(shown[i]);
+    if (lead == '\\' && i + 3 < shown.size() && shown[i + 1] == 'x') i += 4;
+    else i += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    ++characters;
+  }
+  return shown;
+}
+
 bool IsValidUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const size_t length = Utf8SequenceLength(text, i);

@@ -4,6 +4,7 @@
 // that are not UTF-8 would be shown as whatever the terminal makes of them. Every message, table
 // cell and line of the program that shows such a text goes through PrintableText: one rule.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,14 @@ namespace rp {
 // the C1 controls (U+0080 to U+009F) and the bidirectional formatting marks (U+200E, U+200F,
 // U+202A to U+202E, U+2066 to U+2069). Everything else, Chinese text included, is kept. Never fails.
 std::string PrintableText(std::string_view text);
+
+// The most characters of a text from outside that a message repeats (EchoedText).
+constexpr std::size_t kLongestEchoedText = 80;
+
+// PrintableText(text), cut after `longest` characters with "…" when it is longer: a message that
+// repeats a value (a date that is none, a value of a settings file) stays one readable line
+// however long the value is. An escape "\xNN" is never cut in two.
+std::string EchoedText(std::string_view text, std::size_t longest = kLongestEchoedText);
 
 // True when all of `text` is valid UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
 bool IsValidUtf8(std::string_view text);

@@ -95,7 +95,7 @@ QString FirstLines(const QStringList& lines, int limit) {
 
 // The message after a roster was written: where, how many forms, which could not be read and
 // which dates were listed as written.
-QString RosterReport(const QString& path, const report::RosterTable& table) {
+QString RosterReport(const QString& path, const report::RosterTable& table, const QStringList& cutCells) {
   QString text = QStringLiteral("花名册已写入 %1\n共列出 %2 份任免审批表。")
                      .arg(QDir::toNativeSeparators(path))
                      .arg(table.Rows.size());
@@ -107,6 +107,7 @@ QString RosterReport(const QString& path, const report::RosterTable& table) {
   if (!table.Warnings.isEmpty()) {
     text += QStringLiteral("\n\n以下日期不是年月，按原样列出：\n%1").arg(FirstLines(table.Warnings, 10));
   }
+  if (!cutCells.isEmpty()) text += QStringLiteral("\n\n以下栏目太长，已截断：\n%1").arg(FirstLines(cutCells, 10));
   return text;
 }
 
@@ -360,12 +361,13 @@ void FolderPane::WriteRosterOfFolder() {
   }
   const report::RosterTable table = report::BuildRosterTable(folder, rp::Today());
   const report::RosterSheet sheet{QStringLiteral("花名册"), report::RosterHeader(), table.Rows, table.UnreadRows};
+  QStringList cutCells;
   if (extension == QLatin1String("csv")) {
     report::ExportRosterCsv(sheet, path, encoding);
   } else {
-    report::ExportRosterXlsx(sheet, path);
+    cutCells = report::ExportRosterXlsx(sheet, path);
   }
-  const QString message = RosterReport(path, table);
+  const QString message = RosterReport(path, table, cutCells);
   if (table.Failures.isEmpty()) {
     dialogs_->ShowInfo(window(), message);
   } else {

@@ -84,8 +84,11 @@ class TMainForm : public QMainWindow {
   void OpenDocument(const QString& path);
   // Whether the file at `path` may be opened, decided before anything changes: a form may; what
   // is not a form is refused with an error naming it and why; a damaged form (not all of it is
-  // there) only when the clerk says so. A file that cannot be read raises.
-  bool AcceptFormFile(const QString& path);
+  // there) only when the clerk says so. A form saved in UTF-8 is shown as it reads in UTF-8 and
+  // opens converted to GBK when the clerk says so (`convert` set; the record is then changed and
+  // a save writes it in GBK); one with characters GBK cannot hold is refused, naming them. A file
+  // that cannot be read raises.
+  bool AcceptFormFile(const QString& path, bool& convert);
   // Before the form is left (another opened over it, New, closing): takes the pending edit and,
   // when the form has unsaved changes (a never saved one included), asks whether to save them.
   // True when the leaving may go on: nothing unsaved, 不保存, or 保存 and everything was written.

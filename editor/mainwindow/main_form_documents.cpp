@@ -13,6 +13,7 @@
 #include "core/io/atomic_file_writer.h"
 #include "core/io/file_bytes.h"
 #include "core/io/rosterpad_error.h"
+#include "core/lrm_file.h"
 #include "core/lrm_form_check.h"
 #include "editor/mainwindow/folder_pane.h"
 #include "editor/mainwindow/main_form.h"
@@ -106,8 +107,10 @@ void TMainForm::OpenFromFolderPane(const QString& path) {
   }
 }
 
-bool TMainForm::AcceptFormFile(const QString& path) {
-  const rp::LrmFormCheck check = rp::CheckLrmBytes(rp::ReadFileBytes(report::LocalPath(path)));
+bool TMainForm::AcceptFormFile(const QString& path, bool& convert) {
+  convert = false;
+  const std::string bytes = rp::ReadFileBytes(report::LocalPath(path), rp::kFormFileLimit);
+  const rp::LrmFormCheck check = rp::CheckLrmBytes(bytes);
   const QString reason = QString::fromUtf8(check.reason);
   switch (check.kind) {
     case rp::LrmFileKind::Form:
@@ -115,6 +118,27 @@ bool TMainForm::AcceptFormFile(const QString& path) {
     case rp::LrmFileKind::NotAForm:
       dialogs_->ShowError(this, QStringLiteral("“%1”不是任免审批表文件（%2）").arg(QFileInfo(path).fileName(), reason));
       return false;
+    case rp::LrmFileKind::Utf8Text: {
+      // Shown as they stand its fields would be garbled, and a save would keep them so: it opens
+      // only converted, after the clerk has seen what the conversion gives.
+      const QString name = QFileInfo(path).fileName();
+      rp::TRmspbRecord record = rp::ParseLrmBytes(bytes);
+      const std::string preview = rp::Utf8RecordPreview(record, 8);
+      std::vector<std::string> unconvertible;
+      if (!rp::ConvertUtf8Record(record, unconvertible)) {
+        QStringList listed;
+        for (const std::string& u : unconvertible) listed << QString::fromUtf8(u);
+        dialogs_->ShowError(this, QStringLiteral("“%1”是 UTF-8 编码的，任免审批表文件是 GBK 编码的；其中的字符无法转换为 GBK，不能打开：\n%2")
+                                      .arg(name, listed.mid(0, 10).join(QLatin1Char('\n'))));
+        return false;
+      }
+      convert = dialogs_->AskYesNo(
+          this, QStringLiteral("打开确认"),
+          QStringLiteral("“%1”是 UTF-8 编码的，任免审批表文件是 GBK 编码的。按 UTF-8 读出的内容：\n%2\n\n"
+                         "要转换为 GBK 打开吗？保存后文件才会改为 GBK 编码。")
+              .arg(name, QString::fromUtf8(preview)));
+      return convert;
+    }
     case rp::LrmFileKind::Damaged:
       return dialogs_->AskYesNo(this, QStringLiteral("打开确认"),
                                 QStringLiteral("文件不完整，可能已损坏：%1，仍要打开吗？").arg(reason));
@@ -146,12 +170,18 @@ report::Locking TMainForm::AskAboutLock(const QString& path, const QString& capt
 }
 
 void TMainForm::OpenDocument(const QString& path) {
-  if (!AcceptFormFile(path)) return;
+  bool convert = false;
+  if (!AcceptFormFile(path, convert)) return;
   if (!ConfirmLeave()) return;
   // A form another window or user holds opens read-only; one whose holder is gone, or is of
   // another machine, may be taken over.
   const report::Locking locking = AskAboutLock(path, QStringLiteral("打开确认"));
   document_.Open(path, locking);  // a file that cannot be read raises here and the document stays as it was
+  if (convert) {
+    rp::TRmspbRecord record = document_.Record();
+    std::vector<std::string> unconvertible;
+    if (rp::ConvertUtf8Record(record, unconvertible)) document_.SetRecord(std::move(record));
+  }
   folderPane_->SetFileNameText(FileNameLabelText(path));
   dialogs_->RememberFile(FileKind::Form, path);  // a new form is saved beside it
   folderPane_->Reveal(path);
@@ -162,7 +192,7 @@ void TMainForm::OpenDocument(const QString& path) {
     FillCurrentReport();
     previewPane_->Refresh();
   }
-  document_.SetRecordModified(false);
+  document_.SetRecordModified(convert);  // a converted form is saved in GBK only when saved
   if (!photoShown) ReportUnshownPhoto(document_.PhotoFileName());
   if (document_.IsReadOnly()) {
     dialogs_->ShowInfo(this, QStringLiteral("“%1”以只读方式打开（%2）。\n可以查看、打印和另存为，不能保存到这个文件。")

@@ -36,7 +36,7 @@ bool TPhotoBox::LoadFromFile(const QString& path) {
   Clear();
   QByteArray bytes;
   try {
-    bytes = QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(path)));
+    bytes = QByteArray::fromStdString(rp::ReadFileBytes(report::LocalPath(path), rp::kPhotoFileLimit));
   } catch (const rp::FileError&) {
     return false;
   }

@@ -142,8 +142,8 @@ CheckedForm FormChecker::CheckForm(const std::string& path) {
   }
 
   const std::string photo = rp::PhotoFileNameFor(path);
-  if (rp::StatPath(photo, true).kind != rp::PathKind::Regular) {
-    problems.push_back({"", "照片", "no_photo", "照片：没有照片（" + rp::PrintableText(photo) + " 不存在）"});
+  if (const std::string notAFile = NotAFileReason(photo); !notAFile.empty()) {
+    problems.push_back({"", "照片", "no_photo", "照片：没有照片（" + rp::PrintableText(photo) + " " + notAFile + "）"});
   } else if (inputs.Photo.isEmpty()) {
     std::string why = "照片 " + rp::PrintableText(photo) + " 无法显示";
     for (const std::string& w : warnings) {

@@ -13,7 +13,7 @@ constexpr std::size_t kLongestPartyEntryDate = 6;  // bytes; a longer party entr
 std::string YearMonthFieldError::Hint() const { return caption_ + "：应填写为 年.月，例如 1985.03"; }
 
 std::string YearMonthFieldError::FieldMessage() const {
-  return caption_ + "：'" + rp::PrintableText(rp::Utf8(text_)) + "' 不是 年.月，例如 1985.03";
+  return caption_ + "：'" + rp::EchoedText(rp::Utf8(text_)) + "' 不是 年.月，例如 1985.03";
 }
 
 std::string FormatYearMonthField(const std::string& text, const std::string& caption) {

@@ -21,10 +21,10 @@ struct Walk {
   std::set<FolderId> entered;
 };
 
-// Lists the entry as one that cannot be read: "<what>: <path>\n<reason>".
+// Lists the entry as one that cannot be read: "<what>: <path>: <reason>".
 void Fail(Walk& walk, const std::string& path, const std::string& relative, const char* what,
           const std::string& reason) {
-  walk.listing.Forms.push_back({path, relative, std::string(what) + ": " + rp::PrintableText(path) + "\n" + reason});
+  walk.listing.Forms.push_back({path, relative, std::string(what) + ": " + rp::PrintableText(path) + ": " + reason});
 }
 
 // Lists the folder `path` (`relative` under the root, empty for the root itself). Returns 0, or
@@ -36,12 +36,14 @@ int ListFolder(Walk& walk, const std::string& path, const std::string& relative)
   for (const std::string& name : names) {
     const std::string entryPath = rp::JoinPath(path, name);
     const std::string entryRelative = relative.empty() ? name : relative + "/" + name;
-    const rp::PathStatus status = rp::StatPath(entryPath, true);
+    // Looked at from its folder: an entry deeper than the longest path the system takes is still
+    // told apart (and listed as a failure with that reason when it is a form or a folder).
+    const rp::PathStatus status = rp::StatEntry(path, name, true);
     const bool form = LooksLikeForm(name);
     if (status.error != 0) {
       if (!form) continue;  // nothing that says it is a form or a folder of forms
       if (status.link && status.error == ENOENT) {
-        Fail(walk, entryPath, entryRelative, "无法打开文件", "符号链接指向的文件不存在 (" + rp::ErrorReason(ENOENT) + ")");
+        Fail(walk, entryPath, entryRelative, "无法打开文件", "符号链接指向的文件不存在");
       } else {
         Fail(walk, entryPath, entryRelative, "无法打开文件", rp::ErrorReason(status.error));
       }

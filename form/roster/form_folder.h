@@ -17,7 +17,7 @@ struct FormFile {
   std::string Path;      // the folder as given joined with Relative: what the file calls take
   std::string Relative;  // the path under the folder listed, '/' between its parts
   std::string Failure;   // empty: a regular file this process may read; else why it cannot be
-                         // read (UTF-8, "无法打开文件: <path>\n<reason>"): a link that leads
+                         // read (UTF-8, "无法打开文件: <path>: <reason>"): a link that leads
                          // nowhere, "不是普通文件", no permission
 };
 

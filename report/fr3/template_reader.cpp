@@ -143,6 +143,15 @@ class Reader {
       page->PaperWidth = 210;
       page->PaperHeight = 297;
     }
+    // A size no printer takes would be drawn as a page of no width or of endless length.
+    for (const auto& [name, size] : {std::pair{"PaperWidth", page->PaperWidth}, std::pair{"PaperHeight", page->PaperHeight}}) {
+      if (size < kSmallestPaperMm || size > kLargestPaperMm) {
+        Fail(e.Line, QStringLiteral("%1=\"%2\"：纸张的宽和高应在 %3 到 %4 毫米之间")
+                         .arg(QLatin1String(name), QString::number(size, 'g', 6))
+                         .arg(kSmallestPaperMm)
+                         .arg(kLargestPaperMm));
+      }
+    }
     const FontSpec pageFont = PassedOnFont(a, reportFont);
     Finish(a, *page);
     for (const auto& child : e.Children) {
@@ -195,7 +204,7 @@ Report ReadTemplate(const QByteArray& bytes, const QString& fileName, std::vecto
 }
 
 Report ReadTemplateFile(const QString& path, std::vector<std::string>* warnings) {
-  return ReadTemplate(QByteArray::fromStdString(rp::ReadFileBytes(LocalPath(path))), path, warnings);
+  return ReadTemplate(QByteArray::fromStdString(rp::ReadFileBytes(LocalPath(path), rp::kTemplateFileLimit)), path, warnings);
 }
 
 bool LoadReportFile(Report& report, const QString& path, std::vector<std::string>* warnings) {

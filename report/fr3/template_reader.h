@@ -15,13 +15,18 @@
 
 namespace report {
 
+// The paper sizes a page may have, in millimetres: from a label to a plotter's roll.
+constexpr int kSmallestPaperMm = 10;
+constexpr int kLargestPaperMm = 3000;
+
 // The report held by `bytes`. `fileName` only names the file in messages. A file that is not XML,
-// is not a report template, or inherits from a parent template raises rp::RosterpadError naming the
-// file and the line. Warnings (UTF-8, one line each, with their line) are appended to `warnings`.
+// is not a report template, inherits from a parent template, or gives a page a PaperWidth or
+// PaperHeight outside kSmallestPaperMm to kLargestPaperMm raises rp::RosterpadError naming the
+// file, the line and (for a size) the attribute. Warnings (UTF-8, one line each, with their line) are appended to `warnings`.
 Report ReadTemplate(const QByteArray& bytes, const QString& fileName, std::vector<std::string>* warnings = nullptr);
 
-// Reads the template file at `path`: rp::FileError when it cannot be opened or read, otherwise as
-// ReadTemplate.
+// Reads the template file at `path`: rp::FileError when it cannot be opened or read or is larger
+// than rp::kTemplateFileLimit, otherwise as ReadTemplate.
 Report ReadTemplateFile(const QString& path, std::vector<std::string>* warnings = nullptr);
 
 // Empties `report`, then reads the template at `path` into it. A missing file leaves the report empty

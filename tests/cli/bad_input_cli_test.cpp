@@ -36,9 +36,9 @@ std::string Garbage(size_t size, unsigned seed) {
   return bytes;
 }
 
-// The messages a refusal gives, as the commands print them (dump, fill, render and import on two
-// lines; batch and roster on one, line break as ": "; template on one, line break as a space).
-std::string CannotOpen(const std::string& path, const std::string& reason) { return "无法打开文件: " + path + "\n" + reason; }
+// The messages a refusal gives, as the commands print them: what failed, the file and the reason on
+// one line (batch and roster list them after the form's name).
+std::string CannotOpen(const std::string& path, const std::string& reason) { return "无法打开文件: " + path + ": " + reason; }
 std::string CannotOpenOneLine(const std::string& path, const std::string& reason) {
   return "无法打开文件: " + path + ": " + reason;
 }
@@ -48,12 +48,12 @@ std::string NotAForm(const std::string& path, const std::string& reason) {
 std::string Damaged(const std::string& path, const std::string& reason) {
   return "文件不完整，可能已损坏：" + path + "（" + reason + "）";
 }
-const char kMissing[] = "No such file or directory";
+const char kMissing[] = "文件或文件夹不存在";
 
 // "干部" in GBK bytes (not UTF-8): every message shows such a name decoded.
 const std::string kGbkStem = "\xB8\xC9\xB2\xBF";
-const char kFolder[] = "Is a directory";
-const char kDangling[] = "符号链接指向的文件不存在 (No such file or directory)";  // in a folder's listing
+const char kFolder[] = "这是一个文件夹";
+const char kDangling[] = "符号链接指向的文件不存在";  // in a folder's listing
 
 // What a command must do: the exit status, every message in standard error, and a file it must
 // not have written (a refused form gives no blank PDF).
@@ -94,7 +94,7 @@ TEST(BadInput, FormsOfEveryKind) {
   } cases[] = {
       {"empty", "", false, "文件是空的"},
       {"garbage", Garbage(4096, 1), false, "含有零字节，是二进制文件，不是文本"},
-      {"fifty_megabytes", Garbage(50u << 20, 2), false, "含有零字节，是二进制文件，不是文本"},
+      {"the_largest_read", Garbage(1u << 20, 2), false, "含有零字节，是二进制文件，不是文本"},
       {"only_quotes", std::string(10000, '"'), true, "第 1 个栏目之后不是逗号和下一个带引号的栏目（栏目的值中可能有引号）"},
       {"invalid_gbk", "\"\x81\",\"\xFF\xFE\",\"\x80\x80\x80\",\"1985.\x81\"\r\n", true, "只有 4 个栏目，任免审批表有 31 个"},
       {"unterminated", "\"" + std::string(100000, 'x'), true, unterminated.c_str()},
@@ -151,17 +151,18 @@ TEST(BadInput, LayoutSettingsFiles) {
        " 不是版面设置：没有 [A4简历]、[A4登记表]、[B5简历]、[A4页边距]、[B5页边距] 中的任何一节"},
       {"utf8_sections", "[A4简历]\nLine1=24,11\n", 1, " 的节名是 UTF-8 编码的；设置文件应是 GBK 编码的"},
       {"empty", " \r\n", 1, " 是空的"},
-      {"bad_pair", "[A4\xBC\xF2\xC0\xFA]\r\nLine1=24,11pt\r\n", 1,
+      {"bad_pair: the default is used, as the editor uses it", "[A4\xBC\xF2\xC0\xFA]\r\nLine1=24,11pt\r\n", 0,
        " 中有无法使用的值，已改用默认值：\n第 2 行 [A4简历] Line1=24,11pt：应为两个整数“行数,字号”"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = dir + "/" + c.name + ".ini";
+    const std::string path = dir + "/" + std::string(c.name).substr(0, std::string(c.name).find(':')) + ".ini";
     WriteFileBytes(path, c.bytes);
     auto r = RunCli({"fill", kSample, "--view", "front", "--settings", path});
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     if (c.message) {
-      EXPECT_NE(r.err.find("rosterpad-cli fill: 设置文件 " + path + c.message), std::string::npos) << r.err;
+      const std::string said = c.exitCode == 0 ? "warning: " : "rosterpad-cli fill: ";
+      EXPECT_NE(r.err.find(said + "设置文件 " + path + c.message), std::string::npos) << r.err;
     } else {
       EXPECT_EQ(r.err, "");
     }
@@ -230,17 +231,17 @@ TEST(BadInput, WhatIsNotARegularFileIsRefusedAtOnce) {
     std::vector<std::string> args;
     std::string message;  // in standard error
   } cases[] = {
-      {"form", {"dump", fifo + ".LRM"}, "无法打开文件: " + fifo + ".LRM\n不是普通文件"},
+      {"form", {"dump", fifo + ".LRM"}, "无法打开文件: " + fifo + ".LRM: 不是普通文件"},
       {"form to render", {"render", fifo + ".LRM", "--view", "front", "-o", dir + "/o.pdf"},
-       "无法打开文件: " + fifo + ".LRM\n不是普通文件"},
-      {"record", {"import", fifo + ".json", "-o", dir + "/o.LRM"}, "无法打开文件: " + fifo + ".json\n不是普通文件"},
-      {"template", {"template", fifo + ".fr3"}, "无法打开文件: " + fifo + ".fr3 不是普通文件"},  // on one line
+       "无法打开文件: " + fifo + ".LRM: 不是普通文件"},
+      {"record", {"import", fifo + ".json", "-o", dir + "/o.LRM"}, "无法打开文件: " + fifo + ".json: 不是普通文件"},
+      {"template", {"template", fifo + ".fr3"}, "无法打开文件: " + fifo + ".fr3: 不是普通文件"},
       {"template of the data folder", {"render", kSample, "--view", "front", "--data", dir + "/Data", "-o", dir + "/o.pdf"},
-       "无法打开文件: " + dir + "/Data/RMSPBA_A4.fr3\n不是普通文件"},
+       "无法打开文件: " + dir + "/Data/RMSPBA_A4.fr3: 不是普通文件"},
       {"photo", {"render", kSample, "--view", "front", "--photo", fifo + ".pic", "-o", dir + "/o.pdf"},
-       "无法打开文件: " + fifo + ".pic\n不是普通文件"},
+       "无法打开文件: " + fifo + ".pic: 不是普通文件"},
       {"layout settings", {"render", kSample, "--view", "front", "--settings", fifo + ".ini", "-o", dir + "/o.pdf"},
-       "无法打开文件: " + fifo + ".ini\n不是普通文件"},
+       "无法打开文件: " + fifo + ".ini: 不是普通文件"},
       {"form in a roster", {"roster", dir + "/forms", "-o", dir + "/roster.csv"},
        "FAILED p.LRM: 无法打开文件: " + dir + "/forms/p.LRM: 不是普通文件"},
       {"form in a batch", {"batch", dir + "/forms", "-o", dir + "/out"},
@@ -419,12 +420,9 @@ TEST(BadInput, EveryCommandTellsWhatIsWrongAndWhere) {
       {"fill: UTF-8 text", front(p("utf8.LRM")), {1, {NotAForm(p("utf8.LRM"), "没有带引号的栏目")}, ""}},
       {"fill: a field not GBK is filled, with a warning",
        front(p("notgbk.LRM")), {0, {"warning: " + p("notgbk.LRM") + "：" + notGbk}, ""}},
-      {"fill: a form saved in UTF-8 is filled, with a warning",
+      {"fill: a form saved in UTF-8 is refused, never printed garbled",
        front(p("utf8form.LRM")),
-       {0,
-        {"warning: " + p("utf8form.LRM") + "：栏目 ",
-         " 含有不是 GBK 编码的字节（文件看来是 UTF-8 编码的；任免审批表文件是 GBK 编码的）"},
-        ""}},
+       {1, {"rosterpad-cli fill: " + p("utf8form.LRM") + " 是 UTF-8 编码的，任免审批表文件是 GBK 编码的（"}, ""}},
       {"fill: an argument in GBK bytes", front(p("good.LRM"), {kGbkStem}), {1, {"unexpected argument '干部'"}, ""}},
       // fill: photo and settings
       {"fill: photo not a picture", front(p("good.LRM"), {"--photo", p("garbage.jpg")}),
@@ -515,10 +513,10 @@ TEST(BadInput, EveryCommandTellsWhatIsWrongAndWhere) {
        {1, {"rosterpad-cli: unknown command 'x\\x1B[2J'"}, ""}},
       {"an unknown command in GBK bytes", {kGbkStem}, {1, {"rosterpad-cli: unknown command '干部'"}, ""}},
       // template
-      {"template: missing", {"template", p("missing.fr3")}, {1, {"无法打开文件: " + p("missing.fr3") + " " + kMissing}, ""}},
+      {"template: missing", {"template", p("missing.fr3")}, {1, {CannotOpen(p("missing.fr3"), kMissing)}, ""}},
       {"template: dangling link", {"template", p("dangling.fr3")},
-       {1, {"无法打开文件: " + p("dangling.fr3") + " " + kMissing}, ""}},
-      {"template: folder", {"template", p("folder.fr3")}, {1, {"无法打开文件: " + p("folder.fr3") + " " + kFolder}, ""}},
+       {1, {CannotOpen(p("dangling.fr3"), kMissing)}, ""}},
+      {"template: folder", {"template", p("folder.fr3")}, {1, {CannotOpen(p("folder.fr3"), kFolder)}, ""}},
       {"template: empty", {"template", p("empty.fr3")},
        {1, {"rosterpad-cli template: 无法读取模板文件: " + p("empty.fr3") + ", 第 1 行: not an XML file: no element"}, ""}},
       {"template: truncated", {"template", p("truncated.fr3")},
@@ -550,7 +548,7 @@ TEST(BadInput, UnreadableFilesAreRefusedNamingTheFile) {
   MakeFolder(dir + "/forms");
   WriteFileBytes(dir + "/forms/a.LRM", ReadFileBytes(kSample));
   const std::string inFolder = unreadable("forms/b.LRM", ReadFileBytes(kSample));
-  const char kDenied[] = "Permission denied";
+  const char kDenied[] = "没有权限";
   const struct {
     const char* what;
     std::vector<std::string> args;
@@ -566,7 +564,7 @@ TEST(BadInput, UnreadableFilesAreRefusedNamingTheFile) {
        {1, {CannotOpen(ini, kDenied)}, dir + "/o.pdf"}},
       {"batch", {"batch", dir + "/forms", "-o", dir + "/out"}, {1, {CannotOpenOneLine(inFolder, kDenied)}, ""}},
       {"roster", {"roster", dir + "/forms", "-o", dir + "/r.csv"}, {1, {CannotOpenOneLine(inFolder, kDenied)}, ""}},
-      {"template", {"template", fr3}, {1, {"无法打开文件: " + fr3 + " " + kDenied}, ""}},
+      {"template", {"template", fr3}, {1, {CannotOpen(fr3, kDenied)}, ""}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);

@@ -208,8 +208,8 @@ TEST(BatchCli, WhatThisUserMayNotReadIsAFailureWithItsReason) {
   SetMode(in + "/closed", 0700);
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_TRUE(Contains(r.out, "batch: 3 forms found, 1 done, 2 failed, 0 skipped")) << r.out;
-  EXPECT_TRUE(Contains(r.err, "FAILED locked.LRM: 无法打开文件: " + in + "/locked.LRM: Permission denied")) << r.err;
-  EXPECT_TRUE(Contains(r.err, "FAILED closed/: 无法读取文件夹: " + in + "/closed: Permission denied")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "FAILED locked.LRM: 无法打开文件: " + in + "/locked.LRM: 没有权限")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "FAILED closed/: 无法读取文件夹: " + in + "/closed: 没有权限")) << r.err;
   EXPECT_EQ(ReadFileBytes(out + "/clo.pdf"), "the user's own");
 }
 
@@ -333,7 +333,7 @@ TEST(BatchCli, APhotoOrSettingsThatCannotBeUsedStopsTheRunBeforeAnyForm) {
     std::string message;
   } cases[] = {
       {{"--photo", dir + "/bad.jpg"}, "rosterpad-cli batch: 无法使用照片 " + dir + "/bad.jpg：不是能解码的图片"},
-      {{"--photo", dir + "/none.jpg"}, "rosterpad-cli batch: 无法打开文件: " + dir + "/none.jpg\nNo such file or directory"},
+      {{"--photo", dir + "/none.jpg"}, "rosterpad-cli batch: 无法打开文件: " + dir + "/none.jpg: 文件或文件夹不存在"},
       {{"--settings", dir + "/empty.ini"}, "rosterpad-cli batch: 设置文件 " + dir + "/empty.ini 是空的"},
   };
   for (const auto& c : cases) {

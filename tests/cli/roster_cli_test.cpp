@@ -154,7 +154,7 @@ void ExpectRows(const std::vector<Row>& got, const std::vector<Row>& want) {
     ASSERT_EQ(row.size(), kHeader.size());
     if (row.back() == kBroken) {
       EXPECT_EQ(row[1].rfind("无法读取：", 0), 0u) << row[1];
-      EXPECT_NE(row[1].find("No such file or directory"), std::string::npos) << row[1];
+      EXPECT_NE(row[1].find("符号链接指向的文件不存在"), std::string::npos) << row[1];
       row[1].clear();
     }
     EXPECT_EQ(row, want[i]);

@@ -78,18 +78,21 @@ TEST(IntegerConversion, RefusesEverythingElse) {
 TEST(IntegerConversion, MessageNamesTheFailedTextInUtf8) {
   const struct {
     std::string gbk;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"", "'' is not a valid integer value"},
       {"24 ", "'24 ' is not a valid integer value"},
       {rp::Gbk("年"), "'年' is not a valid integer value"},
+      // A text too long to show is cut after 80 characters.
+      {rp::Gbk(std::string(30000, 'x') + "年"), "'" + std::string(80, 'x') + "…' is not a valid integer value"},
+      {rp::Gbk(std::string(79, 'x') + "年年"), "'" + std::string(79, 'x') + "年…' is not a valid integer value"},
   };
   for (const auto& c : cases) {
     try {
       rp::StrToInt(c.gbk);
       ADD_FAILURE() << "no error for " << c.message;
     } catch (const rp::ConversionError& e) {
-      EXPECT_STREQ(e.what(), c.message);
+      EXPECT_EQ(e.what(), c.message);
     }
   }
 }

@@ -89,20 +89,85 @@ TEST(LrmFormCheck, FieldsThatAreNotGbkAreNamedAndTheFormIsStillAForm) {
             "/f/a.LRM：栏目 出生年月（Csny）、家庭成员第3行的姓名（CYXM[3]） 含有不是 GBK 编码的字节");
   EXPECT_EQ(check.NonGbkWarning(""), "栏目 出生年月（Csny）、家庭成员第3行的姓名（CYXM[3]） 含有不是 GBK 编码的字节");
 
-  // A form written in UTF-8 by another program: 男 is three bytes, which GBK cannot read.
-  TRmspbRecord utf8 = NewRecordDefaults();
-  utf8.XB = "男";
-  utf8.MZ = "汉族";
-  check = CheckLrmBytes(FormatLrmBytes(utf8));
+  // Bytes that are not GBK in a file that is all UTF-8 without a Chinese character: still a form.
+  TRmspbRecord euro = NewRecordDefaults();
+  euro.MZ.clear();
+  euro.XB.clear();
+  euro.Name = "100€";  // the euro sign is three bytes, the last of which GBK cannot read
+  check = CheckLrmBytes(FormatLrmBytes(euro));
   EXPECT_TRUE(check.IsForm());
-  ASSERT_FALSE(check.nonGbkFields.empty());
-  EXPECT_EQ(check.nonGbkFields[0], "XB");
+  EXPECT_EQ(check.nonGbkFields, (std::vector<std::string>{"Name"}));
   EXPECT_TRUE(check.looksUtf8);
   EXPECT_NE(check.NonGbkWarning("u.LRM").find("（文件看来是 UTF-8 编码的；任免审批表文件是 GBK 编码的）"),
             std::string::npos);
 
   EXPECT_TRUE(CheckLrmBytes(Fixture("full_sample.LRM")).nonGbkFields.empty());
   EXPECT_EQ(CheckLrmBytes(Fixture("full_sample.LRM")).NonGbkWarning("x"), "");
+}
+
+// A form saved in UTF-8 by another program is no form to print: every byte is UTF-8 with Chinese
+// characters, and read as GBK its fields are other characters (汉族 would print as 姹夋棌, all of
+// them valid GBK). Real GBK forms, whose characters are almost all of the common set, stay forms.
+TEST(LrmFormCheck, AFormSavedInUtf8IsToldApartFromAGbkForm) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    LrmFileKind kind;
+    const char* reason;
+  } cases[] = {
+      {"the sample in UTF-8", Utf8(Fixture("full_sample.LRM")), LrmFileKind::Utf8Text, nullptr},
+      {"three fields that read as valid GBK", FormatLrmBytes([] {
+         TRmspbRecord r;
+         r.MZ = "汉族", r.JKZK = "健康", r.CYCW[0] = "妻子";
+         return r;
+       }()),
+       LrmFileKind::Utf8Text, "民族（MZ）按 UTF-8 读是“汉族”，按 GBK 读是“姹夋棌”"},
+      {"one character that reads as GBK", FormatLrmBytes([] {
+         TRmspbRecord r;
+         r.Name = "张";
+         return r;
+       }()),
+       LrmFileKind::Utf8Text, nullptr},
+      {"the sample in GBK", Fixture("full_sample.LRM"), LrmFileKind::Form, ""},
+      {"GBK whose bytes are also UTF-8, of the common set", FormatLrmBytes([] {
+         TRmspbRecord r;
+         r.Name = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文 in UTF-8: as GBK 涓 and 枃, of GBK's extension
+         r.JG = "\xD6\xD0";                         // 中 in GBK: not UTF-8, so the file is GBK
+         return r;
+       }()),
+       LrmFileKind::Form, ""},
+      {"a damaged form in UTF-8", "\"张三\",\"男\"\r\n", LrmFileKind::Utf8Text, "姓名（Name）按 UTF-8 读是“张三”"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LrmFormCheck check = CheckLrmBytes(c.bytes);
+    EXPECT_EQ(check.kind, c.kind) << check.reason;
+    EXPECT_FALSE(check.IsForm() && c.kind != LrmFileKind::Form);
+    if (c.reason) EXPECT_EQ(check.reason.rfind(c.reason, 0), 0u) << check.reason;
+  }
+  EXPECT_EQ(CheckLrmBytes(Utf8(Fixture("full_sample.LRM"))).Refusal("/f/u.LRM").rfind(
+                "/f/u.LRM 是 UTF-8 编码的，任免审批表文件是 GBK 编码的（姓名（Name）按 UTF-8 读是“", 0),
+            0u);
+}
+
+// The editor's conversion of such a form: every text into GBK, or nothing when a character has no
+// GBK form, naming it.
+TEST(LrmFormCheck, AFormSavedInUtf8ConvertsToTheGbkForm) {
+  const std::string gbk = Fixture("full_sample.LRM");
+  TRmspbRecord record = ParseLrmBytes(Utf8(gbk));
+  EXPECT_EQ(Utf8RecordPreview(record, 2), "姓名：王建国\n性别：男");
+  std::vector<std::string> unconvertible;
+  ASSERT_TRUE(ConvertUtf8Record(record, unconvertible));
+  EXPECT_TRUE(unconvertible.empty());
+  EXPECT_EQ(record, ParseLrmBytes(gbk));
+
+  TRmspbRecord emoji;
+  emoji.MZ = "汉族";
+  emoji.CYXM[1] = "王\xF0\x9F\x98\x80";  // U+1F600
+  const TRmspbRecord before = emoji;
+  EXPECT_FALSE(ConvertUtf8Record(emoji, unconvertible));
+  EXPECT_EQ(unconvertible, (std::vector<std::string>{"家庭成员第2行的姓名：\xF0\x9F\x98\x80"}));
+  EXPECT_EQ(emoji, before) << "left as it was";
 }
 
 // What the program writes it reads back as a form, whatever the values hold.

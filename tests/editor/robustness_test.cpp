@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -17,6 +18,8 @@
 
 #include "core/io/atomic_file_writer.h"
 #include "core/io/rosterpad_error.h"
+#include "core/io/gbk.h"
+#include "core/lrm_file.h"
 #include "core/lrm_form_check.h"
 #include "editor/mainwindow/field_marks.h"
 #include "editor/mainwindow/photo_box.h"
@@ -130,6 +133,35 @@ TEST_F(RobustnessTest, BadFilesAreRefusedOrOpenOnRequestWithoutBringingTheEditor
       EXPECT_EQ(ui::FieldProblem(Find<QWidget>("cxTextEditCsny")), *c.birthProblem);
     }
   }
+  // A form saved in UTF-8 shows what it holds read as UTF-8 and opens converted to GBK only when
+  // the clerk says so; the converted form is changed until saved, and the save writes GBK.
+  {
+    const QString path = dir.filePath(QStringLiteral("utf8.LRM"));
+    const std::string gbk = ReadBytes(FixturePath("full_sample.LRM")).toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(rp::Utf8(gbk)));
+    file.close();
+    form->OpenDocument(shown);
+    dialogs->errors.clear();
+    dialogs->questions.clear();
+    dialogs->yesNo = {false};
+    form->OpenDocument(path);
+    ASSERT_EQ(dialogs->questions.size(), 1);
+    EXPECT_TRUE(dialogs->questions[0].startsWith(
+        QStringLiteral("打开确认|“utf8.LRM”是 UTF-8 编码的，任免审批表文件是 GBK 编码的。按 UTF-8 读出的内容：\n姓名：王建国\n")))
+        << U8(dialogs->questions[0]);
+    EXPECT_TRUE(dialogs->questions[0].endsWith(QStringLiteral("要转换为 GBK 打开吗？保存后文件才会改为 GBK 编码。")));
+    EXPECT_EQ(form->Document().FileName(), shown) << "No: nothing changes";
+    dialogs->yesNo = {true};
+    form->OpenDocument(path);
+    EXPECT_EQ(form->Document().FileName(), path);
+    EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("王建国"));
+    EXPECT_TRUE(form->Document().IsRecordModified()) << "converted, not yet saved";
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << U8(dialogs->errors.join(QLatin1Char('\n')));
+    Click(Find<QPushButton>("bsSkinButtonSave"));
+    EXPECT_EQ(ReadRecord(path), rp::ParseLrmBytes(gbk)) << "saved in GBK";
+  }
   // A folder named like a form is refused, naming it and the reason; the open form stays.
   QDir(dir.path()).mkdir(QStringLiteral("folder.LRM"));
   const QString before = form->Document().FileName();
@@ -138,7 +170,7 @@ TEST_F(RobustnessTest, BadFilesAreRefusedOrOpenOnRequestWithoutBringingTheEditor
     ADD_FAILURE() << "opened";
   } catch (const rp::FileError& e) {
     EXPECT_EQ(QString::fromUtf8(e.what()),
-              QStringLiteral("无法打开文件: ") + dir.filePath(QStringLiteral("folder.LRM")) + QStringLiteral("\nIs a directory"));
+              QStringLiteral("无法打开文件: ") + dir.filePath(QStringLiteral("folder.LRM")) + QStringLiteral(": 这是一个文件夹"));
   }
   EXPECT_EQ(form->Document().FileName(), before);
   // A photo sidecar that is not a picture, or a picture cut short (which would draw half of it),
@@ -211,7 +243,7 @@ TEST_F(RobustnessTest, ASaveThatWouldChangeWhatTheFileIsIsRefusedAndShown) {
     dialogs->errors.clear();
     Click(Find<QPushButton>("bsSkinButtonSave"));
     ASSERT_EQ(dialogs->errors.size(), 1);
-    EXPECT_EQ(dialogs->errors[0], QStringLiteral("无法写入文件: ") + path + QStringLiteral("\n") + QString::fromUtf8(c.reason));
+    EXPECT_EQ(dialogs->errors[0], QStringLiteral("无法写入文件: ") + path + QStringLiteral(": ") + QString::fromUtf8(c.reason));
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_TRUE(form->Document().IsRecordModified());
     EXPECT_EQ(Find<QLineEdit>("cxTextEditName")->text(), QStringLiteral("失败"));
@@ -237,7 +269,7 @@ TEST_F(RobustnessTest, APipeNamedLikeAFormOrItsPhotoDoesNotHoldTheEditor) {
     form->OpenDocument(pipe);
     ADD_FAILURE() << "opened";
   } catch (const rp::FileError& e) {
-    EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("无法打开文件: ") + pipe + QStringLiteral("\n不是普通文件"));
+    EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("无法打开文件: ") + pipe + QStringLiteral(": 不是普通文件"));
   }
   const QString withPhoto = CopyFixture("full_sample.LRM", QStringLiteral("photo.LRM"));
   ASSERT_EQ(mkfifo(Local(dir.filePath(QStringLiteral("photo.pic"))).c_str(), 0600), 0);

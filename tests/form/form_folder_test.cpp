@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/io/file_bytes.h"
 #include "core/io/rosterpad_error.h"
@@ -67,10 +69,10 @@ TEST(FormFolder, ListsEveryEntryNamedLikeAFormOnceWithTheReasonItCannotBeRead) {
       {"a.LRM", ""},
       {"dangling.LRM", "符号链接指向的文件不存在"},
       {"linked/c.Lrm", ""},
-      {"locked.LRM", "Permission denied"},
+      {"locked.LRM", "没有权限"},
       {"pipe.LRM", "不是普通文件"},
       {"sub/b.lrm", ""},
-      {"sub/odd.LRM", "Is a directory"},
+      {"sub/odd.LRM", "这是一个文件夹"},
       {"sub/odd.LRM/d.LRM", ""},
       {kGbkName, ""},
   };
@@ -91,7 +93,7 @@ TEST(FormFolder, ListsEveryEntryNamedLikeAFormOnceWithTheReasonItCannotBeRead) {
       EXPECT_NO_THROW(rp::ReadFileBytes(f.Path)) << "a listed form is read by its bytes";
     } else {
       EXPECT_NE(f.Failure.find(e.failure), std::string::npos) << f.Failure;
-      EXPECT_EQ(f.Failure.rfind("无法打开文件: " + f.Path + "\n", 0), 0u) << "names the file: " << f.Failure;
+      EXPECT_EQ(f.Failure.rfind("无法打开文件: " + f.Path + ": ", 0), 0u) << "names the file: " << f.Failure;
     }
   }
   EXPECT_EQ(listing.Forms.size(), std::size(expected)) << "each once; notes.txt and the folders are no forms";
@@ -110,7 +112,7 @@ TEST(FormFolder, AnUnreadableFileIsAFailureForAnyoneButRoot) {
   chmod((base + "/locked.LRM").c_str(), 0);
   const FormFolderListing listing = ListFormFolder(base);
   ASSERT_EQ(listing.Forms.size(), 1u);
-  EXPECT_NE(listing.Forms[0].Failure.find("Permission denied"), std::string::npos) << listing.Forms[0].Failure;
+  EXPECT_NE(listing.Forms[0].Failure.find("没有权限"), std::string::npos) << listing.Forms[0].Failure;
 }
 
 TEST(FormFolder, ARelativeFolderIsJoinedOnceAndAMissingOneRaises) {
@@ -145,6 +147,64 @@ TEST(FormFolder, AFolderThatCannotBeListedIsAFailureNotASilentGap) {
   ASSERT_EQ(listing.Forms.size(), 1u);
   EXPECT_EQ(listing.Forms[0].Relative, "closed/");
   EXPECT_NE(listing.Forms[0].Failure.find("无法读取文件夹"), std::string::npos) << listing.Forms[0].Failure;
+}
+
+// Folders nested deeper than the longest path the system takes (PATH_MAX, 4096 bytes on Linux):
+// made and removed through folder handles, since no path reaches them.
+class DeepFolders {
+ public:
+  // `levels` folders of `nameLength` bytes each below `base`, a form in every one.
+  DeepFolders(const std::string& base, int levels, std::size_t nameLength) : base_(base) {
+    int dir = open(base.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < levels && dir >= 0; ++level) {
+      const std::string name = std::to_string(level) + std::string(nameLength - std::to_string(level).size(), 'd');
+      const int form = openat(dir, "f.LRM", O_WRONLY | O_CREAT, 0644);
+      EXPECT_EQ(write(form, "\"x\"", 3), 3);
+      close(form);
+      EXPECT_EQ(mkdirat(dir, name.c_str(), 0755), 0) << level;
+      const int next = openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY);
+      close(dir);
+      dir = next;
+      names_.push_back(name);
+    }
+    if (dir >= 0) close(dir);
+  }
+  ~DeepFolders() { Remove(open(base_.c_str(), O_RDONLY | O_DIRECTORY), 0); }
+
+ private:
+  void Remove(int dir, std::size_t level) {
+    if (dir < 0) return;
+    unlinkat(dir, "f.LRM", 0);
+    if (level < names_.size()) {
+      Remove(openat(dir, names_[level].c_str(), O_RDONLY | O_DIRECTORY), level + 1);
+      unlinkat(dir, names_[level].c_str(), AT_REMOVEDIR);
+    }
+    close(dir);
+  }
+  std::string base_;
+  std::vector<std::string> names_;
+};
+
+TEST(FormFolder, FormsDeeperThanTheLongestPathAreFailuresWithTheReasonNotLeftOut) {
+  const std::string base = testsupport::ScratchDir("form-folder");
+  const int levels = 24;
+  const DeepFolders deep(base, levels, 200);  // 24 * 201 bytes: past 4096 at the 20th level or so
+  const FormFolderListing listing = ListFormFolder(base);
+  int readable = 0, tooDeep = 0;
+  for (const FormFile& f : listing.Forms) {
+    if (f.Failure.empty()) {
+      ++readable;
+      EXPECT_LT(f.Path.size(), 4096u) << "listed as readable";
+      EXPECT_NO_THROW(rp::ReadFileBytes(f.Path));
+    } else {
+      ++tooDeep;
+      EXPECT_NE(f.Failure.find("文件名或路径太长"), std::string::npos) << f.Failure;
+    }
+  }
+  EXPECT_GT(readable, 10);
+  // The first folder past the limit is a failure: the forms in it are not silently left out.
+  EXPECT_GE(tooDeep, 1);
+  EXPECT_EQ(readable + tooDeep, static_cast<int>(listing.Forms.size()));
 }
 
 TEST(FormFolder, DisplayPathShowsGbkNamesAndEscapesWhatCannotBeShown) {

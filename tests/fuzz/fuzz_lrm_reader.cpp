@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (rp::FindLrmProblems(record).empty()) {
     const std::string written = rp::FormatLrmBytes(record);
     if (rp::ParseLrmBytes(written) != record) std::abort();
-    if (!rp::CheckLrmBytes(written).IsForm()) std::abort();  // what is written is read as a form
+    // What is written is read as a form, or as one whose texts are UTF-8 when the record's are.
+    const rp::LrmFileKind kind = rp::CheckLrmBytes(written).kind;
+    if (kind != rp::LrmFileKind::Form && kind != rp::LrmFileKind::Utf8Text) std::abort();
   }
   std::string rest = bytes;
   while (!rest.empty()) rp::CutAtSeparator(rest, '@');

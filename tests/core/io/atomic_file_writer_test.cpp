@@ -1,6 +1,7 @@
 // A failed write leaves the old file byte for byte and says which file and why; a write killed
 // half-way leaves litter that the next save of the same file clears once its writer is gone.
 #include "core/io/atomic_file_writer.h"
+#include "core/io/printable_text.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,31 @@ TEST_F(AtomicWrite, LeftoversOfLiveWritersStay) {
   WriteFileAtomically(path, "newer");
   EXPECT_EQ(EntriesInDir(), 2) << "only this process's temporary file stays";
   EXPECT_EQ(Read(ours), "half");
+}
+
+// A name as long as a file system takes (255 bytes) still leaves room for the temporary file: it
+// keeps only as much of the name as fits, never half a character, and its leftovers are still
+// known as the file's own.
+TEST_F(AtomicWrite, NamesOfTheLongestLengthAreWrittenAndTheirLeftoversSwept) {
+  const long dead = DeadPid();
+  for (const std::string& name : {std::string(251, 'a') + ".LRM", [] {
+                                    std::string chinese;
+                                    for (int i = 0; i < 85; ++i) chinese += "张";  // 255 bytes of UTF-8
+                                    return chinese;
+                                  }()}) {
+    SCOPED_TRACE(name.size());
+    const std::string path = dir_ + "/" + name;
+    const std::string leftover = AtomicTemporaryFileName(path, dead, 123456789);
+    const std::string base = leftover.substr(leftover.rfind('/') + 1);
+    EXPECT_LE(base.size(), 255u);
+    EXPECT_TRUE(IsValidUtf8(base)) << "a character cut in two";
+    std::ofstream(leftover) << "half";
+    ASSERT_EQ(EntriesInDir(), 1) << "the leftover could be made";
+    WriteFileAtomically(path, "form");
+    EXPECT_EQ(Read(path), "form");
+    EXPECT_EQ(EntriesInDir(), 1) << "the dead writer's leftover was swept";
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(AtomicWrite, LeftoversOfOtherFilesStay) {
@@ -303,7 +329,7 @@ TEST_F(AtomicWrite, WhatASaveWouldMakeSomethingElseIsRefusedAndLeftAsItIs) {
       WriteFileAtomically(path, "new form");
       ADD_FAILURE() << "saved";
     } catch (const FileError& e) {
-      EXPECT_EQ(std::string(e.what()), "无法写入文件: " + path + "\n" + c.reason);
+      EXPECT_EQ(std::string(e.what()), "无法写入文件: " + path + ": " + c.reason);
     }
     struct stat after {};
     ASSERT_EQ(lstat(path.c_str(), &after), 0);
@@ -360,7 +386,7 @@ TEST_F(AtomicWrite, ASaveThroughALinkWritesTheFileItLeadsTo) {
     WriteFileAtomically(links + "/loop.LRM", "x");
     ADD_FAILURE() << "saved";
   } catch (const FileError& e) {
-    EXPECT_EQ(std::string(e.what()), "无法写入文件: " + links + "/loop.LRM\n" + ErrorReason(ELOOP));
+    EXPECT_EQ(std::string(e.what()), "无法写入文件: " + links + "/loop.LRM: " + ErrorReason(ELOOP));
   }
 }
 

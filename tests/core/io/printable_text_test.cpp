@@ -57,12 +57,30 @@ TEST(PrintableText, ValidUtf8) {
   EXPECT_FALSE(IsValidUtf8("\xE5\xBC"));
 }
 
+// A value repeated in a message is cut after a number of characters, with "…"; an escape counts
+// as one character and is never cut in two.
+TEST(PrintableText, EchoedTextIsCutWithAMark) {
+  const struct {
+    std::string text;
+    std::size_t longest;
+    std::string shown;
+  } cases[] = {
+      {"1968.05", 80, "1968.05"},
+      {std::string(100000, '9'), 80, std::string(80, '9') + "…"},
+      {std::string(80, 'x'), 80, std::string(80, 'x')},
+      {"出生年月出生年月", 4, "出生年月…"},
+      {"ab\ncd", 3, "ab\\x0A…"},
+      {"\xB3\xF6\xC9\xFA\xC4\xEA", 2, "出生…"},  // GBK, decoded first
+  };
+  for (const auto& c : cases) EXPECT_EQ(EchoedText(c.text, c.longest), c.shown) << c.text.substr(0, 20);
+}
+
 // Every file error names the file as PrintableText shows it.
 TEST(PrintableText, FileErrorMessagesShowTheNameEscaped) {
   EXPECT_EQ(FileErrorMessage("无法打开文件", "/tmp/a\nb\x1B.LRM", 2),
-            "无法打开文件: /tmp/a\\x0Ab\\x1B.LRM\n" + ErrorReason(2));
+            "无法打开文件: /tmp/a\\x0Ab\\x1B.LRM: " + ErrorReason(2));
   EXPECT_EQ(FileErrorMessage("无法打开文件", "/tmp/\xB8\xC9\xB2\xBF.LRM", 2),
-            "无法打开文件: /tmp/干部.LRM\n" + ErrorReason(2));
+            "无法打开文件: /tmp/干部.LRM: " + ErrorReason(2));
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(WindowsFiles, AFileThatCannotBeReplacedIsLeftWhole) {
                             FILE_ATTRIBUTE_NORMAL, nullptr);
          ASSERT_NE(open, INVALID_HANDLE_VALUE);
        },
-       "Device or resource busy"},
+       "设备或资源正忙"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -140,7 +140,7 @@ TEST_F(WindowsFiles, AFileThatCannotBeReplacedIsLeftWhole) {
     HANDLE open = INVALID_HANDLE_VALUE;
     c.hold(Wide(path), open);
     EXPECT_EQ(ErrorOf([&] { WriteFileAtomically(path, "new form"); }),
-              "无法写入文件: " + path + "\n" + c.reason);
+              "无法写入文件: " + path + ": " + c.reason);
     if (open != INVALID_HANDLE_VALUE) CloseHandle(open);
     EXPECT_EQ(Bytes(path), "old form");
     EXPECT_EQ(Names(), std::vector<std::wstring>{L"张三.LRM"}) << "temporary file left behind";
@@ -173,13 +173,13 @@ TEST_F(WindowsFiles, WhatIsNotADiskFileIsRefused) {
     std::string path;
     const char* reason;
   } cases[] = {
-      {dir_ + "/文件夹.LRM", "Is a directory"},
+      {dir_ + "/文件夹.LRM", "这是一个文件夹"},
       {"NUL", "不是普通文件"},
       {pipePath, "不是普通文件"},
   };
   for (const auto& c : cases) {
     std::string bytes;
-    EXPECT_EQ(ErrorOf([&] { ReadFileBytesIfPresent(c.path, bytes); }), "无法打开文件: " + c.path + "\n" + c.reason);
+    EXPECT_EQ(ErrorOf([&] { ReadFileBytesIfPresent(c.path, bytes); }), "无法打开文件: " + c.path + ": " + c.reason);
   }
   CloseHandle(pipe);
 }
@@ -188,13 +188,13 @@ TEST_F(WindowsFiles, NothingThereIsAMissingFile) {
   for (const std::string& path : {dir_ + "/无.LRM", dir_ + "/无/a.LRM", dir_ + "\\无\\a.LRM"}) {
     std::string bytes;
     EXPECT_FALSE(ReadFileBytesIfPresent(path, bytes)) << path;
-    EXPECT_EQ(ErrorOf([&] { ReadFileBytes(path); }), "无法打开文件: " + path + "\nNo such file or directory");
+    EXPECT_EQ(ErrorOf([&] { ReadFileBytes(path); }), "无法打开文件: " + path + ": 文件或文件夹不存在");
   }
   EXPECT_EQ(ErrorOf([&] { WriteFileAtomically(dir_ + "/无/a.LRM", "x"); }),
-            "无法写入文件: " + dir_ + "/无/a.LRM\nNo such file or directory");
+            "无法写入文件: " + dir_ + "/无/a.LRM: 文件或文件夹不存在");
   ASSERT_TRUE(CreateDirectoryW((Wide(dir_) + L"\\文件夹.LRM").c_str(), nullptr));
   EXPECT_EQ(ErrorOf([&] { WriteFileAtomically(dir_ + "/文件夹.LRM", "x"); }),
-            "无法写入文件: " + dir_ + "/文件夹.LRM\nIs a directory");
+            "无法写入文件: " + dir_ + "/文件夹.LRM: 这是一个文件夹");
   EXPECT_EQ(Names(), std::vector<std::wstring>{L"文件夹.LRM"});
 }
 
