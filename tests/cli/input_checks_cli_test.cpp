@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/io/gbk.h"
@@ -50,13 +51,24 @@ void WriteSampleWith(const std::string& path, const std::function<void(rp::TRmsp
 
 // One run of the command line: the files it is given, what it must end with and say.
 struct Row {
+  Row(const char* what, std::function<void(const std::string& dir)> setUp, std::vector<std::string> args, int exitCode,
+      std::vector<std::string> said, std::string notWritten = std::string(), std::size_t longestOutput = 4000,
+      std::vector<std::string> notSaid = {})
+      : what(what),
+        setUp(std::move(setUp)),
+        args(std::move(args)),
+        exitCode(exitCode),
+        said(std::move(said)),
+        notWritten(std::move(notWritten)),
+        longestOutput(longestOutput),
+        notSaid(std::move(notSaid)) {}
   const char* what;
   std::function<void(const std::string& dir)> setUp;  // writes the row's files into its own folder
   std::vector<std::string> args;                      // "@" stands for that folder
   int exitCode;
   std::vector<std::string> said;  // each in standard output or error ("@" for the folder)
   std::string notWritten;         // a file the run must not have made ("@" for the folder)
-  std::size_t longestOutput = 4000;  // bytes of both outputs together: no value echoed whole
+  std::size_t longestOutput;      // bytes of both outputs together: no value echoed whole
   std::vector<std::string> notSaid;  // in neither output
 };
 
@@ -75,7 +87,9 @@ void RunRows(const std::vector<Row>& rows) {
       EXPECT_NE(both.find(expected), std::string::npos) << "missing: " << expected << "\n" << both.substr(0, 2000);
     }
     for (const std::string& s : row.notSaid) EXPECT_EQ(both.find(s), std::string::npos) << "said: " << s << "\n" << both;
-    if (!row.notWritten.empty()) EXPECT_FALSE(PathExists(Replaced(row.notWritten, "@", dir))) << "written";
+    if (!row.notWritten.empty()) {
+      EXPECT_FALSE(PathExists(Replaced(row.notWritten, "@", dir))) << "written";
+    }
     EXPECT_LE(both.size(), row.longestOutput) << both.substr(0, 2000);
   }
 }

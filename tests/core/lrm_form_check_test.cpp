@@ -143,7 +143,9 @@ TEST(LrmFormCheck, AFormSavedInUtf8IsToldApartFromAGbkForm) {
     const LrmFormCheck check = CheckLrmBytes(c.bytes);
     EXPECT_EQ(check.kind, c.kind) << check.reason;
     EXPECT_FALSE(check.IsForm() && c.kind != LrmFileKind::Form);
-    if (c.reason) EXPECT_EQ(check.reason.rfind(c.reason, 0), 0u) << check.reason;
+    if (c.reason) {
+      EXPECT_EQ(check.reason.rfind(c.reason, 0), 0u) << check.reason;
+    }
   }
   EXPECT_EQ(CheckLrmBytes(Utf8(Fixture("full_sample.LRM"))).Refusal("/f/u.LRM").rfind(
                 "/f/u.LRM 是 UTF-8 编码的，任免审批表文件是 GBK 编码的（姓名（Name）按 UTF-8 读是“", 0),
