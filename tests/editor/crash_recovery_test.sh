@@ -86,7 +86,7 @@ ls "$work/recovery"/*.ini >/dev/null 2>&1 || fail "nothing kept for recovery the
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 "$build/rosterpad-cli" dump "$work/form.LRM" | sed 's/"Name": "Zhang"/"Name": "Other"/' >"$work/other.json"
-"$build/rosterpad-cli" import "$work/other.json" -o "$work/form.LRM" >/dev/null
+"$build/rosterpad-cli" import "$work/other.json" -o "$work/form.LRM" --overwrite >/dev/null
 "$build/rosterpad-cli" dump "$work/form.LRM" | grep -q '"Name": "Other"' || fail "the other program's write did not take"
 
 "$build/rosterpad" "$work/form.LRM" & pid=$!

@@ -430,7 +430,7 @@ TEST_F(AtomicWrite, AnOutputRuleNeitherFollowsALinkNorTakesANameThatIsNotFree) {
       EXPECT_EQ(Read(path), "output");
     } catch (const FileError& e) {
       EXPECT_EQ(e.reason(), c.reason) << e.what();
-      EXPECT_EQ(std::string(e.what()), "无法写入文件: " + path + "\n" + ErrorReason(c.reason));
+      EXPECT_EQ(std::string(e.what()), "无法写入文件: " + path + ": " + ErrorReason(c.reason));
       struct stat after {};
       ASSERT_EQ(lstat(path.c_str(), &after), 0);
       if (there) {
