@@ -551,7 +551,7 @@ class ChoosingDialogs : public ScriptedDialogs {
  public:
   std::deque<int> choices;
   QStringList choiceTexts, saveStarts;
-  int ChooseOne(QWidget*, const QString&, const QString& text, const QStringList& options) override {
+  int ChooseOne(QWidget*, const QString&, const QString& text, const QStringList& options, int) override {
     choiceTexts << text + QStringLiteral("|") + options.join(QLatin1Char('|'));
     if (choices.empty()) {
       ADD_FAILURE() << "unexpected choice: " << text.toStdString();
