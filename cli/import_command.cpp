@@ -62,7 +62,7 @@ int RunImport(const QStringList& args) {
   if (!problems.empty()) {
     std::fprintf(stderr, "rosterpad-cli import: %s cannot be stored, nothing written:\n",
                  ShownPath(input).c_str());
-    for (const auto& p : problems) std::fprintf(stderr, "  %s\n", p.Describe().c_str());
+    for (const auto& p : problems) std::fprintf(stderr, "  %s\n", p.Describe(true).c_str());
     if (!clean) {
       for (const auto& p : problems) {
         if (p.cleanable) {

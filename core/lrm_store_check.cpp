@@ -55,12 +55,14 @@ void ScanValue(const std::string& field, const std::string& value, FieldStorage 
 
 }  // namespace
 
-std::string StoreProblem::Describe() const {
+std::string StoreProblem::Describe(bool withFieldCode) const {
+  // The field as the form captions it (现任职务, 家庭成员第2行的姓名).
+  const std::string caption = FieldCaption(field);
+  const std::string named = withFieldCode && caption != field ? caption + "（" + field + "）" : caption;
   if (cleanable) {
-    return "字段 " + field + "：字符 " + character + " 会被读作分隔符，无法原样保存（可替换为 " +
-           replacement + "）";
+    return named + "：字符 " + character + " 会被读作分隔符，无法原样保存（可替换为 " + replacement + "）";
   }
-  return "字段 " + field + "：字符 " + character + " 无法保存在 LRM 文件中";
+  return named + "：字符 " + character + " 无法保存在 LRM 文件中";
 }
 
 std::vector<StoreProblem> FindLrmProblems(const TRmspbRecord& record) {

@@ -17,8 +17,10 @@ struct StoreProblem {
   bool cleanable = false;   // true for ASCII '"', '#', '@', which have full-width stand-ins
   std::string replacement;  // the stand-in (UTF-8) when cleanable
 
-  // One line for the user, in Chinese, naming field and character.
-  std::string Describe() const;
+  // One line for the user, in Chinese, naming the field by its caption on the form ("现任职务")
+  // and the character; `withFieldCode` adds the field's name in the record ("现任职务（XRZW）"),
+  // for the command line, whose records name their fields so.
+  std::string Describe(bool withFieldCode = false) const;
 };
 
 // Every problem of a GBK record, in declared field order.

@@ -1,5 +1,7 @@
 #include "editor/dialogs.h"
 
+#include "editor/round_summary.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -47,7 +49,15 @@ QString Dialogs::ChooseExportFile(QWidget*, const QString&, QString*, const QStr
 
 QString Dialogs::ChooseFolder(QWidget*, const QString&, const QString&) { return QString(); }
 
-int Dialogs::ChooseOne(QWidget*, const QString&, const QString&, const QStringList&) { return -1; }
+int Dialogs::ChooseOne(QWidget*, const QString&, const QString&, const QStringList&, int) { return -1; }
+
+void Dialogs::ShowRoundSummary(QWidget* parent, const RoundSummary& summary) {
+  if (summary.Result == RoundSummary::Outcome::Failed || !summary.Lines.isEmpty()) {
+    ShowError(parent, summary.Text());
+  } else {
+    ShowInfo(parent, summary.Text());
+  }
+}
 
 SaveAnswer Dialogs::AskSaveChanges(QWidget*, const QString&) { return SaveAnswer::Cancel; }
 
@@ -204,14 +214,21 @@ QString QtDialogs::ChooseFolder(QWidget* parent, const QString& caption, const Q
   return folder;
 }
 
-int QtDialogs::ChooseOne(QWidget* parent, const QString& caption, const QString& text, const QStringList& options) {
+int QtDialogs::ChooseOne(QWidget* parent, const QString& caption, const QString& text, const QStringList& options,
+                         int preset) {
   bool ok = false;
-  const QString item = QInputDialog::getItem(parent, caption, text, options, 0, false, &ok);
+  const int current = preset >= 0 && preset < options.size() ? preset : 0;
+  const QString item = QInputDialog::getItem(parent, caption, text, options, current, false, &ok);
   return ok ? static_cast<int>(options.indexOf(item)) : -1;
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, ErrorCaption(), text);
+}
+
+void QtDialogs::ShowRoundSummary(QWidget* parent, const RoundSummary& summary) {
+  RoundSummaryDialog box(summary, parent);
+  box.exec();
 }
 
 void QtDialogs::ShowInfo(QWidget* parent, const QString& text) {

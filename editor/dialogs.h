@@ -12,6 +12,8 @@ class QWidget;
 
 namespace ui {
 
+struct RoundSummary;
+
 // The answers to the question asked before a form with unsaved changes is left.
 enum class SaveAnswer { Save, Discard, Cancel };
 // The answers to "the file was changed by someone else since it was opened": 覆盖 / 另存为 / 取消.
@@ -66,12 +68,17 @@ class Dialogs {
   // A folder to write into, titled `caption`, starting in `start` (empty: the export folder last
   // used). Empty when cancelled, which is also the answer of a dialog set that does not override it.
   virtual QString ChooseFolder(QWidget* parent, const QString& caption, const QString& start = QString());
-  // A choice of one of `options` (the first offered); its index, or -1 when cancelled, which is
-  // also the answer of a dialog set that does not override it.
-  virtual int ChooseOne(QWidget* parent, const QString& caption, const QString& text, const QStringList& options);
+  // A choice of one of `options` (the one at `preset` offered first); its index, or -1 when
+  // cancelled, which is also the answer of a dialog set that does not override it.
+  virtual int ChooseOne(QWidget* parent, const QString& caption, const QString& text, const QStringList& options,
+                        int preset = 0);
   // Message boxes that only inform.
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
   virtual void ShowInfo(QWidget* parent, const QString& text) = 0;
+  // The summary at the end of a round of forms. A dialog set that does not override it shows the
+  // summary's text through ShowError when the round failed or names forms left out, else through
+  // ShowInfo.
+  virtual void ShowRoundSummary(QWidget* parent, const RoundSummary& summary);
 };
 
 // The Qt filter list of template files.
@@ -100,9 +107,11 @@ class QtDialogs : public Dialogs {
   QString ChooseExportFile(QWidget* parent, const QString& filters, QString* selectedFilter,
                            const QString& caption = QString(), const QString& suggestedName = QString()) override;
   QString ChooseFolder(QWidget* parent, const QString& caption, const QString& start = QString()) override;
-  int ChooseOne(QWidget* parent, const QString& caption, const QString& text, const QStringList& options) override;
+  int ChooseOne(QWidget* parent, const QString& caption, const QString& text, const QStringList& options,
+                int preset = 0) override;
   void ShowError(QWidget* parent, const QString& text) override;
   void ShowInfo(QWidget* parent, const QString& text) override;
+  void ShowRoundSummary(QWidget* parent, const RoundSummary& summary) override;
 
   const FolderMemory& Folders() const { return folders_; }
 

@@ -209,7 +209,7 @@ void TDesignerWindow::BuildActions() {
   guarded(MakeAction("actionSaveAs", QStringLiteral("另存为…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
           [this] { SaveAs(); });
   guarded(MakeAction("actionRestoreTemplate", QStringLiteral("恢复默认模板…")), [this] { RestoreShippedTemplate(); });
-  connect(MakeAction("actionClose", QStringLiteral("关闭设计器")), &QAction::triggered, this, &QWidget::close);
+  connect(MakeAction("actionClose", QStringLiteral("关闭设计器"), QKeySequence(Qt::CTRL | Qt::Key_W)), &QAction::triggered, this, &QWidget::close);
 
   QAction* undo = document_->UndoStack().createUndoAction(this, QStringLiteral("撤销"));
   undo->setObjectName(QStringLiteral("actionUndo"));
@@ -365,7 +365,11 @@ void TDesignerWindow::UpdatePageCombo() {
 
 bool TDesignerWindow::AskToSave() {
   if (!document_->IsModified()) return true;
-  if (!dialogs_.AskYesNo(this, kCaption, QStringLiteral("报表已修改，是否保存到文件？"))) return true;
+  switch (dialogs_.AskSaveChanges(this, QStringLiteral("报表已修改，是否保存到文件？"))) {
+    case ui::SaveAnswer::Cancel: return false;
+    case ui::SaveAnswer::Discard: return true;
+    case ui::SaveAnswer::Save: break;
+  }
   bool saved = false;
   RunGuarded(dialogs_, this, [this, &saved] { saved = Save(); });
   return saved;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -366,6 +367,21 @@ void TMainForm::FormShow() {
 void TMainForm::OpenFromCommandLine(const QString& path) {
   // The form restored at the start (after a crash) is already the one shown, with its changes.
   if (!document_.FileName().isEmpty() && QFileInfo(path).absoluteFilePath() == QFileInfo(document_.FileName()).absoluteFilePath()) {
+    return;
+  }
+  // What the system would only say in its own words, said here in the clerk's.
+  const QFileInfo named(path);
+  QString reason;
+  if (named.isSymLink() && !named.exists()) {
+    reason = QStringLiteral("这是一个快捷方式，它指向的文件已不存在。");
+  } else if (!named.exists()) {
+    reason = QFileInfo(named.absolutePath()).isDir() ? QStringLiteral("文件不存在（可能已被移动、改名或删除）。")
+                                                     : QStringLiteral("文件所在的文件夹不存在。");
+  } else if (named.isDir()) {
+    reason = QStringLiteral("这是一个文件夹，不是任免审批表文件。");
+  }
+  if (!reason.isEmpty()) {
+    dialogs_->ShowError(this, QStringLiteral("无法打开 %1\n%2").arg(QDir::toNativeSeparators(named.absoluteFilePath()), reason));
     return;
   }
   Guard([this, path] { OpenDocument(path); });

@@ -237,9 +237,12 @@ class TMainForm : public QMainWindow {
                              const std::function<void(const QString& path, const rp::TRmspbRecord& record,
                                                       const report::PreparedPages& pages)>& take,
                              const std::function<void()>& finish = {});
-  // The message at a round's end: `done`, what a cancel left, and the forms skipped; shown as an
-  // error when forms were skipped or `problems` (`done` names some left undone).
-  void ReportRound(const RoundResult& result, qsizetype forms, const QString& done, bool problems = false);
+  // The summary at a round's end, titled `title`: `done` and what a cancel left as its headline,
+  // then `notDone` ("<file>：<reason>" for forms gone through but not written) and the forms
+  // skipped, one line each. A round that handed nothing on while something went wrong (or
+  // `failed`) is shown as failed, one with lines or cancelled as partly done, else as done.
+  void ReportRound(const RoundResult& result, qsizetype forms, const QString& title, const QString& done,
+                   const QStringList& notDone = {}, bool failed = false);
   // A double click in the check panel: opens the form at `path` as the open command does (asking
   // to save first), then gives the focus to the editor of `field` (none: the form is only opened).
   // At the 1-based line `line` of the resume when `field` is 简历 and `line` is not 0.

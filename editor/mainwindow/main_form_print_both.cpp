@@ -41,7 +41,7 @@ void TMainForm::PrintBothSides() {
           }
         });
   } catch (const report::YearMonthFieldError& e) {
-    throw rp::ConversionError(std::string(e.what()) + "\n" + e.Hint());
+    throw rp::ConversionError(e.FieldMessage());
   }
   TPreviewWindow window(std::move(pages), report::ZoomMode::WholePage, dialogs(), this);
   window.SetDocumentName(report::PrintJobName(document_.Record().Name, report::ViewMode::Edit));

@@ -11,6 +11,8 @@
 
 #include "core/clock.h"
 #include "core/io/rosterpad_error.h"
+#include "editor/dialogs.h"
+#include "editor/round_summary.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/mainwindow/round_thread.h"
 #include "editor/preview/preview_control.h"
@@ -30,10 +32,8 @@ namespace {
 
 // Why the both-sides pages of a form could not be made, one line for the final list.
 QString FailureLine(const QString& path, const std::exception& e) {
-  QString reason = QString::fromUtf8(e.what());
-  if (const auto* date = dynamic_cast<const report::YearMonthFieldError*>(&e)) {
-    reason += QStringLiteral("（%1）").arg(QString::fromUtf8(date->Hint()));
-  }
+  const auto* date = dynamic_cast<const report::YearMonthFieldError*>(&e);
+  QString reason = QString::fromUtf8(date != nullptr ? date->FieldMessage().c_str() : e.what());
   reason.replace(QLatin1Char('\n'), QLatin1Char(' '));
   return QStringLiteral("%1：%2").arg(QFileInfo(path).fileName(), reason);
 }
@@ -103,18 +103,26 @@ TMainForm::RoundResult TMainForm::GoThroughRound(const QStringList& forms, const
   return result;
 }
 
-void TMainForm::ReportRound(const RoundResult& result, qsizetype forms, const QString& done, bool problems) {
-  QString message = done;
-  if (result.Cancelled) message += QStringLiteral("\n已取消：其余 %1 份没有处理。").arg(forms - result.Handled);
+void TMainForm::ReportRound(const RoundResult& result, qsizetype forms, const QString& title, const QString& done,
+                            const QStringList& notDone, bool failed) {
+  RoundSummary summary;
+  summary.Title = title;
+  summary.Headline = done;
+  if (result.Cancelled) summary.Headline += QStringLiteral("\n已取消：其余 %1 份没有处理。").arg(forms - result.Handled);
+  if (!notDone.isEmpty()) summary.Headline += QStringLiteral("\n%1 份没有写出（原因见下）。").arg(notDone.size());
   if (!result.Skipped.isEmpty()) {
-    message += QStringLiteral("\n下列 %1 份表格无法填写，没有处理：\n").arg(result.Skipped.size()) +
-               result.Skipped.join(QLatin1Char('\n'));
+    summary.Headline += QStringLiteral("\n%1 份表格无法填写，没有处理（原因见下）。").arg(result.Skipped.size());
   }
-  if (result.Skipped.isEmpty() && !problems) {
-    dialogs_->ShowInfo(this, message);
+  summary.Lines = notDone + result.Skipped;
+  const bool troubled = !summary.Lines.isEmpty();
+  if (failed || (troubled && result.Done == 0)) {
+    summary.Result = RoundSummary::Outcome::Failed;
+  } else if (troubled || result.Cancelled) {
+    summary.Result = RoundSummary::Outcome::Partly;
   } else {
-    dialogs_->ShowError(this, message);
+    summary.Result = RoundSummary::Outcome::Done;
   }
+  dialogs_->ShowRoundSummary(this, summary);
 }
 
 void TMainForm::PrintRound(const QStringList& forms) {
@@ -132,7 +140,7 @@ void TMainForm::PrintRound(const QStringList& forms) {
         }
         ++printed;
       });
-  ReportRound(result, forms.size(), QStringLiteral("已打印 %1 份表格的正反面。").arg(result.Done));
+  ReportRound(result, forms.size(), QStringLiteral("打印正反面"), QStringLiteral("已打印 %1 份表格的正反面。").arg(result.Done));
 }
 
 void TMainForm::ExportRound(const QStringList& forms) {
@@ -159,10 +167,11 @@ void TMainForm::ExportRound(const QStringList& forms) {
         written = true;
       });
   if (!written) {
-    ReportRound(result, forms.size(), QStringLiteral("没有写入 %1。").arg(QDir::toNativeSeparators(file)));
+    ReportRound(result, forms.size(), QStringLiteral("导出 PDF"), QStringLiteral("没有写入 %1。").arg(QDir::toNativeSeparators(file)),
+                {}, !result.Cancelled);
     return;
   }
-  ReportRound(result, forms.size(),
+  ReportRound(result, forms.size(), QStringLiteral("导出 PDF"),
               QStringLiteral("已把 %1 份表格（%2 页）写入 %3。").arg(pdf.Forms()).arg(pdf.Pages()).arg(QDir::toNativeSeparators(file)));
 }
 
@@ -195,11 +204,9 @@ void TMainForm::ExportEach(const QStringList& forms) {
           kept << QStringLiteral("%1：%2").arg(relative, QString::fromUtf8(e.what()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         }
       });
-  QString done = QStringLiteral("已把 %1 份表格逐份写入 %2。").arg(written).arg(QDir::toNativeSeparators(out));
-  if (!kept.isEmpty()) {
-    done += QStringLiteral("\n下列 %1 份没有写出：\n").arg(kept.size()) + kept.join(QLatin1Char('\n'));
-  }
-  ReportRound(result, forms.size(), done, !kept.isEmpty());
+  ReportRound(result, forms.size(), QStringLiteral("逐份导出 PDF"),
+              QStringLiteral("已把 %1 份表格逐份写入 %2。").arg(written).arg(QDir::toNativeSeparators(out)), kept,
+              written == 0 && !kept.isEmpty());
 }
 
 }  // namespace ui

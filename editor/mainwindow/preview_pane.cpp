@@ -91,7 +91,8 @@ void PreviewPane::Fill(rp::DayNumber today) {
   try {
     document_.Fill(shown, document_.View(), today);
   } catch (const report::YearMonthFieldError& e) {
-    const std::string message = std::string(e.what()) + "\n" + e.Hint();
+    // The clerk's own words: the field, the text typed and the form it should take.
+    const std::string message = e.FieldMessage();
     preview->ShowFailure(QString::fromUtf8(message));
     emit printableChanged();
     throw rp::ConversionError(message);

@@ -33,6 +33,9 @@ std::function<void(TPreviewWindow&)>& ModalRunner() {
 }
 
 const double kPngResolutions[] = {96, 150, 300, 600};
+// The resolution offered first: sharp enough to print from or paste into a document.
+constexpr std::size_t kPngResolutionPreset = 2;
+static_assert(kPngResolutionPreset < std::size(kPngResolutions));
 
 // A match of the find command: page index and place of the cell.
 struct Match {
@@ -243,7 +246,8 @@ bool TPreviewWindow::Export() {
   } else if (format == ExportFormat::Png) {
     QStringList options;
     for (double r : kPngResolutions) options << QStringLiteral("%1 点/英寸").arg(r);
-    const int choice = dialogs_.ChooseOne(this, QStringLiteral("导出 PNG"), QStringLiteral("分辨率（每页一个文件）："), options);
+    const int choice = dialogs_.ChooseOne(this, QStringLiteral("导出 PNG"), QStringLiteral("分辨率（每页一个文件）："), options,
+                                          static_cast<int>(kPngResolutionPreset));
     if (choice < 0) return false;
     dpi = kPngResolutions[std::min<std::size_t>(static_cast<std::size_t>(choice), std::size(kPngResolutions) - 1)];
   }

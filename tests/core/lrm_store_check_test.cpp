@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/io/gbk.h"
 #include "core/lrm_file.h"
 
@@ -36,7 +38,31 @@ TEST(LrmStoreCheck, FindsEachSeparatorWhereItShiftsFields) {
     EXPECT_EQ(problems[0].field, c.field);
     EXPECT_EQ(problems[0].character, c.character);
     EXPECT_EQ(problems[0].cleanable, c.cleanable);
-    EXPECT_NE(problems[0].Describe().find(c.field), std::string::npos);
+  }
+}
+
+// The line names the field by its caption on the form, never by its code in the file.
+TEST(LrmStoreCheck, TheDescriptionNamesTheFieldAsTheFormCaptionsIt) {
+  TRmspbRecord r;
+  r.XRZW = "a\"b";
+  r.CYXM[1] = "\x81\x40";  // a character whose second byte is the family separator
+  const auto problems = FindLrmProblems(r);
+  ASSERT_EQ(problems.size(), 2u);
+  std::vector<std::string> lines;
+  for (const auto& p : problems) lines.push_back(p.Describe());
+  std::vector<std::string> expected = {"现任职务：字符 \" 会被读作分隔符，无法原样保存（可替换为 ＂）",
+                                       "家庭成员第2行的姓名：字符 \xE4\xB8\x82 无法保存在 LRM 文件中"};
+  std::sort(lines.begin(), lines.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(lines, expected);
+  for (const auto& p : problems) {
+    if (p.field == "XRZW") {
+      EXPECT_EQ(p.Describe(true).rfind("现任职务（XRZW）：字符 \"", 0), 0u) << "the command line adds the record's name";
+    }
+  }
+  for (const auto& line : lines) {
+    EXPECT_EQ(line.find("XRZW"), std::string::npos) << line;
+    EXPECT_EQ(line.find("CYXM"), std::string::npos) << line;
   }
 }
 

@@ -31,7 +31,7 @@ void EditMemoTextInDesigner(report::Report& report, ScriptedDialogs& dialogs, co
   designer.Document().SetSelection({memo});
   designer.PropertyPanel()->TextEdit()->setPlainText(text);
   designer.PropertyPanel()->CommitText();
-  dialogs.yesNo.push_back(false);  // "是否保存到文件？" No
+  dialogs.saveAnswers.push_back(ui::SaveAnswer::Discard);  // "是否保存到文件？" 不保存
   EXPECT_TRUE(designer.close());
 }
 

@@ -551,7 +551,7 @@ class ChoosingDialogs : public ScriptedDialogs {
  public:
   std::deque<int> choices;
   QStringList choiceTexts, saveStarts;
-  int ChooseOne(QWidget*, const QString&, const QString& text, const QStringList& options) override {
+  int ChooseOne(QWidget*, const QString&, const QString& text, const QStringList& options, int) override {
     choiceTexts << text + QStringLiteral("|") + options.join(QLatin1Char('|'));
     if (choices.empty()) {
       ADD_FAILURE() << "unexpected choice: " << text.toStdString();
@@ -745,7 +745,7 @@ TEST_F(DesignerTest, ASaveThatFailsIsReportedAndTheWindowStaysOpen) {
   EXPECT_FALSE(document().IsModified());
   document().SetSelection({&Memo("MemoAGE")});
   canvas()->MoveSelection(1, 0);
-  dialogs.yesNo.push_back(true);
+  dialogs.saveAnswers.push_back(ui::SaveAnswer::Save);
   dialogs.filesToSave.push_back(dir.filePath(QStringLiteral("no/such/folder/x.fr3")));
   EXPECT_FALSE(window->close());
   EXPECT_EQ(dialogs.errors.size(), 1);
@@ -753,22 +753,29 @@ TEST_F(DesignerTest, ASaveThatFailsIsReportedAndTheWindowStaysOpen) {
 }
 
 TEST_F(DesignerTest, ClosingWithChangesAsksAndTheReportKeepsTheEditsEitherWay) {
-  for (bool answer : {false, true}) {
+  for (ui::SaveAnswer answer : {ui::SaveAnswer::Discard, ui::SaveAnswer::Save, ui::SaveAnswer::Cancel}) {
     OpenFront();
     report::MemoView& memo = Memo("MemoAGE");
     const double left = memo.Left;
     document().SetSelection({&memo});
     canvas()->MoveSelection(2, 0);
     dialogs.questions.clear();
-    dialogs.yesNo.push_back(answer);
+    dialogs.saveAnswers.push_back(answer);
     const QString path = dir.filePath(QStringLiteral("closing.fr3"));
     QFile::remove(path);
-    if (answer) dialogs.filesToSave.push_back(path);
-    EXPECT_TRUE(window->close());
+    if (answer == ui::SaveAnswer::Save) dialogs.filesToSave.push_back(path);
+    // Ctrl+W closes the designer as the window's close box does.
+    QTest::keyClick(window.get(), Qt::Key_W, Qt::ControlModifier);
     ASSERT_EQ(dialogs.questions.size(), 1);
-    EXPECT_EQ(dialogs.questions.front(), QStringLiteral("报表设计器|报表已修改，是否保存到文件？"));
+    EXPECT_EQ(dialogs.questions.front(), QStringLiteral("报表已修改，是否保存到文件？"));
+    EXPECT_EQ(window->isVisible(), answer == ui::SaveAnswer::Cancel) << "取消 keeps the designer open";
     EXPECT_NEAR(PxToMm(memo.Left - left), 2, kMmTolerance) << "the report keeps the edit";
-    EXPECT_EQ(QFile::exists(path), answer);
+    EXPECT_EQ(QFile::exists(path), answer == ui::SaveAnswer::Save);
+    if (answer == ui::SaveAnswer::Cancel) {
+      EXPECT_TRUE(document().IsModified()) << "after 取消 the edit is still unsaved";
+      dialogs.saveAnswers.push_back(ui::SaveAnswer::Discard);
+      EXPECT_TRUE(window->close());
+    }
     window.reset();
   }
   // Without changes nothing is asked.

@@ -59,6 +59,15 @@ TEST_F(ExportRoundTest, TheFormsOfAFolderGoIntoOnePdfWithABookmarkPerPerson) {
   ASSERT_EQ(dialogs->errors.size(), 1) << "the form left out is named";
   EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("已把 3 份表格（6 页）"))) << U8(dialogs->errors[0]);
   EXPECT_TRUE(dialogs->errors[0].contains(QStringLiteral("bad.LRM"))) << U8(dialogs->errors[0]);
+  // In the summary box: the counts on top, the form left out on a line of its own in the list;
+  // the round went through for the others, so it is shown as partly done, not failed.
+  ASSERT_EQ(dialogs->summaries.size(), 1u);
+  const ui::RoundSummary& summary = dialogs->summaries[0];
+  EXPECT_EQ(summary.Result, ui::RoundSummary::Outcome::Partly);
+  EXPECT_EQ(summary.Title, QStringLiteral("导出 PDF"));
+  ASSERT_EQ(summary.Lines.size(), 1);
+  EXPECT_TRUE(summary.Lines[0].startsWith(QStringLiteral("bad.LRM："))) << U8(summary.Lines[0]);
+  EXPECT_FALSE(summary.Headline.contains(QStringLiteral("bad.LRM"))) << U8(summary.Headline);
 
   EXPECT_EQ(testsupport::QpdfProblems(Local(out)), "");
   const std::string json =
@@ -163,6 +172,8 @@ TEST_F(ExportRoundTest, TheWindowTakesInputWhileARoundIsExported) {
   EXPECT_LT(typedAt, kForms - 1) << "the key was taken only when the export was ending";
   ASSERT_EQ(dialogs->infos.size(), 1);
   EXPECT_TRUE(dialogs->infos[0].contains(QStringLiteral("已把 500 份表格（1000 页）"))) << U8(dialogs->infos[0]);
+  ASSERT_EQ(dialogs->summaries.size(), 1u);
+  EXPECT_EQ(dialogs->summaries[0].Result, ui::RoundSummary::Outcome::Done);
 }
 
 }  // namespace

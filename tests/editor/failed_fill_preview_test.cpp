@@ -39,7 +39,8 @@ TEST_F(FailedFillPreviewTest, APreviewWhoseFillFailedShowsTheMessageAndCannotBeP
 
   SetBirth(QStringLiteral("1968年5月"));
   ShowTab(1);
-  const QString message = QStringLiteral("'年' is not a valid integer value\n出生年月：应填写为 年.月，例如 1985.03");
+  // In the clerk's words only: the field, the text and the form it should take.
+  const QString message = QStringLiteral("出生年月：'1968年5月' 不是 年.月，例如 1985.03");
   ASSERT_EQ(dialogs->errors, QStringList{message});
   EXPECT_EQ(FrontPreview()->PageCount(), 0) << "the pages of the fill before are gone";
   EXPECT_EQ(FrontPreview()->Failure(), message);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,9 +171,12 @@ TEST_F(PreviewWindowTest, ExportsEachFormatAndReportsFailures) {
     EXPECT_TRUE(file.readAll().startsWith(c.start)) << c.written;
   }
   EXPECT_TRUE(QFile::exists(Path("c-2.png")));
+  // The resolution offered first is 300 dpi: an A4 page 2480 pixels wide.
   dialogs.exportFiles.push_back({Path("k.png"), QString()});
-  dialogs.choices.push_back(0);
+  dialogs.choices.push_back(ExportDialogs::kTakePreset);
   EXPECT_TRUE(window->Export());
+  EXPECT_EQ(dialogs.choiceQuestions.value(3), QStringLiteral("导出 PNG|分辨率（每页一个文件）：|96 点/英寸/150 点/英寸/300 点/英寸/600 点/英寸"));
+  EXPECT_EQ(QImage(Path("k-1.png")).width(), 2480);
   EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("StatusLabel"))->text(),
             QStringLiteral("已导出到 %1：k-1.png、k-2.png").arg(QDir::toNativeSeparators(dir.path())))
       << "the status line names every file written";

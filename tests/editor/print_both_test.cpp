@@ -253,8 +253,8 @@ TEST_F(PrintBothTest, AfterAFailedFrontFillTheNextPrintLoadsTheFrontTemplateAgai
   form->OpenDocument(WriteDocument(QStringLiteral("bad.LRM"), record));
   EXPECT_EQ(PrintBoth(), 0);
   ASSERT_EQ(dialogs->errors.size(), 1);
-  EXPECT_TRUE(dialogs->errors[0].endsWith(QStringLiteral("\n出生年月：应填写为 年.月，例如 1985.03")))
-      << "the field and the expected form in Chinese: " << dialogs->errors[0].toStdString();
+  EXPECT_EQ(dialogs->errors[0], QStringLiteral("出生年月：'85' 不是 年.月，例如 1985.03"))
+      << "the field, the text and the expected form, in Chinese only";
   EXPECT_EQ(form->Document().View(), report::ViewMode::Edit);
   // A good form now prints: the front template is loaded into the new temporary report even
   // though the failed run had loaded it last.

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,10 +210,29 @@ TEST_F(StartUpTest, TheExitButtonClosesTheWindow) {
   EXPECT_FALSE(form->isVisible());
 }
 
+// The box names the path and says in Chinese why it cannot be opened, without the system's
+// English words.
 TEST_F(StartUpTest, ACommandLinePathThatCannotBeReadIsReported) {
-  form->OpenFromCommandLine(dir.filePath(QStringLiteral("nowhere.LRM")));
-  ASSERT_EQ(dialogs->errors.size(), 1);
-  EXPECT_TRUE(form->Document().FileName().isEmpty());
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.LRM")));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone.LRM")), dir.filePath(QStringLiteral("link.LRM"))));
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"nowhere.LRM", "文件不存在（可能已被移动、改名或删除）。"},
+      {"no/such/folder/x.LRM", "文件所在的文件夹不存在。"},
+      {"folder.LRM", "这是一个文件夹，不是任免审批表文件。"},
+      {"link.LRM", "这是一个快捷方式，它指向的文件已不存在。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs->errors.clear();
+    const QString path = dir.filePath(QString::fromUtf8(c.name));
+    form->OpenFromCommandLine(path);
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_EQ(dialogs->errors[0], QStringLiteral("无法打开 %1\n%2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(c.reason)));
+    EXPECT_TRUE(form->Document().FileName().isEmpty());
+  }
 }
 
 }  // namespace

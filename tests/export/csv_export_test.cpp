@@ -57,6 +57,41 @@ TEST(CsvExport, RowsByTopEdgeCellsByLeftEdgeQuotesOnlyWhereNeeded) {
   EXPECT_EQ(rows[1][2], QStringLiteral("second row, right"));
 }
 
+// A cell below another of the same width with no line between them belongs to the upper one's box
+// (the age under the birth date) and joins its cell; stacked cells with a line between them (the
+// rows of a table), or of another width, stay rows of their own.
+TEST(CsvExport, CellsOfOneOpenBoxShareACell) {
+  struct Stacked {
+    double left, top, width;
+    int frame;
+    const char* text;
+  };
+  const Stacked views[] = {
+      {10, 10, 20, Frame::Left | Frame::Top | Frame::Right, "1966.05"},       // open below
+      {10, 15, 20, Frame::Left | Frame::Right | Frame::Bottom, "(58岁)"},     // open above: joins
+      {40, 10, 20, Frame::Left | Frame::Top | Frame::Right, "甲"},            // open below,
+      {40, 15, 20, Frame::All, "乙"},                                          // but a line above: apart
+      {70, 10, 20, Frame::All, "妻子"},                                        // table rows: apart
+      {70, 15, 20, Frame::All, "女儿"},
+      {100, 10, 20, 0, "上"},                                                  // no frame at all, but
+      {100, 15, 15, 0, "窄"},                                                  // narrower: apart
+      {130, 10, 20, 0, "一"},                                                  // a chain of three
+      {130, 15, 20, 0, ""},
+      {130, 20, 20, 0, "三"},
+  };
+  PreparedPages pages;
+  pages.Pages.emplace_back();
+  for (const Stacked& v : views) {
+    auto memo = std::make_shared<MemoView>();
+    memo->Text = QString::fromUtf8(v.text);
+    memo->Border.Typ = v.frame;
+    pages.Pages.back().Views.push_back({memo, QRectF(v.left, v.top, v.width, 5)});
+  }
+  const QByteArray csv = RenderCsv(pages, CsvEncoding::Utf8);
+  EXPECT_EQ(QString::fromUtf8(csv.mid(3)), QStringLiteral("1966.05 (58岁),甲,妻子,上,一 三\r\n"
+                                                          "乙,女儿,窄\r\n"));
+}
+
 TEST(CsvExport, SampleFormReadBackInBothEncodings) {
   const PreparedPages pages = report_test::SampleBothSides();
   ASSERT_EQ(pages.Count(), 2);
@@ -78,7 +113,8 @@ TEST(CsvExport, SampleFormReadBackInBothEncodings) {
   const Row* nameRow = findRow(QStringLiteral("姓  名"));
   ASSERT_NE(nameRow, nullptr);
   EXPECT_EQ(*nameRow, (Row{QStringLiteral("姓  名"), QStringLiteral("陈思远"), QStringLiteral("性  别"),
-                           QStringLiteral("女"), QStringLiteral("出生年月 (    岁)"), QStringLiteral("1966.11")}));
+                           QStringLiteral("女"), QStringLiteral("出生年月 (    岁)"), QStringLiteral("1966.11 (46岁)")}))
+      << "the age printed under the birth date stays in its cell";
   const Row* family = findRow(QStringLiteral("女儿"));
   ASSERT_NE(family, nullptr) << "a family row of the back page";
   EXPECT_EQ(*family, (Row{QStringLiteral("女儿"), QStringLiteral("周一诺"), QStringLiteral("19"),

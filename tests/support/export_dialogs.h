@@ -14,9 +14,11 @@ class ExportDialogs : public ScriptedDialogs {
   std::deque<std::pair<QString, QString>> exportFiles;
   // Folder dialogs: the folder chosen; an empty one cancels.
   std::deque<QString> folders;
-  // Choices: the index chosen, -1 cancels.
+  // Choices: the index chosen, -1 cancels, kTakePreset takes the option offered first.
+  static constexpr int kTakePreset = -2;
   std::deque<int> choices;
   QStringList choiceQuestions;  // caption|text|options joined by "/"
+  std::vector<int> choicePresets;  // the option each choice offered first
 
   // What the export dialogs were titled and offered: caption|suggested name.
   QStringList exportOffers;
@@ -32,9 +34,12 @@ class ExportDialogs : public ScriptedDialogs {
     exportOffers << caption;
     return Take(folders, "folder dialog");
   }
-  int ChooseOne(QWidget*, const QString& caption, const QString& text, const QStringList& options) override {
+  int ChooseOne(QWidget*, const QString& caption, const QString& text, const QStringList& options,
+                int preset) override {
     choiceQuestions << caption + QLatin1Char('|') + text + QLatin1Char('|') + options.join(QLatin1Char('/'));
-    return Take(choices, "choice: " + text.toStdString(), -1);
+    choicePresets.push_back(preset);
+    const int answer = Take(choices, "choice: " + text.toStdString(), -1);
+    return answer == kTakePreset ? preset : answer;
   }
 };
 

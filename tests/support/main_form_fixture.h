@@ -23,6 +23,7 @@
 #include "core/lrm_file.h"
 #include "editor/dialogs.h"
 #include "editor/mainwindow/main_form.h"
+#include "editor/round_summary.h"
 
 namespace gui_test {
 
@@ -69,6 +70,12 @@ class ScriptedDialogs : public ui::Dialogs {
   }
   void ShowError(QWidget*, const QString& text) override { errors << text; }
   void ShowInfo(QWidget*, const QString& text) override { infos << text; }
+  // Recorded, then shown through ShowInfo / ShowError as a dialog set without its own box does.
+  std::vector<ui::RoundSummary> summaries;
+  void ShowRoundSummary(QWidget* parent, const ui::RoundSummary& summary) override {
+    summaries.push_back(summary);
+    ui::Dialogs::ShowRoundSummary(parent, summary);
+  }
 
  protected:
   // The next answer of `queue`; when none is scripted, the test fails naming `what` and
