@@ -11,7 +11,9 @@ if [ -z "${ROSTERPAD_CRASH_TEST_DISPLAY:-}" ]; then
   for tool in xvfb-run xdotool; do
     command -v "$tool" >/dev/null || { echo "[  SKIPPED ] $tool is not installed (the test set-up installs it)"; exit 77; }
   done
-  exec xvfb-run -a -s "-screen 0 1366x768x24" env ROSTERPAD_CRASH_TEST_DISPLAY=1 "$0" "$@"
+  # -noreset: the server would reset when its last client goes (the editor killed, xdotool done),
+  # and an editor started during the reset finds no display on a busy machine.
+  exec xvfb-run -a -s "-screen 0 1366x768x24 -noreset" env ROSTERPAD_CRASH_TEST_DISPLAY=1 "$0" "$@"
 fi
 fail() { echo "FAILED: $*" >&2; exit 1; }
 work=$(mktemp -d)
