@@ -12,9 +12,9 @@
 namespace ui {
 
 ResumeLineMarks::ResumeLineMarks(QPlainTextEdit* editor, const report::FillingRules& rules, QObject* parent)
-    : QObject(parent), editor_(editor), rules_(rules) {
+    : QObject(parent), editor_(editor), viewport_(editor->viewport()), rules_(rules) {
   connect(editor_, &QPlainTextEdit::textChanged, this, &ResumeLineMarks::Recheck);
-  editor_->viewport()->installEventFilter(this);
+  viewport_->installEventFilter(this);
   Recheck();
 }
 
@@ -63,7 +63,9 @@ void ResumeLineMarks::Recheck() {
 }
 
 bool ResumeLineMarks::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == editor_->viewport() && event->type() == QEvent::ToolTip) {
+  // The viewport kept, not asked of the editor: the filter still sees the events the viewport gets
+  // while the editor is being destroyed.
+  if (event->type() == QEvent::ToolTip && watched == viewport_) {
     auto* help = static_cast<QHelpEvent*>(event);
     const int line = editor_->cursorForPosition(help->pos()).blockNumber() + 1;
     const QString hint = HintAt(line);
@@ -71,7 +73,7 @@ bool ResumeLineMarks::eventFilter(QObject* watched, QEvent* event) {
       QToolTip::hideText();
       return false;  // the editor's own tooltip, if any
     }
-    QToolTip::showText(help->globalPos(), hint, editor_->viewport());
+    QToolTip::showText(help->globalPos(), hint, viewport_);
     return true;
   }
   return QObject::eventFilter(watched, event);

@@ -13,6 +13,7 @@
 #include "form/check/filling_rules.h"
 
 class QPlainTextEdit;
+class QWidget;
 
 namespace ui {
 
@@ -36,6 +37,7 @@ class ResumeLineMarks : public QObject {
   void Recheck();
 
   QPlainTextEdit* editor_;
+  QWidget* viewport_;  // the editor's, where the tooltips are asked for
   report::FillingRules rules_;
   std::map<int, QString> hints_;  // by 1-based line
 };
