@@ -15,16 +15,13 @@
 #include "core/io/gbk.h"
 #include "core/lrm_file.h"
 #include "core/io/rosterpad_error.h"
+#include "support/qt_file_paths.h"
 
 namespace report {
 namespace {
 
-std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::Local;
+using testsupport::ReadBytes;
 
 class FormDocumentTest : public ::testing::Test {
  protected:

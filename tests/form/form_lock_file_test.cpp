@@ -15,16 +15,13 @@
 #include "core/lrm_file.h"
 #include "form/form_document.h"
 #include "support/planted_processes.h"
+#include "support/qt_file_paths.h"
 
 namespace report {
 namespace {
 
-std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::Local;
+using testsupport::ReadBytes;
 
 class FormLockFileTest : public ::testing::Test {
  protected:

@@ -24,6 +24,7 @@
 #include "editor/dialogs.h"
 #include "editor/mainwindow/main_form.h"
 #include "editor/round_summary.h"
+#include "support/qt_file_paths.h"
 
 namespace gui_test {
 
@@ -97,10 +98,7 @@ inline QString FixturePath(const char* name) {
   return QStringLiteral(ROSTERPAD_FIXTURES_DIR "/") + QString::fromUtf8(name);
 }
 
-inline QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::ReadBytes;
 
 // Types `text` into `widget` as key presses carrying the characters (QTest::keyClicks takes ASCII only).
 inline void TypeText(QWidget* widget, const QString& text) {
@@ -115,7 +113,7 @@ inline void TypeText(QWidget* widget, const QString& text) {
   }
 }
 
-inline std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
+using testsupport::Local;
 
 // The record stored in the file at `path`.
 inline rp::TRmspbRecord ReadRecord(const QString& path) { return rp::ReadLrmFile(Local(path)); }
